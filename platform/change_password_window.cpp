@@ -1,0 +1,77 @@
+#include "platform/change_password_window.h"
+
+#include "platform/message_box.h"
+#include "platform/screen_saver_password.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform {
+
+namespace {
+
+QLineEdit* PasswordField(const char* name, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setEchoMode(QLineEdit::Password);
+    field->setMinimumWidth(220);
+    return field;
+}
+
+constexpr const char* kTitle = "Change Password";
+
+std::string TextOf(const QLineEdit* field) { return field->text().toStdString(); }
+
+void Warn(const char* text) { ShowMessage(text, MessageButtons::Ok, MessageIcon::Warning, kTitle); }
+
+}  // namespace
+
+ChangePasswordWindow::ChangePasswordWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(kTitle);
+    auto* fields = new QFormLayout;
+    if (ScreenSaverPasswordIsSet()) {
+        oldPassword_ = PasswordField("OldPassword", this);
+        fields->addRow("Old password:", oldPassword_);
+    }
+    newPassword_ = PasswordField("NewPassword", this);
+    confirmPassword_ = PasswordField("ConfirmPassword", this);
+    fields->addRow("New password:", newPassword_);
+    fields->addRow("Confirm new password:", confirmPassword_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("OK_button");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("Cancel_button");
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ChangePasswordWindow::Confirm);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(buttons);
+}
+
+void ChangePasswordWindow::Confirm() {
+    if (oldPassword_ && !VerifyScreenSaverPassword(TextOf(oldPassword_))) {
+        Warn("The old password is not correct.");
+        oldPassword_->clear();
+        oldPassword_->setFocus();
+        return;
+    }
+    if (newPassword_->text() != confirmPassword_->text()) {
+        Warn("The new passwords do not match.");
+        newPassword_->clear();
+        confirmPassword_->clear();
+        newPassword_->setFocus();
+        return;
+    }
+    if (!StoreScreenSaverPassword(TextOf(newPassword_))) {
+        ShowMessage("The password could not be saved.", MessageButtons::Ok, MessageIcon::Critical, kTitle);
+        return;
+    }
+    accept();
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// The desktop wallpaper: kept in the registry store's "Wallpaper" value and shown at once on the
+// running desktop, through that desktop's own settings program.
+#include <string>
+
+namespace platform {
+
+enum class WallpaperResult {
+    Applied,       // the desktop took the picture
+    RecordedOnly,  // the store holds it, the desktop was left alone (none found, or none asked)
+    ApplyFailed,   // a desktop's program was found but refused it
+};
+
+// Records path (made absolute) in the store, then hands it to the first desktop that can take
+// it, laid out as the store's TileWallpaper ("1": tiled) and WallpaperStyle ("2": stretched, else
+// centred) say: through gsettings for the GNOME family, Cinnamon and MATE (as XDG_CURRENT_DESKTOP
+// names them), through feh on an X display where it names no desktop that draws its own background.
+// A failed store write is not reported. An empty path is recorded only.
+WallpaperResult SetDesktopWallpaper(const std::string& path);
+
+}  // namespace platform

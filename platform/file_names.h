@@ -1,0 +1,21 @@
+#pragma once
+// Paths are POSIX paths; where the system's logic joins a folder and a name it uses this separator.
+#include <optional>
+#include <string>
+
+namespace platform {
+
+inline constexpr char kPathSeparator = '/';
+
+// The path of the running program file.
+std::string ModuleFileName();
+
+// Linux has no 8.3 names: the path itself when it exists, nothing when it does not.
+std::optional<std::string> ShortPathName(const std::string& path);
+
+// The existing file whose name matches path's last component without regard to case, in the
+// folder path names; path unchanged when the exact name exists or nothing matches, so a new file
+// is created with the spelling the caller gave. A bare name is taken from the Windows folder.
+std::string ResolveFileName(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/media_player.h"
+
+#include <gst/gst.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+// How long an open may take to read the file and prepare its first sound.
+constexpr GstClockTime kPrepareLimit = 10 * GST_SECOND;
+
+// playbin's flags: audio only, with its own volume, so a picture inside a sound file opens no window.
+constexpr guint kPlayFlagAudio = 0x2;
+constexpr guint kPlayFlagSoftVolume = 0x10;
+
+bool HoldsContent(const std::string& path, MediaContent content) {
+    if (content == MediaContent::Any) return true;
+    std::ifstream file(path, std::ios::binary);
+    char head[12] = {};
+    file.read(head, sizeof head);
+    const std::string_view bytes(head, static_cast<std::size_t>(file.gcount()));
+    if (content == MediaContent::Midi) return bytes.starts_with("MThd");
+    return bytes.size() == sizeof head && bytes.starts_with("RIFF") && bytes.substr(8) == "WAVE";
+}
+
+// The sink named by the environment, parsed as a pipeline description and nothing else; the
+// system's audio output otherwise. Floating reference, or nullptr when it cannot be made.
+GstElement* MakeAudioSink() {
+    const char* description = std::getenv(kAudioSinkVariable);
+    if (!description || !*description) return gst_element_factory_make("autoaudiosink", nullptr);
+    GError* error = nullptr;
+    GstElement* sink = gst_parse_bin_from_description(description, TRUE, &error);
+    if (error) {
+        g_error_free(error);
+        if (sink) gst_object_unref(gst_object_ref_sink(sink));
+        return nullptr;
+    }
+    return sink;
+}
+
+}  // namespace
+
+struct MediaPlayer::Pipeline {
+    GstElement* playbin = nullptr;
+    std::string uri;
+    bool playRequested = false;
+    // Set from GStreamer's threads.
+    std::atomic<bool> ended{false};
+    std::atomic<bool> failed{false};
+
+    ~Pipeline() {
+        if (!playbin) return;
+        gst_element_set_state(playbin, GST_STATE_NULL);
+        gst_object_unref(playbin);
+    }
+
+    // Every message is looked at where it is posted, so the mode is current without a main loop.
+    static GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
+        auto* self = static_cast<Pipeline*>(data);
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) self->ended = true;
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) self->failed = true;
+        return GST_BUS_DROP;
+    }
+
+    // The MIDI synthesiser is plugged in by playbin; it needs the sound font before it starts.
+    static void OnElementSetup(GstElement*, GstElement* element, gpointer) {
+        GstElementFactory* factory = gst_element_get_factory(element);
+        if (factory && std::string_view(GST_OBJECT_NAME(factory)) == "fluiddec")
+            g_object_set(element, "soundfont", kMidiSoundFont, nullptr);
+    }
+
+    // Queuing the same file again just before the end loops without a gap.
+    static void OnAboutToFinish(GstElement* element, gpointer data) {
+        g_object_set(element, "uri", static_cast<Pipeline*>(data)->uri.c_str(), nullptr);
+    }
+};
+
+std::unique_ptr<MediaPlayer> MediaPlayer::Open(const std::string& path, MediaContent content, MediaRepeat repeat) {
+    if (!gst_init_check(nullptr, nullptr, nullptr) || !HoldsContent(path, content)) return nullptr;
+    GError* error = nullptr;
+    gchar* uri = gst_filename_to_uri(path.c_str(), &error);
+    if (!uri) {
+        g_clear_error(&error);
+        return nullptr;
+    }
+    auto pipeline = std::make_unique<Pipeline>();
+    pipeline->uri = uri;
+    g_free(uri);
+
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    if (!playbin) return nullptr;
+    pipeline->playbin = GST_ELEMENT(gst_object_ref_sink(playbin));
+    GstElement* sink = MakeAudioSink();
+    if (!sink) return nullptr;
+    g_object_set(playbin, "uri", pipeline->uri.c_str(), "audio-sink", sink, "flags", kPlayFlagAudio | kPlayFlagSoftVolume,
+                 nullptr);
+    g_signal_connect(playbin, "element-setup", G_CALLBACK(Pipeline::OnElementSetup), nullptr);
+    if (repeat == MediaRepeat::Loop)
+        g_signal_connect(playbin, "about-to-finish", G_CALLBACK(Pipeline::OnAboutToFinish), pipeline.get());
+    GstBus* bus = gst_element_get_bus(playbin);
+    gst_bus_set_sync_handler(bus, Pipeline::OnBusMessage, pipeline.get(), nullptr);
+    gst_object_unref(bus);
+
+    if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE ||
+        gst_element_get_state(playbin, nullptr, nullptr, kPrepareLimit) == GST_STATE_CHANGE_FAILURE || pipeline->failed)
+        return nullptr;
+    return std::unique_ptr<MediaPlayer>(new MediaPlayer(std::move(pipeline)));
+}
+
+MediaPlayer::MediaPlayer(std::unique_ptr<Pipeline> pipeline) : pipeline_(std::move(pipeline)) {}
+
+MediaPlayer::~MediaPlayer() = default;
+
+void MediaPlayer::Play() {
+    pipeline_->playRequested = true;
+    gst_element_set_state(pipeline_->playbin, GST_STATE_PLAYING);
+}
+
+void MediaPlayer::Stop() {
+    pipeline_->playRequested = false;
+    // Returns once the output has halted, as a stop command does.
+    gst_element_set_state(pipeline_->playbin, GST_STATE_PAUSED);
+    gst_element_get_state(pipeline_->playbin, nullptr, nullptr, kPrepareLimit);
+}
+
+void MediaPlayer::SeekToStart() {
+    Stop();
+    gst_element_seek_simple(pipeline_->playbin, GST_FORMAT_TIME,
+                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+    pipeline_->ended = false;
+}
+
+MediaMode MediaPlayer::Mode() const {
+    const bool playing = pipeline_->playRequested && !pipeline_->ended && !pipeline_->failed;
+    return playing ? MediaMode::Playing : MediaMode::Stopped;
+}
+
+}  // namespace platform

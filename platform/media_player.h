@@ -1,0 +1,47 @@
+#pragma once
+// One sound file played in the background: the typed media API under the multimedia command
+// strings and the wave player. Output goes to the system's audio device, or to the sink that the
+// environment variable below describes (tests render into a file or nowhere).
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// A pipeline description such as "fakesink" or "filesink location=/tmp/out.raw"; read each time
+// a file is opened, and only from this variable.
+inline constexpr const char* kAudioSinkVariable = "MEDIA_AUDIO_SINK";
+
+// The General MIDI sound font that MIDI files are rendered with.
+inline constexpr const char* kMidiSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// What the file must hold to be opened; a device of one type opens nothing else.
+enum class MediaContent { Any, Midi, Wave };
+enum class MediaRepeat { Once, Loop };
+enum class MediaMode { Stopped, Playing };
+
+class MediaPlayer {
+public:
+    // Opens and prepares path, ready to play from its start; nullptr when the file is missing,
+    // is not of the content asked for, or cannot be decoded.
+    static std::unique_ptr<MediaPlayer> Open(const std::string& path, MediaContent content,
+                                             MediaRepeat repeat = MediaRepeat::Once);
+    ~MediaPlayer();  // closes the file
+    MediaPlayer(const MediaPlayer&) = delete;
+    MediaPlayer& operator=(const MediaPlayer&) = delete;
+
+    // Plays on from the current position; a sound that has reached its end stays there.
+    void Play();
+    // Halts at the current position.
+    void Stop();
+    // Halts and goes back to the start.
+    void SeekToStart();
+    // Playing from a Play until a Stop, a seek, the end of the sound or a failure.
+    MediaMode Mode() const;
+
+private:
+    struct Pipeline;
+    explicit MediaPlayer(std::unique_ptr<Pipeline> pipeline);
+    std::unique_ptr<Pipeline> pipeline_;
+};
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#include "platform/picture_box.h"
+
+#include "platform/picture_file.h"
+#include "platform/twips.h"
+
+#include <QPainter>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+QImage FilledImage(QSize size, QRgb color) {
+    if (size.isEmpty()) return {};
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+}  // namespace
+
+PictureBox::PictureBox(const PictureBoxDesign& design)
+    : AutoSize(design.AutoSize), AutoRedraw(design.AutoRedraw), Visible(design.Visible), backColor_(design.BackColor) {}
+
+std::int32_t PictureBox::Width() const { return PixelsToTwips(ScaleWidth()); }
+
+std::int32_t PictureBox::Height() const { return PixelsToTwips(ScaleHeight()); }
+
+void PictureBox::SetSize(std::int32_t widthTwips, std::int32_t heightTwips) {
+    const QSize size(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    if (size == size_) return;
+    size_ = size;
+    const QImage old = image_;
+    image_ = FilledImage(size_, backColor_);
+    PaintPicture(old, 0, 0);
+}
+
+void PictureBox::SetBackColor(QRgb color) {
+    backColor_ = color;
+    Cls();
+}
+
+void PictureBox::Cls() {
+    // A picture that covers the whole box is the cleared drawing itself, shared and not copied.
+    if (!picture_.isNull() && picture_.size() == size_) {
+        image_ = picture_;
+        return;
+    }
+    image_ = FilledImage(size_, backColor_);
+    PaintPicture(picture_, 0, 0);
+}
+
+void PictureBox::SetPicture(const QImage& picture) {
+    picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
+    if (AutoSize && !picture_.isNull()) size_ = picture_.size();
+    Cls();
+}
+
+bool PictureBox::LoadPicture(const std::string& path) {
+    if (path.empty()) {
+        SetPicture({});
+        return true;
+    }
+    const std::optional<QImage> picture = ReadPicture(path);
+    if (!picture) return false;
+    SetPicture(*picture);
+    return true;
+}
+
+void PictureBox::PaintPicture(const QImage& source, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0 || source.isNull()) return;
+    if (source.size() == QSize(width, height)) return PaintPicture(source, x, y);
+    PaintPicture(source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), x, y);
+}
+
+void PictureBox::PaintPicture(const QImage& source, int x, int y) {
+    if (source.isNull() || image_.isNull()) return;
+    const QImage kept = source;  // source may be this box's own drawing, which painting detaches
+    QPainter painter(&image_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(x, y, kept);
+}
+
+}  // namespace platform

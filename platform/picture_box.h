@@ -1,0 +1,71 @@
+#pragma once
+// A picture box of the form toolkit with retained drawing: everything drawn into it stays in a
+// 32-bit image that a window presents and that other boxes copy from. Sizes on the form are in
+// twips; the drawing area is in pixels. The box has no border, so both describe the same area.
+#include <QImage>
+#include <QRgb>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The toolkit's face colour, the back colour of a box nobody changed.
+inline constexpr QRgb kFaceColor = 0xFFC0C0C0;
+
+// Design-time properties, in the order the toolkit lists them.
+struct PictureBoxDesign {
+    bool AutoSize = false;    // a new picture resizes the box to the picture
+    bool AutoRedraw = false;  // kept for the window that presents the box; drawing is retained either way
+    bool Visible = true;
+    QRgb BackColor = kFaceColor;
+};
+
+class PictureBox {
+public:
+    explicit PictureBox(const PictureBoxDesign& design = {});
+
+    bool AutoSize;
+    bool AutoRedraw;
+    bool Visible;
+
+    std::int32_t Width() const;   // twips
+    std::int32_t Height() const;  // twips
+    // The new size in twips, rounded to whole pixels. The drawing keeps its top-left part; new
+    // area shows the back colour.
+    void SetSize(std::int32_t widthTwips, std::int32_t heightTwips);
+    std::int32_t ScaleWidth() const { return size_.width(); }    // pixels
+    std::int32_t ScaleHeight() const { return size_.height(); }  // pixels
+
+    QRgb BackColor() const { return backColor_; }
+    // As in the toolkit, a new back colour clears the box.
+    void SetBackColor(QRgb color);
+
+    // Clears what was drawn: the back colour with the picture over it at (0, 0).
+    void Cls();
+
+    // The picture property: the background of the drawing, empty when none.
+    const QImage& Picture() const { return picture_; }
+    // Takes picture (converted to 32 bits) and clears the drawing to it; with AutoSize a picture
+    // that is not empty sizes the box. An empty picture leaves the size as it is.
+    void SetPicture(const QImage& picture);
+    // SetPicture with the picture of a BMP, JPEG or GIF file; an empty path gives an empty picture.
+    // False, with the box unchanged, when the file cannot be shown (ReadPicture).
+    bool LoadPicture(const std::string& path);
+
+    // The retained drawing, ScaleWidth x ScaleHeight pixels (a null image when that has no area).
+    const QImage& Image() const { return image_; }
+
+    // source scaled smoothly (area-averaging when it shrinks) into the rectangle at (x, y) of
+    // width x height pixels; clipped to the box. Nothing when the rectangle has no area.
+    void PaintPicture(const QImage& source, int x, int y, int width, int height);
+    // source copied unscaled with its top-left corner at (x, y); clipped to the box.
+    void PaintPicture(const QImage& source, int x, int y);
+
+private:
+    QSize size_{0, 0};
+    QImage picture_;
+    QImage image_;
+    QRgb backColor_;
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// Child processes, started with an argument vector (never through a shell) and ended by their
+// own handle.
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace platform {
+
+class ChildProcess {
+public:
+    // A pid that names no child (0 or below) gives a handle that is already ended, so it never
+    // signals a process group.
+    explicit ChildProcess(pid_t pid) : pid_(pid), reaped_(pid <= 0) {}
+    // One handle per child: a copy could signal the pid after the other copy reaped it.
+    ChildProcess(ChildProcess&& other) noexcept;
+    ChildProcess& operator=(ChildProcess&& other) noexcept;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    // True while the child has not ended; reaps it once it has.
+    bool Running();
+    // Ends the child (SIGTERM, then SIGKILL after a grace period) and reaps it.
+    void Terminate();
+    // Waits for the end; the exit status, or -1 when it was ended by a signal.
+    int Wait();
+
+private:
+    void Reaped(pid_t waitResult, int waitStatus);
+
+    pid_t pid_;
+    bool reaped_;
+    int status_ = -1;
+};
+
+// argv[0] is looked up in PATH when it holds no separator. workingFolder empty keeps ours.
+// Nothing when the program could not be started.
+std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
+                                         const std::string& workingFolder = {});
+
+// Starts the child and reaps it in the background once it ends; false when it could not start.
+bool StartDetachedProcess(const std::vector<std::string>& argv, const std::string& workingFolder = {});
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// A profile file's bytes: where a section and a key lie in them, and the edits a write makes.
+// Pure functions over the bytes, so any input can be fed to them without touching a file.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A line as offsets into the bytes: [begin, contentEnd) is its text, [contentEnd, end) its line ending.
+struct ProfileLine {
+    std::size_t begin = 0;
+    std::size_t contentEnd = 0;
+    std::size_t end = 0;
+};
+
+// The first section matching a name and the first key matching a name in it. The scan stops at
+// the key, so sectionEnd and keyInsertAt hold only when no key line was found.
+struct ProfileEntry {
+    std::optional<ProfileLine> header;
+    std::optional<ProfileLine> keyLine;
+    std::string_view value;       // the key's value, trimmed and without enclosing quotes
+    std::size_t sectionEnd = 0;   // the next header's begin, or the end of the bytes
+    std::size_t keyInsertAt = 0;  // past the section's last key line, or past its header
+};
+
+// Names match without regard to ASCII case; an empty name matches nothing.
+ProfileEntry FindProfileEntry(std::string_view bytes, std::string_view section, std::string_view key);
+
+// The bytes after a write of key=value, after removing the key's line, or after removing the
+// section's header and its lines; every other byte stays as it was.
+std::string ProfileWithValue(std::string_view bytes, std::string_view section, std::string_view key,
+                             std::string_view value);
+std::string ProfileWithoutKey(std::string_view bytes, std::string_view section, std::string_view key);
+std::string ProfileWithoutSection(std::string_view bytes, std::string_view section);
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// A file read whole in one go, and a file replaced whole so that no reader ever sees it half written.
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+struct WholeFile {
+    enum class State { Missing, Read, Unreadable };
+    State state = State::Missing;
+    std::string bytes;
+    // The file's permission bits; a file that does not exist yet is made readable by its owner only.
+    mode_t permissions = 0600;
+};
+
+// A directory, a device or a file that cannot be opened is Unreadable; a path that names nothing is Missing.
+WholeFile ReadWholeFile(const std::string& path);
+
+// Writes bytes to a temporary file in path's folder, flushes it to disk and renames it over path.
+// On failure the temporary file is removed and path is left as it was.
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, mode_t permissions);
+
+}  // namespace platform

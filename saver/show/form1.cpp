@@ -1,0 +1,100 @@
+#include "saver/show/form1.h"
+
+#include "platform/screen_saver_password.h"
+#include "platform/single_instance.h"
+#include "saver/show/command_line.h"
+#include "saver/show/exe_base_name.h"
+#include "saverlib/main_settings.h"
+#include "saverlib/open_url.h"
+#include "saverlib/text_routines.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QString>
+
+namespace show {
+
+FlyingConstants FlyingConstantsForWidth(int widthPixels) {
+    switch (widthPixels) {
+        case 800: return {4, 175};
+        case 1024: return {3, 125};
+        case 1280: return {8, 225};
+        default: return {2, 150};
+    }
+}
+
+bool ShowIsTopmost(const saver::SettingsState& settings) {
+    const bool noUpdate = QString::fromStdString(settings.OsVer).toLower() == QLatin1String("win3x") ||
+                          settings.IntUpdateLoc.empty() || settings.IntUpdateLoc == "http://" || settings.IntUpdateFlag != 1;
+    return noUpdate && settings.FlashMode == 0;
+}
+
+Form1::Form1(Engine& engine, std::string commandLine) : engine_(engine), commandLine_(std::move(commandLine)) {
+    setObjectName("Form1");
+    setWindowFlag(Qt::FramelessWindowHint);
+}
+
+void Form1::StartSaver() {
+    engine_.instanceClaim = platform::ClaimSingleInstance();
+    if (!engine_.instanceClaim) return Unload();
+
+    engine_.show.CommandLine = TrimBlanks(commandLine_);
+    switch (ModeOfCommandLine(commandLine_)) {
+        case SaverMode::Preview: return Unload();
+        case SaverMode::ChangePassword:
+            ChangePassword();
+            return Unload();
+        case SaverMode::OpenAddress:
+            saver::OpenUrl(engine_.saver, AddressOfCommandLine(commandLine_), 0);
+            return Unload();
+        case SaverMode::Show:
+            ReadSettings();
+            return SetUpShow();
+        case SaverMode::Configure:
+            ReadSettings();
+            // The configuration windows open here once they exist.
+            return Unload();
+    }
+}
+
+void Form1::ChangePassword() { platform::ChangeScreenSaverPassword(); }
+
+void Form1::ReadSettings() {
+    saver::SettingsState& settings = engine_.saver.settings;
+    settings.WindowsDir = saver::GetWindowsDir();
+    settings.AppName = GetExeBaseName();
+    saver::ReadMainSettings(engine_.saver, settings.WindowsDir);
+    settings.ImageDir = saver::GetShortFileName(settings.ImageDir);
+    saver::ReadEffectFlags(settings);
+    saver::ReadWPEnlargeFlag(settings);
+    saver::ReadLogSettings(settings, settings.WindowsDir);
+
+    ShowPending = -1;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int widthPixels = screen ? static_cast<int>(screen->geometry().width() * screen->devicePixelRatio()) : 0;
+    const FlyingConstants flying = FlyingConstantsForWidth(widthPixels);
+    FlyingGrowthPercent = flying.growthPercent;
+    FlyingLevelDivisor = flying.levelDivisor;
+    engine_.show.ColorDepthBits = static_cast<std::int16_t>(screen ? screen->depth() : 0);
+}
+
+void Form1::SetUpShow() {
+    saver::SettingsState& settings = engine_.saver.settings;
+    setWindowFlag(Qt::WindowStaysOnTopHint, ShowIsTopmost(settings));
+
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    engine_.show.UpdateRunning = 0;
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+    showFullScreen();
+}
+
+void Form1::Unload() {
+    loaded_ = false;
+    close();
+}
+
+}  // namespace show

@@ -1,0 +1,20 @@
+#pragma once
+// The picture boxes of the show window that load, fit and frame each picture.
+#include "platform/picture_box.h"
+
+namespace show {
+
+inline constexpr QRgb kBlack = 0xFF000000;
+
+struct ShowPictures {
+    // The newly loaded picture, fitted for the coming in-transition.
+    platform::PictureBox Picture1{{.AutoSize = true, .AutoRedraw = true, .Visible = false}};
+    // The visible frame, centred on the form.
+    platform::PictureBox Picture2{{.AutoSize = true, .BackColor = kBlack}};
+    // A blank buffer of the frame's size, the source of the out-transitions.
+    platform::PictureBox Picture3{{.AutoRedraw = true, .Visible = false, .BackColor = kBlack}};
+    // Scratch for scaled redraws.
+    platform::PictureBox PictTemp{{.AutoSize = true, .AutoRedraw = true, .Visible = false}};
+};
+
+}  // namespace show

@@ -1,0 +1,14 @@
+#pragma once
+// The show's shared variables.
+#include <cstdint>
+#include <string>
+
+namespace show {
+
+struct ShowState {
+    std::string CommandLine;  // trimmed; read by ChangePassword
+    std::int16_t ColorDepthBits = 0;
+    std::int16_t UpdateRunning = 0;  // -1 while the web update window works
+};
+
+}  // namespace show

@@ -1,0 +1,58 @@
+#include "saverlib/desktop_registry.h"
+
+#include "platform/message_box.h"
+#include "platform/number_text.h"
+#include "platform/registry_store.h"
+
+#include <optional>
+#include <string>
+
+namespace saver {
+
+namespace {
+
+// The value is read into a buffer of this many bytes, its terminating NUL included.
+constexpr std::size_t kLayoutBufferSize = 255;
+
+}  // namespace
+
+DesktopValueRead ReadScreenSavePassword(DesktopState& desktop) {
+    const std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
+    if (!key) {
+        platform::ShowMessage(std::string("Failed to Open Registry Key ") + platform::kDesktopKeyPath + "ScreenSaveUsePassword");
+        return DesktopValueRead::KeyNotOpened;
+    }
+    const std::optional<std::string> text = key->QueryText("ScreenSaveUsePassword");
+    if (!text) {
+        desktop.ScreenSaveUsePassword = 0;
+        return DesktopValueRead::Read;
+    }
+    const std::optional<std::int32_t> value = platform::TextToLong(*text);
+    if (!value) {
+        platform::ShowMessage("Failed to read ScreenSaveUsePassword");
+        return DesktopValueRead::ValueNotRead;
+    }
+    desktop.ScreenSaveUsePassword = *value;
+    return DesktopValueRead::Read;
+}
+
+DesktopValueRead ReadTileWallpaper(DesktopState& desktop) {
+    const std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
+    if (!key) {
+        platform::ShowMessage(std::string("Faile to Open Registry: HKEY_CURRENT_USER\\") + platform::kDesktopKeyPath);
+        return DesktopValueRead::KeyNotOpened;
+    }
+    const std::optional<std::string> text = key->QueryText("TileWallpaper");
+    if (text && text->size() + 1 > kLayoutBufferSize) {
+        platform::ShowMessage("Failed to read Layout");
+        return DesktopValueRead::ValueNotRead;
+    }
+    desktop.TileWallpaperValue = text ? platform::TextToInteger(*text).value_or(0) : 0;
+    return DesktopValueRead::Read;
+}
+
+void WriteRegString(std::string_view subkey, std::string_view name, std::string_view text) {
+    if (std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(subkey)) key->SetText(name, text);
+}
+
+}  // namespace saver

@@ -1,0 +1,95 @@
+#include "saverlib/image_list.h"
+
+#include "platform/folder_listing.h"
+#include "platform/message_box.h"
+#include "saverlib/random_numbers.h"
+
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <tuple>
+
+namespace saver {
+
+namespace {
+
+constexpr std::int16_t kRandomOrder = 2;
+
+bool IsImageFileName(std::string_view name) {
+    constexpr std::array<std::string_view, 6> kExtensions = {".JPG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"};
+    if (name.size() < 4) return false;
+    std::string tail(name.substr(name.size() - 4));
+    for (char& c : tail) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return std::find(kExtensions.begin(), kExtensions.end(), tail) != kExtensions.end();
+}
+
+// Names that are not valid UTF-8 can meet in one UTF-16 form; their bytes then keep the order total.
+bool SortsBefore(const std::string& a, const std::string& b) {
+    const std::u16string a16 = QString::fromStdString(a).toStdU16String();
+    const std::u16string b16 = QString::fromStdString(b).toStdU16String();
+    return std::tie(a16, a) < std::tie(b16, b);
+}
+
+}  // namespace
+
+void NextImage(SaverContext& context, std::string& name) {
+    ImageListState& images = context.images;
+    const bool randomOrder = context.settings.ImgOrder == kRandomOrder;
+    if (images.Built == 0) {
+        images.Built = -1;
+        BuildImageList(context);
+        if (randomOrder && images.ImageCount > 0) {
+            images.Position = RandomBetween(context.random, 0, static_cast<std::int16_t>(images.ImageCount - 1));
+            name = images.Names[images.Position];
+            return;
+        }
+    }
+    if (randomOrder) {
+        if (images.ImageCount <= 1) {
+            name = images.Names[0];
+            return;
+        }
+        // The same file never comes twice in a row.
+        const std::int16_t previous = images.Position;
+        do {
+            images.Position = RandomBetween(context.random, 0, static_cast<std::int16_t>(images.ImageCount - 1));
+        } while (images.Position == previous);
+        name = images.Names[images.Position];
+        return;
+    }
+    if (images.Position >= images.ImageCount) images.Position = context.settings.SkipTitleImage != 0 ? 1 : 0;
+    name = images.Names[images.Position];
+    ++images.Position;
+}
+
+void BuildImageList(SaverContext& context) {
+    SettingsState& settings = context.settings;
+    ImageListState& images = context.images;
+    std::optional<std::vector<std::string>> listing = platform::ListNormalFiles(settings.ImageDir);
+    if (!listing) {
+        platform::ShowMessage(settings.ImageDir + " can not be accessed; using " + settings.WindowsDir);
+        settings.ImageDir = settings.WindowsDir;
+        listing = platform::ListNormalFiles(settings.ImageDir);
+    }
+    images.Names = {};
+    images.ImageCount = 0;
+    if (listing) {
+        for (const std::string& fileName : *listing) {
+            if (images.ImageCount >= kMaxImages) break;
+            if (IsImageFileName(fileName)) images.Names[images.ImageCount++] = fileName;
+        }
+    }
+    if (images.ImageCount > 0) {
+        SortImageList(images);
+    } else {
+        platform::ShowMessage("No image files available in " + settings.ImageDir);
+        context.QuitFlag = -1;
+    }
+}
+
+void SortImageList(ImageListState& images) {
+    std::sort(images.Names.begin(), images.Names.begin() + images.ImageCount, SortsBefore);
+}
+
+}  // namespace saver

@@ -1,0 +1,21 @@
+#pragma once
+// The show walks the files of the image folder in name order or at random, one per display step.
+#include "saverlib/image_list_state.h"
+#include "saverlib/saver_context.h"
+
+#include <string>
+
+namespace saver {
+
+// The bare name of the next file to show (callers put ImageDir in front); builds the list on the
+// first call.
+void NextImage(SaverContext& context, std::string& name);
+
+// Fills the list from ImageDir with at most 200 picture and video files. An unreadable folder is
+// replaced by WindowsDir; a list that stays empty says so and ends the show.
+void BuildImageList(SaverContext& context);
+
+// Sorts the used names ascending by UTF-16 code units, so "B.JPG" comes before "a.jpg".
+void SortImageList(ImageListState& images);
+
+}  // namespace saver

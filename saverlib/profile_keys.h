@@ -1,0 +1,23 @@
+#pragma once
+// How every key of every settings file is read and written: one key at a time, through an
+// 81-character buffer cut at the first NUL; an empty value means "missing".
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace saver {
+
+inline constexpr std::size_t kKeyBufferSize = 81;
+
+std::string ReadKeyText(const std::string& file, std::string_view section, std::string_view key);
+
+// The key's number, or fallback when it is missing, empty, not a number or out of range.
+std::int16_t ReadKeyInteger(const std::string& file, std::string_view section, std::string_view key, std::int16_t fallback);
+std::int32_t ReadKeyLong(const std::string& file, std::string_view section, std::string_view key, std::int32_t fallback);
+
+// Writes one key; a failed write shows "Error while writing profile string" and the caller goes on.
+void WriteKey(const std::string& file, std::string_view section, std::string_view key, std::string_view value);
+// The number in the settings form: " 5", "-1".
+void WriteKeyNumber(const std::string& file, std::string_view section, std::string_view key, std::int32_t value);
+
+}  // namespace saver

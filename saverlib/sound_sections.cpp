@@ -1,0 +1,62 @@
+#include "saverlib/sound_sections.h"
+
+#include "platform/file_names.h"
+#include "platform/message_box.h"
+#include "platform/profile_file.h"
+#include "saverlib/main_settings.h"
+#include "saverlib/profile_keys.h"
+
+namespace saver {
+
+namespace {
+
+std::string EngineFile(const SaverContext& context) {
+    return SettingsFileName(context.settings, context.settings.WindowsDir);
+}
+
+}  // namespace
+
+// A full path here starts at the root, where the stored form tests for a drive colon.
+std::string FullSoundPath(const SettingsState& settings, const std::string& value) {
+    if (value.empty() || value.front() == platform::kPathSeparator) return value;
+    return settings.ImageDir + value;
+}
+
+void ReadSoundFileCount(SaverContext& context, const std::string& dir) {
+    context.sound.SoundFileCount = ReadKeyInteger(SettingsFileName(context.settings, dir), kSoundSection, "SoundFileCount", 0);
+}
+
+void ReadSoundOff(SaverContext& context, const std::string& dir) {
+    context.sound.SoundOff = ReadKeyInteger(SettingsFileName(context.settings, dir), kSoundSection, "SoundOff", 0);
+}
+
+void ReadImageSound(SaverContext& context, const std::string& dir, const std::string& imageName, std::string& path) {
+    const std::string file = SettingsFileName(context.settings, dir);
+    context.sound.AllImagesSound = ReadKeyText(file, kSoundSection, "AllImageFiles");
+    const std::string value =
+        context.sound.AllImagesSound.empty() ? ReadKeyText(file, kSoundSection, imageName) : context.sound.AllImagesSound;
+    path = FullSoundPath(context.settings, value);
+}
+
+void ReadSoundFlag(const SaverContext& context, const std::string& dir, const std::string& imageName, std::int16_t& flag) {
+    const std::string key = context.sound.AllImagesSound.empty() ? "Flag1_" + imageName : "Flag1_All_Images";
+    flag = ReadKeyInteger(SettingsFileName(context.settings, dir), kSoundSection, key, 0);
+}
+
+void WriteSoundEntry(const SaverContext& context, std::string_view key, std::optional<std::string_view> text) {
+    if (text) {
+        WriteKey(EngineFile(context), kSoundSection, key, *text);
+    } else if (!platform::DeleteProfileKey(kSoundSection, key, EngineFile(context))) {
+        platform::ShowMessage("Error while writing profile string");
+    }
+}
+
+void WriteSoundFlag(const SaverContext& context, std::string_view key, std::int16_t value) {
+    WriteKeyNumber(EngineFile(context), kSoundSection, key, value);
+}
+
+void WriteSoundOff(const SaverContext& context) {
+    WriteKeyNumber(EngineFile(context), kSoundSection, "SOUNDOFF", context.sound.SoundOff);
+}
+
+}  // namespace saver

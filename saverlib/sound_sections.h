@@ -1,0 +1,32 @@
+#pragma once
+// The settings file's "csound" section: which sound goes with which image (or one sound for
+// all), whether it loops, and the project's sound switches.
+#include "saverlib/saver_context.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace saver {
+
+inline constexpr const char* kSoundSection = "csound";
+
+// dir ends in a separator; the file is dir & AppName & ".INI".
+void ReadSoundFileCount(SaverContext& context, const std::string& dir);
+void ReadSoundOff(SaverContext& context, const std::string& dir);
+// The sound of imageName (a bare file name), with ImageDir in front of a name that is not a full
+// path; the all-images sound wins and is kept in AllImagesSound.
+void ReadImageSound(SaverContext& context, const std::string& dir, const std::string& imageName, std::string& path);
+// The loop flag of the all-images sound when the last ReadImageSound found one, else of imageName's.
+void ReadSoundFlag(const SaverContext& context, const std::string& dir, const std::string& imageName, std::int16_t& flag);
+
+// value with ImageDir in front unless it is empty or a full path.
+std::string FullSoundPath(const SettingsState& settings, const std::string& value);
+
+// Writers on the engine's own settings file. No text at all (not an empty one) deletes the key.
+void WriteSoundEntry(const SaverContext& context, std::string_view key, std::optional<std::string_view> text);
+void WriteSoundFlag(const SaverContext& context, std::string_view key, std::int16_t value);
+void WriteSoundOff(const SaverContext& context);
+
+}  // namespace saver

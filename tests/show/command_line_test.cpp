@@ -1,0 +1,84 @@
+#include "saver/show/command_line.h"
+#include "saver/show/exe_base_name.h"
+#include "saver/show/form1.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using show::SaverMode;
+
+TEST(CommandLine, SwitchesChooseTheMode) {
+    const std::pair<const char*, SaverMode> cases[] = {
+        {"/p", SaverMode::Preview},
+        {"/P 1234", SaverMode::Preview},
+        {"/p:1234", SaverMode::Preview},
+        {"/a", SaverMode::ChangePassword},
+        {"/A 99", SaverMode::ChangePassword},
+        {"/3w https://example.org", SaverMode::OpenAddress},
+        {"/3W HTTPS://Example.org", SaverMode::OpenAddress},
+        {"/s", SaverMode::Show},
+        {"/S", SaverMode::Show},
+        {"", SaverMode::Show},
+        {"/s ", SaverMode::Configure},
+        {" /s", SaverMode::Configure},
+        {"/c", SaverMode::Configure},
+        {"/c:4711", SaverMode::Configure},
+        {"/c 4711", SaverMode::Configure},
+        {"/3", SaverMode::Configure},
+        {"anything", SaverMode::Configure},
+    };
+    for (const auto& [line, mode] : cases) EXPECT_EQ(show::ModeOfCommandLine(line), mode) << '"' << line << '"';
+}
+
+TEST(CommandLine, TheAddressKeepsItsCase) {
+    EXPECT_EQ(show::AddressOfCommandLine("/3W HTTPS://Example.org/A"), "HTTPS://Example.org/A");
+    EXPECT_EQ(show::AddressOfCommandLine("/3w"), "");
+}
+
+TEST(CommandLine, ArgumentsJoinIntoOneLine) {
+    char program[] = "glowmar", a[] = "/3w", b[] = "https://x.org/a";
+    char* argv[] = {program, a, b};
+    EXPECT_EQ(show::JoinCommandLine(3, argv), "/3w https://x.org/a");
+    EXPECT_EQ(show::JoinCommandLine(1, argv), "");
+    EXPECT_EQ(show::TrimBlanks("  /c:12 "), "/c:12");
+    EXPECT_EQ(show::TrimBlanks("   "), "");
+}
+
+TEST(StartUp, ProgramBaseName) {
+    EXPECT_EQ(show::BaseNameOfProgram("/usr/bin/glowmar"), "glowmar");
+    EXPECT_EQ(show::BaseNameOfProgram("/opt/savers/Blue Sky.scr"), "Blue Sky");
+    EXPECT_EQ(show::BaseNameOfProgram("glowmar"), "glowmar");
+    EXPECT_EQ(show::BaseNameOfProgram("/a.b/glowmar"), "glowmar");
+    EXPECT_EQ(show::BaseNameOfProgram(""), "");
+}
+
+TEST(StartUp, FlyingConstantsByScreenWidth) {
+    const std::tuple<int, int, int> cases[] = {{800, 4, 175}, {1024, 3, 125}, {1280, 8, 225}, {1152, 2, 150}, {1920, 2, 150}};
+    for (const auto& [width, growth, divisor] : cases) {
+        const show::FlyingConstants constants = show::FlyingConstantsForWidth(width);
+        EXPECT_EQ(constants.growthPercent, growth) << width;
+        EXPECT_EQ(constants.levelDivisor, divisor) << width;
+    }
+}
+
+TEST(StartUp, TheShowIsTopmostUnlessSomethingMustAppearOverIt) {
+    saver::SettingsState plain;
+    EXPECT_TRUE(show::ShowIsTopmost(plain));
+
+    saver::SettingsState update;
+    update.IntUpdateFlag = 1;
+    update.IntUpdateLoc = "https://example.org/pics";
+    EXPECT_FALSE(show::ShowIsTopmost(update));
+    update.OsVer = "Win3X";
+    EXPECT_TRUE(show::ShowIsTopmost(update));
+    update.OsVer.clear();
+    update.IntUpdateLoc = "http://";
+    EXPECT_TRUE(show::ShowIsTopmost(update));
+
+    saver::SettingsState projector;
+    projector.FlashMode = -1;
+    EXPECT_FALSE(show::ShowIsTopmost(projector));
+}
+
+}  // namespace

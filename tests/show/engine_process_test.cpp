@@ -1,0 +1,69 @@
+#include "tests/support/engine_run.h"
+#include "tests/support/temp_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::RunEngine;
+
+// The engine started as the system starts it, with its Windows folder in a fresh place and a
+// recorder in place of the desktop's opener.
+class EngineProcess : public ::testing::Test {
+protected:
+    EngineProcess() : savedPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        temp.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + temp.File("opened.txt") + "\"\n");
+        chmod(temp.File("bin/xdg-open").c_str(), 0755);
+        setenv("PATH", (temp.File("bin") + ":" + savedPath_).c_str(), 1);
+    }
+    ~EngineProcess() override { setenv("PATH", savedPath_.c_str(), 1); }
+
+    std::string Opened() const { return temp.Read("opened.txt"); }
+
+    testsupport::TempFolder temp;
+
+private:
+    std::string savedPath_;
+};
+
+TEST_F(EngineProcess, PreviewEndsAtOnceAndTouchesNoFile) {
+    for (const auto& arguments : {std::vector<std::string>{"/p"}, {"/P", "1234"}, {"/p:99"}}) {
+        EXPECT_EQ(RunEngine(arguments), 0);
+        EXPECT_FALSE(fs::exists(temp.WindowsFolder())) << arguments[0];
+    }
+}
+
+TEST_F(EngineProcess, OpenAddressOpensOnlyWebAddressesAndTouchesNoFile) {
+    EXPECT_EQ(RunEngine({"/3w", "file:///etc/passwd"}), 0);
+    EXPECT_EQ(RunEngine({"/3w", "--help"}), 0);
+    EXPECT_EQ(RunEngine({"/3W", "HTTPS://Example.org/Pics?a=1&b=$(id)"}), 0);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !Opened().empty(); }));
+    EXPECT_EQ(Opened(), "HTTPS://Example.org/Pics?a=1&b=$(id)\n");
+    EXPECT_FALSE(fs::exists(temp.WindowsFolder()));
+}
+
+TEST_F(EngineProcess, ConfigurationReadsTheSettingsAndEnds) {
+    temp.Write("windows/GLOWMAR.INI", "[GLOWMAR]\nDelayOption= 9\n");
+    const std::string before = temp.Read("windows/GLOWMAR.INI");
+    EXPECT_EQ(RunEngine({"/c:1234"}), 0);
+    EXPECT_EQ(temp.Read("windows/GLOWMAR.INI"), before);
+}
+
+TEST_F(EngineProcess, ASecondInstanceEndsAtOnceInEveryMode) {
+    std::optional<platform::ChildProcess> first = testsupport::StartEngine({"/s"});
+    ASSERT_TRUE(first);
+    // The first engine has claimed its place once it reads its settings, which makes the folder.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return fs::exists(temp.WindowsFolder()); }));
+    for (const auto& arguments : {std::vector<std::string>{"/s"}, {"/3w", "https://example.org"}, {"/c"}})
+        EXPECT_EQ(RunEngine(arguments, 10s), 0) << arguments[0];
+    EXPECT_TRUE(first->Running());
+    first->Terminate();
+    EXPECT_EQ(Opened(), "") << "the second engine did nothing";
+}
+
+}  // namespace

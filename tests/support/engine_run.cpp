@@ -1,0 +1,26 @@
+#include "tests/support/engine_run.h"
+
+namespace testsupport {
+
+std::optional<platform::ChildProcess> StartEngine(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{GLOWMAR_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return platform::StartProcess(argv);
+}
+
+bool WaitForEnd(platform::ChildProcess& process, std::chrono::milliseconds limit, int& status) {
+    if (!WaitUntil([&] { return !process.Running(); }, limit)) return false;
+    status = process.Wait();
+    return true;
+}
+
+std::optional<int> RunEngine(const std::vector<std::string>& arguments, std::chrono::milliseconds limit) {
+    std::optional<platform::ChildProcess> process = StartEngine(arguments);
+    if (!process) return std::nullopt;
+    int status = -1;
+    if (WaitForEnd(*process, limit, status)) return status;
+    process->Terminate();
+    return std::nullopt;
+}
+
+}  // namespace testsupport

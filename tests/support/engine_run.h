@@ -1,0 +1,38 @@
+#pragma once
+// Runs the built engine as its own process, the way the system starts it.
+#include "platform/process.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The engine with these arguments; nothing when it did not start.
+std::optional<platform::ChildProcess> StartEngine(const std::vector<std::string>& arguments);
+
+// The exit status once it ends within the limit; nothing (and the process ended) when it does not.
+std::optional<int> RunEngine(const std::vector<std::string>& arguments,
+                             std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Waits until the process has ended; false (process left running) when the limit passes first.
+bool WaitForEnd(platform::ChildProcess& process, std::chrono::milliseconds limit, int& status);
+
+// Polls condition every 10 ms until it holds or the limit passes.
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+}  // namespace testsupport
+
+#include <thread>
+
+template <typename Condition>
+bool testsupport::WaitUntil(Condition condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
