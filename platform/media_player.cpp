@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-// How long an open may take to read the file and prepare its first sound.
+// How long an open, a stop or a rewind may take to settle.
 constexpr GstClockTime kPrepareLimit = 10 * GST_SECOND;
 
 // playbin's flags: audio only, with its own volume, so a picture inside a sound file opens no window.

@@ -30,6 +30,7 @@ void PictureBox::SetSize(std::int32_t widthTwips, std::int32_t heightTwips) {
     const QSize size(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
     if (size == size_) return;
     size_ = size;
+    if (image_.isNull()) return;
     const QImage old = image_;
     image_ = FilledImage(size_, backColor_);
     PaintPicture(old, 0, 0);
@@ -46,7 +47,7 @@ void PictureBox::Cls() {
         image_ = picture_;
         return;
     }
-    image_ = FilledImage(size_, backColor_);
+    image_ = QImage();
     PaintPicture(picture_, 0, 0);
 }
 
@@ -67,6 +68,13 @@ bool PictureBox::LoadPicture(const std::string& path) {
     return true;
 }
 
+const QImage& PictureBox::Image() const { return Surface(); }
+
+QImage& PictureBox::Surface() const {
+    if (image_.isNull()) image_ = FilledImage(size_, backColor_);
+    return image_;
+}
+
 void PictureBox::PaintPicture(const QImage& source, int x, int y, int width, int height) {
     if (width <= 0 || height <= 0 || source.isNull()) return;
     if (source.size() == QSize(width, height)) return PaintPicture(source, x, y);
@@ -74,7 +82,7 @@ void PictureBox::PaintPicture(const QImage& source, int x, int y, int width, int
 }
 
 void PictureBox::PaintPicture(const QImage& source, int x, int y) {
-    if (source.isNull() || image_.isNull()) return;
+    if (source.isNull() || Surface().isNull()) return;
     const QImage kept = source;  // source may be this box's own drawing, which painting detaches
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

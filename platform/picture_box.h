@@ -53,7 +53,7 @@ public:
     bool LoadPicture(const std::string& path);
 
     // The retained drawing, ScaleWidth x ScaleHeight pixels (a null image when that has no area).
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const;
 
     // source scaled smoothly (area-averaging when it shrinks) into the rectangle at (x, y) of
     // width x height pixels; clipped to the box. Nothing when the rectangle has no area.
@@ -62,9 +62,13 @@ public:
     void PaintPicture(const QImage& source, int x, int y);
 
 private:
+    QImage& Surface() const;
+
     QSize size_{0, 0};
     QImage picture_;
-    QImage image_;
+    // Null while the drawing is only the back colour: a cleared box costs nothing until drawn on
+    // or looked at, however large it is.
+    mutable QImage image_;
     QRgb backColor_;
 };
 

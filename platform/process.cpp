@@ -80,7 +80,8 @@ bool ChildProcess::Running() {
 int ChildProcess::Wait() {
     if (reaped_) return status_;
     int waitStatus = 0;
-    Reaped(WaitFor(pid_, waitStatus, 0), waitStatus);
+    const pid_t result = WaitFor(pid_, waitStatus, 0);
+    Reaped(result, waitStatus);
     return status_;
 }
 

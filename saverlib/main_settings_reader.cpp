@@ -2,6 +2,7 @@
 #include "platform/number_text.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/profile_keys.h"
+#include "saverlib/user_record.h"
 
 #include <algorithm>
 
@@ -38,6 +39,7 @@ void ReadMainSettings(SaverContext& context, const std::string& dir) {
     ReadKeptInteger(file, "CapCode", s.CapCode);
     ReadKeptInteger(file, "InstDiskCount", s.InstDiskCount);
     s.DataSpace = ReadKeyLong(file, kMainSection, "DataSpace", s.DataSpace);
+    ReadUserRecord(context.user, s);
 
     ReadImagesLocation(s, dir);
     if (!s.ImagesLocation.empty()) {

@@ -1,11 +1,17 @@
 #include "saver/show/form1.h"
 
+#include "platform/clock.h"
+#include "platform/number_text.h"
 #include "platform/screen_saver_password.h"
 #include "platform/single_instance.h"
 #include "saver/show/command_line.h"
 #include "saver/show/exe_base_name.h"
+#include "saverlib/desktop_registry.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/open_url.h"
+#include "saverlib/project_record.h"
+#include "saverlib/random_numbers.h"
+#include "saverlib/sound_sections.h"
 #include "saverlib/text_routines.h"
 
 #include <QGuiApplication>
@@ -48,7 +54,7 @@ void Form1::StartSaver() {
             saver::OpenUrl(engine_.saver, AddressOfCommandLine(commandLine_), 0);
             return Unload();
         case SaverMode::Show:
-            ReadSettings();
+            if (!ReadSettings()) return Unload();
             return SetUpShow();
         case SaverMode::Configure:
             ReadSettings();
@@ -59,15 +65,25 @@ void Form1::StartSaver() {
 
 void Form1::ChangePassword() { platform::ChangeScreenSaverPassword(); }
 
-void Form1::ReadSettings() {
-    saver::SettingsState& settings = engine_.saver.settings;
+bool Form1::ReadSettings() {
+    saver::SaverContext& context = engine_.saver;
+    saver::SettingsState& settings = context.settings;
     settings.WindowsDir = saver::GetWindowsDir();
     settings.AppName = GetExeBaseName();
-    saver::ReadMainSettings(engine_.saver, settings.WindowsDir);
+    saver::ReadMainSettings(context, settings.WindowsDir);
     settings.ImageDir = saver::GetShortFileName(settings.ImageDir);
+    if (saver::ReadTileWallpaper(context.desktop) == saver::DesktopValueRead::ValueNotRead) return false;
     saver::ReadEffectFlags(settings);
+    saver::ReadSoundOff(context, settings.WindowsDir);
     saver::ReadWPEnlargeFlag(settings);
     saver::ReadLogSettings(settings, settings.WindowsDir);
+    saver::ReadSoundFileCount(context, settings.WindowsDir);
+
+    if (settings.NT4Flag == -1) context.user.PasswordProtect = 0;
+    const platform::LocalTime now = platform::CurrentClock().Now();
+    saver::SeedRandom(context.random, platform::DateText(now) + platform::TimeText(now) +
+                                          platform::NumberText(platform::SecondsSinceMidnight(now)));
+    saver::LoadProjectRecord(context.Project, settings, saver::ProjectRecordFileName(settings));
 
     ShowPending = -1;
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -76,10 +92,15 @@ void Form1::ReadSettings() {
     FlyingGrowthPercent = flying.growthPercent;
     FlyingLevelDivisor = flying.levelDivisor;
     engine_.show.ColorDepthBits = static_cast<std::int16_t>(screen ? screen->depth() : 0);
+    return true;
 }
 
 void Form1::SetUpShow() {
-    saver::SettingsState& settings = engine_.saver.settings;
+    saver::SaverContext& context = engine_.saver;
+    saver::SettingsState& settings = context.settings;
+    // Fails closed: when the store cannot say whether a password is required, it is asked.
+    if (settings.NT4Flag != -1 && saver::ReadScreenSavePassword(context.desktop) != saver::DesktopValueRead::Read)
+        context.desktop.ScreenSaveUsePassword = 1;
     setWindowFlag(Qt::WindowStaysOnTopHint, ShowIsTopmost(settings));
 
     setAutoFillBackground(true);

@@ -35,7 +35,8 @@ public:
     std::int16_t FlyingLevelDivisor = 0;
 
 private:
-    void ReadSettings();
+    // The settings in their fixed order; false when the start-up must end here.
+    bool ReadSettings();
     void SetUpShow();
     void Unload();
 

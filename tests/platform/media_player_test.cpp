@@ -22,16 +22,6 @@ protected:
     std::string Wave(const std::string& name, int milliseconds) const {
         return Write(name, testsupport::WaveFile(testsupport::SquareWaveSamples(milliseconds)));
     }
-    // Plays a short sound at the pace of playback to its end, so that a sound that was stopped
-    // but kept going would have written more meanwhile.
-    void LetPlaybackTimePass() const {
-        FileAudioOutput ruler(temp.File("ruler.raw"), FileAudioOutput::Pace::RealTime);
-        std::unique_ptr<MediaPlayer> player = MediaPlayer::Open(Wave("ruler.wav", 300), MediaContent::Wave);
-        ASSERT_TRUE(player);
-        player->Play();
-        ASSERT_TRUE(WaitUntil([&] { return player->Mode() == MediaMode::Stopped; }));
-        ASSERT_GT(FileSize(temp.File("ruler.raw")), 0u);
-    }
     static void PlayToEnd(MediaPlayer& player) {
         player.Play();
         ASSERT_TRUE(WaitUntil([&] { return player.Mode() == MediaMode::Stopped; }));
@@ -118,7 +108,7 @@ TEST_F(MediaPlayerTest, StopHaltsTheOutputAndPlayGoesOn) {
     player->Stop();
     EXPECT_EQ(player->Mode(), MediaMode::Stopped);
     const auto stoppedAt = FileSize(out);
-    LetPlaybackTimePass();
+    ASSERT_TRUE(testsupport::LetPlaybackTimePass(temp.Path()));
     EXPECT_EQ(FileSize(out), stoppedAt);
 
     player->Play();
@@ -144,7 +134,7 @@ TEST_F(MediaPlayerTest, WavePlayerPlaysOnceOrLoopsUntilStopped) {
     wave.Stop();
     EXPECT_FALSE(wave.IsPlaying());
     const auto stoppedAt = FileSize(out);
-    LetPlaybackTimePass();
+    ASSERT_TRUE(testsupport::LetPlaybackTimePass(temp.Path()));
     EXPECT_EQ(FileSize(out), stoppedAt);
 }
 

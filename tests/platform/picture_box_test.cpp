@@ -8,17 +8,11 @@
 namespace {
 
 using platform::PictureBox;
+using testsupport::BlueBox;
 using testsupport::FilledPicture;
 using testsupport::kBlue;
 using testsupport::kGreen;
 using testsupport::kRed;
-
-// A box of width x height pixels with a blue back colour.
-PictureBox BlueBox(int width, int height, bool autoSize = false) {
-    PictureBox box({.AutoSize = autoSize, .BackColor = kBlue});
-    box.SetSize(width * 15, height * 15);
-    return box;
-}
 
 TEST(PictureBox, TwipsBecomeWholePixels) {
     struct Case {

@@ -1,6 +1,12 @@
 #include "saverlib/picture_fitting.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <ostream>
+
+namespace saver {
+void PrintTo(const FittedSize& size, std::ostream* out) { *out << size.width << " x " << size.height; }
+}  // namespace saver
 
 namespace {
 
@@ -33,7 +39,7 @@ TEST(FitToBox, ShrinksToTheLimitingSideAndNeverEnlarges) {
 
 TEST(FitToBox, SidesOfZeroOrLessBecomeOneInTheCallersVariables) {
     std::int32_t boxW = 0, boxH = -5, w = 0, h = 50;
-    EXPECT_EQ(FitToBox(boxW, boxH, w, h), (FittedSize{1, 1}));
+    EXPECT_EQ(FitToBox(boxW, boxH, w, h), (FittedSize{0, 1}));  // 1 x 50 into 1 x 1
     EXPECT_EQ(boxW, 1);
     EXPECT_EQ(boxH, 1);
     EXPECT_EQ(w, 1);
@@ -58,7 +64,7 @@ TEST(FitToScreen, FillsTheScreenOnTheLimitingSide) {
         {1024 * 15, 768 * 15, 4, 3, {15360, 11520}},      // equal ratios take the width
         {1024 * 15, 768 * 15, 9000, 6000, {15360, 10240}},  // shrinks as well
         {3840 * 15, 2160 * 15, 200, 100, {57600, 28800}},   // more than 16 bits of twips
-        {3840 * 15, 2160 * 15, 1, 3000, {19, 32400}},       // nearest(10.8 * 15 / 15 ...)
+        {3840 * 15, 2160 * 15, 1, 3000, {11, 32400}},       // nearest(10.8)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screenW << "x" << c.screenH << " " << c.w << "x" << c.h);

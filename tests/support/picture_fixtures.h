@@ -1,5 +1,6 @@
 #pragma once
 // Small picture files that the picture tests write for themselves.
+#include "platform/picture_box.h"
 #include "tests/support/temp_folder.h"
 
 #include <QImage>
@@ -18,6 +19,13 @@ inline QImage FilledPicture(int width, int height, QRgb color) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);
     return image;
+}
+
+// A box of width x height pixels with a blue back colour.
+inline platform::PictureBox BlueBox(int width, int height, bool autoSize = false) {
+    platform::PictureBox box({.AutoSize = autoSize, .BackColor = kBlue});
+    box.SetSize(width * 15, height * 15);
+    return box;
 }
 
 // Left half red, right half blue: shows that a scaled picture kept its place and its ratio.

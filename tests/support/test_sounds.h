@@ -2,6 +2,7 @@
 // Sound files made by the tests themselves, and an audio output that renders into a file, so a
 // test can tell that a sound really played. Header only: the suites that play sounds include it.
 #include "platform/media_player.h"
+#include "tests/support/engine_run.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -63,6 +65,7 @@ inline std::string MidiFile() {
 
 // Encodes about a second of a test tone as MP3 at path; false when the encoder did not run.
 inline bool EncodeMp3(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     QProcess encoder;
     encoder.start("gst-launch-1.0", QStringList{"-q", "audiotestsrc", "num-buffers=40", "!", "lamemp3enc", "!",
                                                 "filesink", "location=" + QString::fromStdString(path)});
@@ -121,5 +124,17 @@ public:
         : ScopedAudioSink(std::string("filesink ") + (pace == Pace::RealTime ? "sync=true " : "") +
                           "buffer-mode=unbuffered location=\"" + output + "\"") {}
 };
+
+// Plays a short sound at the pace of playback to its end, writing into scratchFolder, so that a
+// sound that was stopped but kept going would have written more meanwhile. False when it failed.
+inline bool LetPlaybackTimePass(const std::string& scratchFolder) {
+    const std::string wave = scratchFolder + "/ruler.wav";
+    WriteBytes(wave, WaveFile(SquareWaveSamples(300)));
+    FileAudioOutput ruler(scratchFolder + "/ruler.raw", FileAudioOutput::Pace::RealTime);
+    std::unique_ptr<platform::MediaPlayer> player = platform::MediaPlayer::Open(wave, platform::MediaContent::Wave);
+    if (!player) return false;
+    player->Play();
+    return WaitUntil([&] { return player->Mode() == platform::MediaMode::Stopped; }) && FileSize(scratchFolder + "/ruler.raw") > 0;
+}
 
 }  // namespace testsupport
