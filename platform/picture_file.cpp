@@ -27,7 +27,8 @@ std::optional<QImage> ReadPicture(const std::string& path, std::int64_t maxPixel
     if (!IsToolkitFormat(reader.format())) return std::nullopt;
 
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || std::int64_t{size.width()} * size.height() > maxPixels) return std::nullopt;
+    if (!size.isValid() || size.isEmpty() || std::int64_t{size.width()} * size.height() > maxPixels)
+        return std::nullopt;
     AllowDecodingUpTo(maxPixels);
 
     QImage picture = reader.read();

@@ -1,5 +1,5 @@
 #include "platform/clock.h"
-#include "tests/support/manual_clock.h"
+#include "platform/manual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(Clock, TextsOfDateAndTime) {
 
 TEST(Clock, AnInstalledClockReplacesTheSystemOne) {
     {
-        testsupport::ManualClock clock({2030, 12, 31, 23, 59, 59, 0});
+        platform::ManualClock clock({2030, 12, 31, 23, 59, 59, 0});
         EXPECT_EQ(platform::DateText(platform::CurrentClock().Now()), "12-31-2030");
         const auto before = platform::CurrentClock().Elapsed();
         clock.Advance(std::chrono::milliseconds(1500));

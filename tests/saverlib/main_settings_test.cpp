@@ -1,7 +1,7 @@
 #include "platform/file_names.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/text_routines.h"
-#include "tests/support/manual_clock.h"
+#include "platform/manual_clock.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"
 
@@ -129,7 +129,7 @@ TEST_F(MainSettings, WritersChangeOnlyTheirKeys) {
 }
 
 TEST_F(MainSettings, EffectFlagsAndDatesAreWrittenInTheirForms) {
-    testsupport::ManualClock clock({2001, 3, 7, 12, 0, 0, 0});
+    platform::ManualClock clock({2001, 3, 7, 12, 0, 0, 0});
     context.settings.EffectFlags[3] = -1;
     WriteEffectFlags(context.settings);
     WriteWPCreateDate(context.settings);

@@ -181,7 +181,8 @@ TEST_F(ShowImageLoading, AnEmptyPathLeavesPicture1EmptyWithoutAnError) {
 }
 
 TEST_F(ShowImageLoading, PaletteDisplaysMakeTheFrameKeepItsContents) {
-    for (auto [bits, autoRedraw] : {std::pair{8, true}, std::pair{4, true}, std::pair{16, false}, std::pair{32, false}}) {
+    for (auto [bits, autoRedraw] :
+         {std::pair{8, true}, std::pair{4, true}, std::pair{16, false}, std::pair{32, false}}) {
         SCOPED_TRACE(bits);
         pictures.Picture2.AutoRedraw = false;
         engine.show.ColorDepthBits = static_cast<std::int16_t>(bits);

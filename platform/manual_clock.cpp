@@ -1,19 +1,19 @@
-#include "tests/support/manual_clock.h"
+#include "platform/manual_clock.h"
 
-namespace testsupport {
+namespace platform {
 
 using namespace std::chrono;
 
-ManualClock::ManualClock(platform::LocalTime start) {
+ManualClock::ManualClock(LocalTime start) {
     const sys_days day = year_month_day(year(start.year), month(static_cast<unsigned>(start.month)),
                                         std::chrono::day(static_cast<unsigned>(start.day)));
     start_ = day + hours(start.hour) + minutes(start.minute) + seconds(start.second) + milliseconds(start.millisecond);
-    platform::InstallClock(this);
+    InstallClock(this);
 }
 
-ManualClock::~ManualClock() { platform::InstallClock(nullptr); }
+ManualClock::~ManualClock() { InstallClock(nullptr); }
 
-platform::LocalTime ManualClock::Now() const {
+LocalTime ManualClock::Now() const {
     const sys_time<milliseconds> now = start_ + elapsed_;
     const sys_days day = floor<days>(now);
     const year_month_day date(day);
@@ -24,4 +24,4 @@ platform::LocalTime ManualClock::Now() const {
             static_cast<int>(time.subseconds().count())};
 }
 
-}  // namespace testsupport
+}  // namespace platform

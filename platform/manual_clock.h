@@ -1,17 +1,18 @@
 #pragma once
 #include "platform/clock.h"
 
-namespace testsupport {
+namespace platform {
 
-// A clock that moves only when told; installed while it lives.
-class ManualClock final : public platform::Clock {
+// A clock that moves only when told, for tests that run long shows in an instant; installed
+// while it lives.
+class ManualClock final : public Clock {
 public:
-    explicit ManualClock(platform::LocalTime start);
+    explicit ManualClock(LocalTime start);
     ~ManualClock() override;
     ManualClock(const ManualClock&) = delete;
     ManualClock& operator=(const ManualClock&) = delete;
 
-    platform::LocalTime Now() const override;
+    LocalTime Now() const override;
     std::chrono::milliseconds Elapsed() const override { return elapsed_; }
     void Advance(std::chrono::milliseconds step) { elapsed_ += step; }
 
@@ -20,4 +21,4 @@ private:
     std::chrono::milliseconds elapsed_{0};
 };
 
-}  // namespace testsupport
+}  // namespace platform
