@@ -1,5 +1,7 @@
 #include "platform/number_text.h"
 
+#include "platform/rounding.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -36,9 +38,7 @@ std::optional<Int> TextToWhole(std::string_view text) {
     std::size_t consumed = 0;
     const std::optional<double> value = ParseNumber(text, consumed);
     if (!value || consumed != text.size()) return std::nullopt;
-    const double rounded = std::nearbyint(*value);
-    if (rounded < std::numeric_limits<Int>::min() || rounded > std::numeric_limits<Int>::max()) return std::nullopt;
-    return static_cast<Int>(rounded);
+    return NearestWithin<Int>(*value);
 }
 
 }  // namespace
@@ -71,9 +71,7 @@ std::int32_t LeadingNumber(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     std::size_t consumed = 0;
     const double value = ParseNumber(text, consumed).value_or(0.0);
-    const double limited = std::clamp(std::nearbyint(value), double(std::numeric_limits<std::int32_t>::min()),
-                                      double(std::numeric_limits<std::int32_t>::max()));
-    return static_cast<std::int32_t>(limited);
+    return NearestLong(value);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "saverlib/random_numbers.h"
 
+#include "platform/rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -29,20 +31,6 @@ std::int32_t Difference(std::int32_t a, std::int32_t b) {
     std::int64_t d = std::int64_t{a} - b;
     if (d < 0) d += kModulus;
     return static_cast<std::int32_t>(d);
-}
-
-// Nearest whole number, halves to even, when it fits 16 bits.
-std::optional<std::int16_t> NearestInteger(double value) {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= std::numeric_limits<std::int16_t>::min() && rounded <= std::numeric_limits<std::int16_t>::max()))
-        return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
-}
-
-// Nearest whole number, halves to even, held in the 32-bit range.
-std::int32_t NearestLong(double value) {
-    return static_cast<std::int32_t>(std::clamp(std::nearbyint(value), double(std::numeric_limits<std::int32_t>::min()),
-                                                double(std::numeric_limits<std::int32_t>::max())));
 }
 
 }  // namespace
@@ -103,8 +91,8 @@ std::int16_t BuildBlockGrid(RandomState& random, std::int32_t block, std::int32_
     random.BlockCellY.clear();
     if (block <= 0) return 0;
     const double half = block / 2.0;
-    std::optional<std::int16_t> rows = NearestInteger(height / half);
-    std::optional<std::int16_t> cols = NearestInteger(width / half);
+    std::optional<std::int16_t> rows = platform::NearestWithin<std::int16_t>(height / half);
+    std::optional<std::int16_t> cols = platform::NearestWithin<std::int16_t>(width / half);
     if (!rows || !cols) return 0;
     if (*rows == 0) rows = 1;
     if (*cols == 0) cols = 1;
@@ -113,8 +101,8 @@ std::int16_t BuildBlockGrid(RandomState& random, std::int32_t block, std::int32_
         return 0;
     for (int j = 0; j <= *rows; ++j) {
         for (int k = 0; k <= *cols; ++k) {
-            random.BlockCellX.push_back(NearestLong(half * k));
-            random.BlockCellY.push_back(NearestLong(height - half * j));
+            random.BlockCellX.push_back(platform::NearestLong(half * k));
+            random.BlockCellY.push_back(platform::NearestLong(height - half * j));
         }
     }
     return static_cast<std::int16_t>(random.BlockCellX.size());

@@ -1,0 +1,127 @@
+#include "platform/event_scheduler.h"
+#include "platform/form_timer.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::EventScheduler;
+using platform::FormTimer;
+using platform::Task;
+
+class Scheduling : public ::testing::Test {
+protected:
+    platform::ManualClock clock{{2026, 1, 1, 12, 0, 0, 0}};
+    EventScheduler scheduler{&clock};
+    std::vector<std::string> log;
+};
+
+TEST_F(Scheduling, ActionsRunInDeadlineOrderAndCanBeCancelled) {
+    scheduler.After(30ms, [&] { log.push_back("30"); });
+    scheduler.After(10ms, [&] { log.push_back("10a"); });
+    scheduler.After(10ms, [&] { log.push_back("10b"); });
+    const EventScheduler::Id dropped = scheduler.After(20ms, [&] { log.push_back("20"); });
+    scheduler.Cancel(dropped);
+    scheduler.RunFor(25ms);
+    EXPECT_EQ(log, (std::vector<std::string>{"10a", "10b"}));
+    scheduler.RunFor(5ms);
+    EXPECT_EQ(log.back(), "30");
+    EXPECT_EQ(scheduler.Now(), 30ms);
+}
+
+Task Steps(EventScheduler& scheduler, std::vector<std::string>& log, int count) {
+    for (int i = 0; i < count; ++i) {
+        log.push_back("step " + std::to_string(i) + " at " + std::to_string(scheduler.Now().count()));
+        co_await scheduler.Wait(100ms);
+    }
+}
+
+Task Outer(EventScheduler& scheduler, std::vector<std::string>& log) {
+    co_await Steps(scheduler, log, 2);
+    log.push_back("outer goes on at " + std::to_string(scheduler.Now().count()));
+}
+
+TEST_F(Scheduling, TasksWaitBetweenStepsAndResumeTheirCaller) {
+    bool done = false;
+    scheduler.Spawn(Outer(scheduler, log), [&] { done = true; });
+    EXPECT_EQ(log, (std::vector<std::string>{"step 0 at 0"})) << "runs up to its first wait at once";
+    scheduler.RunFor(1s);
+    EXPECT_EQ(log, (std::vector<std::string>{"step 0 at 0", "step 1 at 100", "outer goes on at 200"}));
+    EXPECT_TRUE(done);
+}
+
+TEST_F(Scheduling, AHoldStopsEverythingUntilReleased) {
+    scheduler.After(10ms, [&] { log.push_back("ran"); });
+    {
+        EventScheduler::Hold hold(scheduler);
+        scheduler.RunFor(50ms);
+        EXPECT_TRUE(log.empty());
+    }
+    scheduler.RunFor(0ms);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(Scheduling, ATaskStillWaitingIsDestroyedWithTheScheduler) {
+    bool done = false;
+    {
+        platform::ManualClock own{{2026, 1, 1, 0, 0, 0, 0}};
+        EventScheduler shortLived(&own);
+        shortLived.Spawn(Steps(shortLived, log, 5), [&] { done = true; });
+    }
+    EXPECT_FALSE(done);
+}
+
+TEST_F(Scheduling, TimersTickEveryIntervalWhileEnabled) {
+    FormTimer timer(scheduler);
+    timer.SetHandler([&]() -> Task {
+        log.push_back(std::to_string(scheduler.Now().count()));
+        co_return;
+    });
+    timer.SetInterval(100ms);
+    scheduler.RunFor(250ms);
+    EXPECT_TRUE(log.empty()) << "disabled";
+    timer.SetEnabled(true);
+    scheduler.RunFor(250ms);
+    EXPECT_EQ(log, (std::vector<std::string>{"350", "450"}));
+    timer.SetEnabled(true);  // already on: the count goes on
+    scheduler.RunFor(60ms);
+    EXPECT_EQ(log.back(), "550");
+    timer.SetEnabled(false);
+    scheduler.RunFor(1s);
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(Scheduling, ATimerNeverReentersItsHandlerNorQueuesTicks) {
+    FormTimer timer(scheduler);
+    int running = 0, started = 0;
+    timer.SetHandler([&]() -> Task {
+        ++started;
+        ++running;
+        EXPECT_EQ(running, 1);
+        co_await scheduler.Wait(350ms);  // a long step, spanning three intervals
+        --running;
+    });
+    timer.SetInterval(100ms);
+    timer.SetEnabled(true);
+    scheduler.RunFor(1000ms);
+    // Ticks at 100 (runs to 450), 500 (to 850) and 900; the ones in between are dropped.
+    EXPECT_EQ(started, 3);
+}
+
+TEST_F(Scheduling, AHandlerCanChangeItsOwnTimer) {
+    FormTimer timer(scheduler);
+    timer.SetHandler([&]() -> Task {
+        log.push_back(std::to_string(scheduler.Now().count()));
+        timer.SetInterval(timer.Interval() * 2);
+        co_return;
+    });
+    timer.SetInterval(10ms);
+    timer.SetEnabled(true);
+    scheduler.RunFor(100ms);
+    EXPECT_EQ(log, (std::vector<std::string>{"10", "30", "70"}));
+}
+
+}  // namespace
