@@ -4,6 +4,7 @@
 #include "platform/twips.h"
 
 #include <QPainter>
+#include <cstring>
 #include <optional>
 
 namespace platform {
@@ -87,6 +88,25 @@ void PictureBox::PaintPicture(const QImage& source, int x, int y) {
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(x, y, kept);
+}
+
+void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, int width, int height, int x, int y) {
+    if (width <= 0 || height <= 0) return;
+    // A copy, not a reference: when source is this box, writing below detaches the drawing from it.
+    const QImage from = source.Image();
+    if (from.isNull() || Surface().isNull()) return;
+    const QPoint shift(x - sourceX, y - sourceY);
+    const QRect area = QRect(x, y, width, height) & image_.rect() & from.rect().translated(shift);
+    if (area.isEmpty()) return;
+    // Both drawings are 32-bit: a row of the rectangle is one block of memory.
+    const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
+    const qsizetype fromStride = from.bytesPerLine();
+    const qsizetype toStride = image_.bytesPerLine();
+    const uchar* fromRow = from.constBits() + (area.top() - shift.y()) * fromStride + (area.left() - shift.x()) * 4;
+    uchar* toRow = image_.bits() + area.top() * toStride + area.left() * 4;
+    for (int row = 0; row < area.height(); ++row, fromRow += fromStride, toRow += toStride) {
+        std::memcpy(toRow, fromRow, rowBytes);
+    }
 }
 
 }  // namespace platform

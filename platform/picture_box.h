@@ -61,6 +61,11 @@ public:
     // source copied unscaled with its top-left corner at (x, y); clipped to the box.
     void PaintPicture(const QImage& source, int x, int y);
 
+    // The width x height rectangle at (sourceX, sourceY) of source's drawing copied 1:1 to
+    // (x, y) of this box's drawing. Only the part that lies inside both drawings is copied; the
+    // rest of the destination rectangle stays as it was. Nothing when a side is 0 or less.
+    void CopyRect(const PictureBox& source, int sourceX, int sourceY, int width, int height, int x, int y);
+
 private:
     QImage& Surface() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 // The engine's context: every module's variables, owned by the program.
+#include "platform/event_scheduler.h"
 #include "platform/single_instance.h"
 #include "saver/show/show_state.h"
 #include "saverlib/saver_context.h"
@@ -9,6 +10,10 @@
 namespace show {
 
 struct Engine {
+    // A virtual clock makes the whole engine run in virtual time (tests).
+    explicit Engine(platform::ManualClock* virtualClock = nullptr) : scheduler(virtualClock) {}
+
+    platform::EventScheduler scheduler;  // first: it outlives everything that waits on it
     saver::SaverContext saver;
     ShowState show;
     std::optional<platform::InstanceClaim> instanceClaim;  // held while the engine runs

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/number_text.h"
+#include "platform/saver_running.h"
 #include "platform/screen_saver_password.h"
 #include "platform/single_instance.h"
 #include "saver/show/command_line.h"
@@ -35,9 +36,42 @@ bool ShowIsTopmost(const saver::SettingsState& settings) {
     return noUpdate && settings.FlashMode == 0;
 }
 
-Form1::Form1(Engine& engine, std::string commandLine) : engine_(engine), commandLine_(std::move(commandLine)) {
+bool WebUpdateDue(const saver::SettingsState& settings, const std::string& today) {
+    if (settings.IntUpdateFlag != 1 || QString::fromStdString(settings.OsVer).toLower() == QLatin1String("win3x")) return false;
+    if (settings.IntUpdateLoc.empty() || settings.IntUpdateLoc == "http://" || settings.IntUpdateFreq == 3) return false;
+    return settings.IntUpdateFreq == 1 || (settings.IntUpdateFreq == 2 && settings.IntUpdateDate != today);
+}
+
+Form1::Form1(Engine& engine, std::string commandLine)
+    : engine_(engine),
+      commandLine_(std::move(commandLine)),
+      timers_(engine.scheduler),
+      exit_({.saver = engine.saver, .timers = timers_, .scheduler = engine.scheduler, .RetakePointer = RetakePointer, .window = this}),
+      scope_{.pictures = pictures_,
+             .timers = timers_,
+             .scheduler = engine.scheduler,
+             .saver = engine.saver,
+             .RetakePointer = RetakePointer,
+             .frameChanged = [this] { update(); },
+             .state = transition_,
+             .drawImageTexts = {}} {
     setObjectName("Form1");
     setWindowFlag(Qt::FramelessWindowHint);
+    setMouseTracking(true);
+
+    using namespace std::chrono_literals;
+    timers_.Timer1.SetInterval(1ms);
+    timers_.Timer1.SetHandler([this]() -> platform::Task {
+        Unload();  // FinalUnloadTick
+        co_return;
+    });
+    timers_.Timer3.SetHandler([this]() -> platform::Task {
+        co_await ShowNextImageTick();
+        EndWhenQuit();
+    });
+    timers_.Timer11.SetInterval(1000ms);
+    timers_.Timer11.SetHandler([this] { return SoundLoopTick(); });
+    engine.saver.sound.EnableTimer11 = [this](bool on) { timers_.Timer11.SetEnabled(on); };
 }
 
 void Form1::StartSaver() {
@@ -107,6 +141,10 @@ void Form1::SetUpShow() {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
+    for (platform::FormTimer* animation : {&timers_.Timer5, &timers_.Timer7, &timers_.Timer8, &timers_.Timer9, &timers_.Timer10})
+        animation->SetInterval(std::chrono::milliseconds(settings.DelayFactor * 20));
+    setFocusPolicy(Qt::StrongFocus);
+    if (context.desktop.ScreenSaveUsePassword == 1 && settings.NT4Flag != -1) platform::SetScreenSaverRunning(this, true);
     engine_.show.UpdateRunning = 0;
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
@@ -116,6 +154,12 @@ void Form1::SetUpShow() {
 void Form1::Unload() {
     loaded_ = false;
     close();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    loaded_ = false;
+    EndShow();
+    QWidget::closeEvent(event);
 }
 
 }  // namespace show

@@ -1,9 +1,16 @@
 #pragma once
-// The show window: its Load is the engine's start-up.
+// The show window: its Load is the engine's start-up, its first paint starts the show.
 #include "saver/show/engine.h"
+#include "saver/show/exit_on_input.h"
+#include "saver/show/show_image_loading.h"
+#include "saver/show/show_pictures.h"
+#include "saver/show/show_timers.h"
+#include "saver/show/transition_scope.h"
+#include "saver/show/transition_state.h"
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace show {
@@ -19,6 +26,9 @@ FlyingConstants FlyingConstantsForWidth(int widthPixels);
 // True when nothing has to appear over the show: no web update configured and no projector.
 bool ShowIsTopmost(const saver::SettingsState& settings);
 
+// True when the first paint has to run the web update before the show.
+bool WebUpdateDue(const saver::SettingsState& settings, const std::string& today);
+
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -30,19 +40,78 @@ public:
     void ChangePassword();
     bool IsLoaded() const { return loaded_; }
 
+    // The show set-up after the settings are read: the window covers the screen; its first paint
+    // starts the show.
+    void SetUpShow();
+    // The show's end, from input or from outside: the loop stops and the window unloads.
+    void EndRun();
+
+    // The composed screen: the black form with the frame over it.
+    QImage Frame() const;
+
+    ShowPictures& Pictures() { return pictures_; }
+    ShowTimers& Timers() { return timers_; }
+    TransitionState& Transitions() { return transition_; }
+
+    // Opens the web-update window; the show waits until UpdateRunning is back to 0.
+    std::function<void()> openUpdateWindow;
+    // Sees each step of the display as it happens (tests).
+    std::function<void(const std::string&)> observeStep;
+
     std::int16_t ShowPending = 0;
+    std::int16_t UpdateChecked = 0;
+    std::int16_t SavedCursorCount = 0;
+    std::int16_t RetakePointer = 0;
+    std::int32_t TickDelayTotal = 0;
+    std::int16_t TickDelayStarted = 0;
+    std::int16_t ImageSoundLoops = 0;
+    std::int16_t AllSoundLoopRead = 0;
+    std::int16_t DemoStarted = 0;
     std::int16_t FlyingGrowthPercent = 0;
     std::int16_t FlyingLevelDivisor = 0;
+    std::int32_t Picture2Left = 0;  // twips on the form
+    std::int32_t Picture2Top = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     // The settings in their fixed order; false when the start-up must end here.
     bool ReadSettings();
-    void SetUpShow();
     void Unload();
+
+    void RunShow();
+    platform::Task StartShow();
+    platform::Task ShowNextImageTick();
+    platform::Task ShowNextAfterVideo();
+    platform::Task SoundLoopTick();
+    void EndShow();
+    void EndWhenQuit();
+
+    std::int16_t ChooseInType(std::int16_t& previousType);
+    std::int16_t ShowDemoStep();
+    // Loads the named item (a picture, or a clip) into Picture1.
+    void LoadItem(const std::string& name, std::int16_t type);
+    // Sizes and centres the frame and brings the new picture in.
+    platform::Task ShowPicture(std::int16_t type, const std::string& name);
+    void Step(const std::string& what);
+    // True when the event falls on the visible frame, which has handlers of its own.
+    bool OnFrame(const QMouseEvent* event) const;
+    ShowGeometry Geometry() const;
 
     Engine& engine_;
     std::string commandLine_;
     bool loaded_ = true;
+    bool runEnded_ = false;
+    ShowPictures pictures_;
+    ShowTimers timers_;
+    ExitOnInput exit_;  // after the timers: it runs Timer13
+    TransitionState transition_;
+    TransitionScope scope_;
 };
 
 }  // namespace show

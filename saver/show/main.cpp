@@ -1,6 +1,8 @@
 #include "saver/show/command_line.h"
 #include "saver/show/form1.h"
 
+#include "platform/termination_request.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -10,6 +12,13 @@ int main(int argc, char** argv) {
 
     show::Engine engine;
     show::Form1 form(engine, commandLine);
+    // Ended from outside, the show still restores the pointer and stops its sounds.
+    platform::OnTerminationRequest([&form] {
+        if (form.IsLoaded())
+            form.EndRun();
+        else
+            QApplication::quit();
+    });
     form.StartSaver();
     if (!form.IsLoaded()) return 0;
     return QApplication::exec();

@@ -9,6 +9,7 @@ struct ShowState {
     std::string CommandLine;  // trimmed; read by ChangePassword
     std::int16_t ColorDepthBits = 0;
     std::int16_t UpdateRunning = 0;  // -1 while the web update window works
+    std::int16_t IsVideo = 0;        // 1 while the item shown is a video clip
 };
 
 }  // namespace show

@@ -166,6 +166,60 @@ TEST(PictureBox, AnEmptyPathLoadsAnEmptyPicture) {
     EXPECT_EQ(box.Image(), FilledPicture(2, 2, kBlue));
 }
 
+// Every pixel different, so a copy shows where each pixel came from.
+QImage NumberedPicture(int width, int height, QRgb first) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, first + static_cast<QRgb>(y * width + x));
+    return image;
+}
+
+TEST(PictureBox, CopyRectCopiesOnlyWhatLiesInsideBothDrawings) {
+    struct Case {
+        int sourceX, sourceY, width, height, x, y;
+    };
+    const Case cases[] = {
+        {1, 1, 3, 2, 4, 3},      // inside both
+        {0, 0, 9, 7, 0, 0},      // the whole source
+        {-2, 1, 5, 2, 0, 0},     // starts left of the source
+        {3, 2, 6, 6, 1, 1},      // runs past the source's right and bottom
+        {0, 0, 4, 4, -2, -1},    // starts above and left of the destination
+        {0, 0, 9, 7, 6, 4},      // runs past the destination's right and bottom
+        {0, 0, 5, 5, -800, 0},   // wholly outside the destination
+        {20, 0, 5, 5, 0, 0},     // wholly outside the source
+        {0, 0, 0, 3, 0, 0},      // no area
+        {0, 0, 3, -2, 0, 0},
+    };
+    const QImage source = NumberedPicture(9, 7, 0xFF100000);
+    const QImage before = NumberedPicture(8, 6, 0xFF800000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sourceX << ", " << c.sourceY << ", " << c.width << " x " << c.height
+                                        << " to " << c.x << ", " << c.y);
+        PictureBox from({.AutoSize = true});
+        from.SetPicture(source);
+        PictureBox to({.AutoSize = true});
+        to.SetPicture(before);
+        to.CopyRect(from, c.sourceX, c.sourceY, c.width, c.height, c.x, c.y);
+        QImage expected = before;
+        for (int y = c.y; y < c.y + c.height; ++y)
+            for (int x = c.x; x < c.x + c.width; ++x) {
+                const QPoint at(c.sourceX + x - c.x, c.sourceY + y - c.y);
+                if (expected.rect().contains(x, y) && source.rect().contains(at)) expected.setPixel(x, y, source.pixel(at));
+            }
+        EXPECT_EQ(to.Image(), expected);
+        EXPECT_EQ(from.Image(), source);
+        EXPECT_EQ(to.Picture(), before) << "the copy goes into the drawing, not the picture";
+    }
+}
+
+TEST(PictureBox, CopyRectWithinOneBoxReadsTheDrawingAsItWasBefore) {
+    PictureBox box({.AutoSize = true});
+    box.SetPicture(NumberedPicture(6, 1, 0xFF000001));
+    box.CopyRect(box, 0, 0, 4, 1, 2, 0);
+    const QRgb row[] = {1, 2, 1, 2, 3, 4};
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(box.Image().pixel(x, 0), 0xFF000000 | row[x]) << x;
+}
+
 TEST(PictureFile, ThePixelLimitIsReadFromTheHeader) {
     testsupport::TempFolder folder;
     const std::string path = testsupport::SavePicture(folder, "p.bmp", FilledPicture(30, 30, kRed), "BMP");

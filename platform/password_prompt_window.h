@@ -1,0 +1,27 @@
+#pragma once
+// The window that asks for the screen-saver password before a protected saver ends.
+#include <QDialog>
+
+class QLineEdit;
+
+namespace platform {
+
+class PasswordPromptWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit PasswordPromptWindow(QWidget* parent = nullptr);
+
+private:
+    void Confirm();
+
+    QLineEdit* password_ = nullptr;
+};
+
+// Asks modally over owner; true only when the typed password is the stored one. A wrong password
+// or Cancel says nothing more and gives false; with no password stored nothing is accepted. A
+// running saver's grabs move to the window while it is open. The caller holds its scheduled work
+// meanwhile (EventScheduler::Hold).
+bool AskScreenSaverPassword(QWidget* owner);
+
+}  // namespace platform

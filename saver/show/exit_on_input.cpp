@@ -1,0 +1,88 @@
+#include "saver/show/exit_on_input.h"
+
+#include "platform/password_prompt_window.h"
+#include "platform/pointer_display.h"
+#include "platform/rounding.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+namespace show {
+
+namespace {
+
+std::int16_t Coordinate(double value) {
+    constexpr std::int32_t low = std::numeric_limits<std::int16_t>::min();
+    constexpr std::int32_t high = std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(std::clamp(platform::NearestLong(value), low, high));
+}
+
+}  // namespace
+
+ExitOnInput::ExitOnInput(ExitInputScope scope) : AskPassword(platform::AskScreenSaverPassword), scope_(scope) {
+    using namespace std::chrono_literals;
+    scope_.timers.Timer13.SetInterval(2000ms);
+    scope_.timers.Timer13.SetHandler([this]() -> platform::Task {
+        ReArmExitTick();
+        co_return;
+    });
+}
+
+bool ExitOnInput::PasswordCheckRuns() const {
+    return scope_.saver.desktop.ScreenSaveUsePassword == 1 && scope_.saver.settings.NT4Flag != -1;
+}
+
+void ExitOnInput::RequestExit() {
+    std::int16_t& QuitFlag = scope_.saver.QuitFlag;
+    if (ExitPending == -1 || QuitFlag == -1) return;
+    if (PasswordCheckRuns()) {
+        platform::ShowCursor(true);
+        ExitPending = -1;
+        bool accepted = false;
+        {
+            const platform::EventScheduler::Hold hold(scope_.scheduler);  // the show waits for the answer
+            accepted = AskPassword(scope_.window);
+        }
+        if (!accepted) {
+            // The show goes on; a stop that another part asked for meanwhile stays asked for.
+            platform::ShowCursor(false);
+            scope_.timers.Timer13.SetEnabled(true);
+            return;
+        }
+    }
+    QuitFlag = -1;
+    ExitPending = -1;
+}
+
+void ExitOnInput::ExitOnClick() {
+    if (scope_.saver.settings.FlashMode == 0) RequestExit();
+}
+
+void ExitOnInput::ExitOnKey() {
+    if (scope_.saver.settings.FlashMode == 0) RequestExit();
+}
+
+void ExitOnInput::ExitOnPointerMove(QPointF globalPosition) {
+    if (scope_.saver.settings.FlashMode == 0) PointerRule(FormPointer, globalPosition);
+}
+
+void ExitOnInput::Picture2MouseMove(QPointF globalPosition) { PointerRule(FramePointer, globalPosition); }
+
+void ExitOnInput::PointerRule(StoredPointer& stored, QPointF globalPosition) {
+    const std::int16_t x = Coordinate(globalPosition.x());
+    const std::int16_t y = Coordinate(globalPosition.y());
+    if (scope_.RetakePointer == -1 || (stored.x == 0 && stored.y == 0)) {
+        stored = {x, y};
+        scope_.RetakePointer = 0;
+        return;
+    }
+    if (x != stored.x || y != stored.y) RequestExit();
+}
+
+void ExitOnInput::ReArmExitTick() {
+    ExitPending = 0;
+    scope_.timers.Timer13.SetEnabled(false);
+}
+
+}  // namespace show

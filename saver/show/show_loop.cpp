@@ -1,0 +1,289 @@
+// The show itself: the first paint starts it, the display timer steps it, the end unloads it.
+#include "platform/clock.h"
+#include "platform/media_commands.h"
+#include "platform/message_box.h"
+#include "platform/pointer_display.h"
+#include "platform/saver_running.h"
+#include "platform/twips.h"
+#include "saver/show/form1.h"
+#include "saver/show/transition_table.h"
+#include "saver/show/transitions.h"
+#include "saverlib/display_delay.h"
+#include "saverlib/image_list.h"
+#include "saverlib/sound_playback.h"
+#include "saverlib/sound_sections.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QString>
+
+namespace show {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool IsVideoName(const std::string& name) {
+    const QString end = QString::fromStdString(name).right(4).toUpper();
+    return end == QLatin1String(".AVI") || end == QLatin1String(".MOV") || end == QLatin1String(".MPG");
+}
+
+// Types whose one picture keeps animating when the folder holds nothing else.
+bool AnimatesOnItsOwn(std::int16_t type) { return type == 9 || (type >= 13 && type <= 16); }
+
+}  // namespace
+
+void Form1::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    if (pictures_.Picture2.Visible)
+        painter.drawImage(QPoint(platform::TwipsToPixels(Picture2Left), platform::TwipsToPixels(Picture2Top)),
+                          pictures_.Picture2.Image());
+    RunShow();
+}
+
+QImage Form1::Frame() const {
+    QImage frame(size(), QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    if (pictures_.Picture2.Visible) {
+        QPainter painter(&frame);
+        painter.drawImage(QPoint(platform::TwipsToPixels(Picture2Left), platform::TwipsToPixels(Picture2Top)),
+                          pictures_.Picture2.Image());
+    }
+    return frame;
+}
+
+void Form1::Step(const std::string& what) {
+    if (observeStep) observeStep(what);
+}
+
+ShowGeometry Form1::Geometry() const {
+    const std::int32_t width = platform::PixelsToTwips(this->width());
+    const std::int32_t height = platform::PixelsToTwips(this->height());
+    return {width, height, width, height};
+}
+
+void Form1::RunShow() {
+    const saver::SettingsState& settings = engine_.saver.settings;
+    if (UpdateChecked == 0) {
+        UpdateChecked = -1;
+        if (openUpdateWindow && WebUpdateDue(settings, platform::DateText(platform::CurrentClock().Now()))) {
+            engine_.show.UpdateRunning = -1;
+            openUpdateWindow();
+            return;
+        }
+    }
+    if (ShowPending != -1 || engine_.show.UpdateRunning == -1) return;
+    ShowPending = 0;
+    // Out of the paint: the show draws and waits, which a paint must not.
+    engine_.scheduler.After(0ms, [this] { engine_.scheduler.Spawn(StartShow(), [this] { EndWhenQuit(); }); });
+}
+
+std::int16_t Form1::ChooseInType(std::int16_t& previousType) {
+    saver::SettingsState& settings = engine_.saver.settings;
+    previousType = transition_.LastEffectType;
+    if (settings.SeOption == kRandomEffect) {
+        transition_.LastEffectType = PickRandomEffect(engine_.saver);
+        return transition_.LastEffectType;
+    }
+    return PickEffectVariant(engine_.saver.random, settings.SeOption);
+}
+
+std::int16_t Form1::ShowDemoStep() {
+    saver::SettingsState& settings = engine_.saver.settings;
+    if (DemoStarted == 0) {
+        DemoStarted = 1;
+        settings.SeOption = 25;
+    } else {
+        settings.SeOption = settings.SeOption > 1 ? static_cast<std::int16_t>(settings.SeOption - 1) : std::int16_t{25};
+    }
+    const bool wasEnding = engine_.saver.QuitFlag == -1;
+    LoadShowImage(engine_, pictures_, Geometry(), "", settings.SeOption, [] {});
+    if (engine_.saver.QuitFlag == -1 && !wasEnding) platform::ShowMessage("Can not load demo Image; Exiting ");
+    return settings.SeOption;
+}
+
+void Form1::LoadItem(const std::string& name, std::int16_t type) {
+    Step("load " + name);
+    engine_.show.IsVideo = IsVideoName(name) ? 1 : 0;
+    // Clips are shown as an empty frame until the clip player exists.
+    const std::string path = engine_.show.IsVideo ? std::string() : engine_.saver.settings.ImageDir + name;
+    LoadShowImage(engine_, pictures_, Geometry(), path, type, [this] {
+        const platform::EventScheduler::Hold hold(engine_.scheduler);
+        QCoreApplication::processEvents();
+    });
+}
+
+platform::Task Form1::ShowPicture(std::int16_t type, const std::string& name) {
+    PrepareEffect(scope_, type);
+    pictures_.Picture2.SetSize(pictures_.Picture1.Width(), pictures_.Picture1.Height());
+    pictures_.Picture3.SetSize(pictures_.Picture1.Width(), pictures_.Picture1.Height());
+    RetakePointer = -1;
+    Picture2Left = (platform::PixelsToTwips(width()) - pictures_.Picture2.Width()) / 2;
+    Picture2Top = (platform::PixelsToTwips(height()) - pictures_.Picture2.Height()) / 2;
+    Step("in " + std::to_string(type));
+    co_await TransitionIn(scope_, type, name);
+}
+
+platform::Task Form1::StartShow() {
+    saver::SaverContext& context = engine_.saver;
+    saver::SettingsState& settings = context.settings;
+    std::int16_t previous = 0;
+    std::int16_t type = ChooseInType(previous);
+
+    std::string name, soundPath;
+    std::int16_t soundLoops = 0;
+    if (settings.UseDemoImgs == -1) {
+        type = ShowDemoStep();
+    } else {
+        saver::NextImage(context, name);
+        if (context.QuitFlag != -1) LoadItem(name, type);
+    }
+    if (context.QuitFlag == -1) co_return;
+    if (settings.UseDemoImgs != -1) {
+        saver::PrepareImageSound(context, name, soundPath);
+        saver::ReadSoundFlag(context, settings.WindowsDir, name, soundLoops);
+    }
+
+    // Whatever the count was, it is now exactly -1: hidden.
+    SavedCursorCount = static_cast<std::int16_t>(platform::ShowCursor(false) + 1);
+    while (platform::ShowCursor(false) >= -1) {
+    }
+    while (platform::ShowCursor(true) < -1) {
+    }
+
+    co_await ShowPicture(type, name);
+    Step("sound " + soundPath);
+    saver::PlaySoundFile(context, soundPath, soundLoops);
+
+    std::int32_t interval = settings.DelayOption;
+    saver::SplitDelay(interval, timers_.Timer3.Tag);
+    timers_.Timer3.SetInterval(std::chrono::milliseconds(interval));
+    timers_.Timer3.SetEnabled(true);
+}
+
+platform::Task Form1::ShowNextImageTick() {
+    saver::SaverContext& context = engine_.saver;
+    saver::SettingsState& settings = context.settings;
+
+    std::int32_t interval = static_cast<std::int32_t>(timers_.Timer3.Interval().count());
+    const int elapsed = saver::DelayElapsed(TickDelayTotal, TickDelayStarted, interval, timers_.Timer3.Tag);
+    timers_.Timer3.SetInterval(std::chrono::milliseconds(interval));
+    if (elapsed == 0) co_return;
+    if (AnimatesOnItsOwn(settings.SeOption) && context.images.ImageCount == 1 && settings.UseDemoImgs == 0) co_return;
+    timers_.Timer3.SetEnabled(false);
+
+    std::int16_t previous = 0;
+    std::int16_t type = ChooseInType(previous);
+    const std::int16_t outBase = settings.SeOption;
+    std::string name;
+    if (settings.UseDemoImgs == -1) {
+        type = ShowDemoStep();
+    } else {
+        saver::NextImage(context, name);
+        if (context.QuitFlag != -1) LoadItem(name, type);
+    }
+    if (context.QuitFlag == -1) co_return;
+
+    std::string soundPath;
+    const std::string& allImages = context.sound.AllImagesSound;
+    if (!allImages.empty() && AllSoundLoopRead == 0) {
+        AllSoundLoopRead = -1;
+        saver::ReadSoundFlag(context, settings.WindowsDir, allImages, ImageSoundLoops);
+    }
+    if (allImages.empty()) saver::ReadSoundFlag(context, settings.WindowsDir, name, ImageSoundLoops);
+    const bool soundPerItem = allImages.empty() || ImageSoundLoops == 0;
+    if (soundPerItem) saver::PrepareImageSound(context, name, soundPath);
+
+    const std::int16_t outType = ChooseOutType(context, outBase, timers_.Timer4.Enabled(), previous);
+    Step("out " + std::to_string(outType));
+    co_await TransitionOut(scope_, outType);
+    if (context.QuitFlag == -1) co_return;
+
+    if (soundPerItem) {
+        Step("stop sound");
+        saver::StopSoundFile(context, 0, -1);
+    }
+    pictures_.Picture2.Visible = false;
+    co_await ShowPicture(type, name);
+    if (context.QuitFlag == -1) co_return;
+    if (soundPerItem) {
+        Step("sound " + soundPath);
+        saver::PlaySoundFile(context, soundPath, ImageSoundLoops);
+    }
+    timers_.Timer3.SetEnabled(true);
+}
+
+platform::Task Form1::SoundLoopTick() {
+    const auto& soundSlots = engine_.saver.sound.SoundSlotState;
+    const char* alias = soundSlots[0] == saver::kSlotPlaying ? "mdev_1" : soundSlots[1] == saver::kSlotPlaying ? "mdev_2" : nullptr;
+    if (!alias) co_return;
+    std::string reply;
+    platform::SendMediaCommand(std::string("status ") + alias + " mode", reply, 255);
+    if (reply.rfind("stopped", 0) == 0) {
+        platform::SendMediaCommand(std::string("seek ") + alias + " to start");
+        platform::SendMediaCommand(std::string("play ") + alias);
+    }
+}
+
+void Form1::EndWhenQuit() {
+    if (engine_.saver.QuitFlag == -1) EndRun();
+}
+
+void Form1::EndRun() {
+    engine_.saver.QuitFlag = -1;
+    if (runEnded_) return;
+    runEnded_ = true;
+    for (platform::FormTimer* timer : {&timers_.Timer2, &timers_.Timer3, &timers_.Timer4, &timers_.Timer5, &timers_.Timer7,
+                                       &timers_.Timer8, &timers_.Timer9, &timers_.Timer10, &timers_.Timer12})
+        timer->SetEnabled(false);
+    timers_.Timer1.SetInterval(1ms);
+    timers_.Timer1.SetEnabled(true);
+}
+
+void Form1::EndShow() {
+    if (engine_.saver.QuitFlag != -1) return;
+    std::string ignored;
+    platform::SendMediaCommand("Close VidClip", ignored, 128);
+    while (platform::ShowCursor(false) >= SavedCursorCount) {
+    }
+    while (platform::ShowCursor(true) < SavedCursorCount) {
+    }
+    platform::SetScreenSaverRunning(this, false);
+    saver::StopSoundFile(engine_.saver, -1, -1);
+}
+
+bool Form1::OnFrame(const QMouseEvent* event) const {
+    if (!pictures_.Picture2.Visible) return false;
+    const QRect frame(platform::TwipsToPixels(Picture2Left), platform::TwipsToPixels(Picture2Top),
+                      pictures_.Picture2.ScaleWidth(), pictures_.Picture2.ScaleHeight());
+    return frame.contains(event->position().toPoint());
+}
+
+// The form sees every key first; the frame, which holds the focus, ends the show in any mode.
+void Form1::keyPressEvent(QKeyEvent*) {
+    exit_.ExitOnKey();
+    exit_.RequestExit();
+    EndWhenQuit();
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event) {
+    if (OnFrame(event))
+        exit_.RequestExit();
+    else
+        exit_.ExitOnClick();
+    EndWhenQuit();
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+    if (OnFrame(event))
+        exit_.Picture2MouseMove(event->globalPosition());
+    else
+        exit_.ExitOnPointerMove(event->globalPosition());
+    EndWhenQuit();
+}
+
+}  // namespace show

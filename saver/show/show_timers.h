@@ -1,0 +1,29 @@
+#pragma once
+// The show window's timers; all are off at design.
+#include "platform/form_timer.h"
+
+namespace show {
+
+struct ShowTimers {
+    explicit ShowTimers(platform::EventScheduler& scheduler)
+        : Timer1(scheduler), Timer2(scheduler), Timer3(scheduler), Timer4(scheduler), Timer5(scheduler),
+          Timer7(scheduler), Timer8(scheduler), Timer9(scheduler), Timer10(scheduler), Timer11(scheduler),
+          Timer12(scheduler), Timer13(scheduler), Timer14(scheduler), Timer15(scheduler) {}
+
+    platform::FormTimer Timer1;   // final unload
+    platform::FormTimer Timer2;   // never runs
+    platform::FormTimer Timer3;   // display step
+    platform::FormTimer Timer4;   // Float
+    platform::FormTimer Timer5;   // Flying Images
+    platform::FormTimer Timer7;   // 4 Corner Zoom in
+    platform::FormTimer Timer8;   // 4 Corner Zoom out
+    platform::FormTimer Timer9;   // Zoom in
+    platform::FormTimer Timer10;  // Zoom out
+    platform::FormTimer Timer11;  // sound loop
+    platform::FormTimer Timer12;  // video watch
+    platform::FormTimer Timer13;  // exit re-arm
+    platform::FormTimer Timer14;  // projector start
+    platform::FormTimer Timer15;  // projector pointer ignore
+};
+
+}  // namespace show

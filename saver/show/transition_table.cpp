@@ -1,0 +1,143 @@
+#include "saver/show/transition_table.h"
+
+#include "saver/show/wipe_transitions.h"
+#include "saverlib/random_numbers.h"
+
+#include <array>
+
+namespace show {
+
+namespace {
+
+struct EffectType {
+    EffectKind kind;
+    EffectProcedures procedures;  // none yet: not built, shown as Plain
+};
+
+constexpr EffectKind kStepped = EffectKind::Stepped;
+constexpr EffectKind kAnimated = EffectKind::Animated;
+constexpr EffectProcedures kNotBuilt{nullptr, nullptr};
+
+// The argument DF x factor, a 16-bit product (DelayFactor is 1 to 10).
+std::int16_t DelayTimes(const TransitionScope& scope, std::int16_t factor) {
+    return static_cast<std::int16_t>(scope.saver.settings.DelayFactor * factor);
+}
+
+// By type, with its check box. A type whose procedures do not exist yet is not built: it is never
+// picked, and a type set directly runs Plain instead.
+const std::array<EffectType, 26> kEffectTypes{{
+    {kStepped, kNotBuilt},  // 0: no type
+    // 1 "None"
+    {kStepped,
+     {[](TransitionScope& s) -> platform::Task {
+          PlainOut(s);
+          co_return;
+      },
+      [](TransitionScope& s) -> platform::Task {
+          PlainIn(s);
+          co_return;
+      }}},
+    // 2 "Curtains"
+    {kStepped,
+     {[](TransitionScope& s) { return CurtainsSidesClose(s, 7, 300); },
+      [](TransitionScope& s) { return CurtainsSidesOpen(s, 7, 300); }}},
+    {kStepped, kNotBuilt},  // 3 "Random Blocks": RandomBlocksOut(10, 3) / RandomBlocksIn(10, 3)
+    // 4 "Blinds"
+    {kStepped,
+     {[](TransitionScope& s) { return BlindsVerticalOut(s, 25, 10); },
+      [](TransitionScope& s) { return BlindsVerticalIn(s, 25, 10); }}},
+    // 5 "Blinds"
+    {kStepped,
+     {[](TransitionScope& s) { return BlindsHorizontalOut(s, 25, 10); },
+      [](TransitionScope& s) { return BlindsHorizontalIn(s, 25, 10); }}},
+    // 6 "Slides"
+    {kStepped, {[](TransitionScope& s) { return SlidesOut(s, 5, 200); }, [](TransitionScope& s) { return SlidesIn(s, 250, 100); }}},
+    {kStepped, kNotBuilt},  // 7 "Random Blocks": RandomBlocksOut(5, 1) / RandomBlocksIn(5, 1)
+    // 8 "Curtains"
+    {kStepped,
+     {[](TransitionScope& s) { return CurtainsTopBottomClose(s, 7, 300); },
+      [](TransitionScope& s) { return CurtainsTopBottomOpen(s, 7, 300); }}},
+    {kAnimated, kNotBuilt},  // 9 "Float": StopFloat / FloatCount := 1, StartFloat (Timer4)
+    {kStepped, kNotBuilt},   // 10 "Diamond": DiamondOut(3, 3, DF x 10) / DiamondIn(3, 3, DF x 10)
+    // 11 "Stripes"
+    {kStepped,
+     {[](TransitionScope& s) { return StripesSidesOut(s, 4, 8, DelayTimes(s, 15)); },
+      [](TransitionScope& s) { return StripesSidesIn(s, 4, 8, DelayTimes(s, 15)); }}},
+    // 12 "Stripes"
+    {kStepped,
+     {[](TransitionScope& s) { return StripesTopBottomOut(s, 8, 4, DelayTimes(s, 15)); },
+      [](TransitionScope& s) { return StripesTopBottomIn(s, 8, 4, DelayTimes(s, 15)); }}},
+    {kAnimated, kNotBuilt},  // 13 "Flying Images": StopFlyingImages / StartFlyingImages (Timer5)
+    {kAnimated, kNotBuilt},  // 14 "Flying Images Fill": with KeepTrails
+    {kAnimated, kNotBuilt},  // 15 "Multiple Float": StopFloat / FloatCount := 3, StartFloat
+    {kAnimated, kNotBuilt},  // 16 "Float - Fill": with KeepTrails, FloatCount 3
+    {kStepped, kNotBuilt},   // 17 "Spiral": SpiralOut(8, rint(DF / 2)) / SpiralIn(8, rint(DF / 2))
+    {kStepped, kNotBuilt},   // 18 "Diagonal": DiagonalOut(18) / DiagonalIn(18)
+    {kStepped, kNotBuilt},   // 19 "Diagonal": DiagonalOut(19) / DiagonalIn(19)
+    {kStepped, kNotBuilt},   // 20 "Diagonal": DiagonalOut(20) / DiagonalIn(20)
+    {kAnimated, kNotBuilt},  // 21 "Zoom": ZoomOut / StartZoomIn (Timer9 in, Timer10 out)
+    {kAnimated, kNotBuilt},  // 22 "4 Corner Zoom 1": CornerZoomOut / StartCornerZoomIn (Timer7, Timer8)
+    {kAnimated, kNotBuilt},  // 23 "4 Corner Zoom 2": with KeepTrails
+    {kStepped, kNotBuilt},   // 24 "Circle - Out": CircleOut(DF x 20, 2) / CircleOut(DF x 20, 1)
+    {kStepped, kNotBuilt},   // 25 "Rain Drops": RainDrops(DF x 20, 2) / RainDrops(DF x 20, 1)
+}};
+
+const EffectType& EntryOf(std::int16_t type) {
+    return kEffectTypes[type >= 1 && type < std::int16_t{kEffectTypes.size()} ? static_cast<std::size_t>(type) : 0];
+}
+
+}  // namespace
+
+EffectKind KindOfEffect(std::int16_t type) { return EntryOf(type).kind; }
+
+std::int16_t EffectTypeShown(std::int16_t type) { return EntryOf(type).procedures.in ? type : std::int16_t{1}; }
+
+const EffectProcedures& ProceduresOf(std::int16_t type) { return EntryOf(EffectTypeShown(type)).procedures; }
+
+std::int16_t PickRandomEffect(saver::SaverContext& saver) {
+    const saver::SettingsState& settings = saver.settings;
+    const std::int16_t k = saver::RandomBetween(saver.random, 1, settings.EnabledEffectCount);
+    std::int16_t count = 0;
+    for (std::size_t entry = 0; entry < settings.EffectFlags.size(); ++entry) {
+        if (settings.EffectFlags[entry] == -1 && ++count == k) return EffectTypeShown(static_cast<std::int16_t>(entry + 1));
+    }
+    return 2;
+}
+
+std::int16_t PickEffectVariant(saver::RandomState& random, std::int16_t type) {
+    const std::int16_t a = saver::RandomBetween(random, 1, 2);
+    const std::int16_t b = saver::RandomBetween(random, 1, 3);
+    std::int16_t variant = type;
+    if (a == 2) {
+        switch (type) {
+            case 2: variant = 8; break;
+            case 3: variant = 7; break;
+            case 5: variant = 4; break;
+            case 11: variant = 12; break;
+            default: break;
+        }
+    }
+    if (type == 18 && b > 1) variant = b == 2 ? 19 : 20;
+    return EffectTypeShown(variant);
+}
+
+std::int16_t OutTypeOfPick(std::int16_t pick, std::int16_t previousType) {
+    switch (pick) {
+        case 9: case 13: case 14: case 15: case 21: case 22: case 23: return previousType;
+        default: return pick;
+    }
+}
+
+std::int16_t ChooseOutType(saver::SaverContext& saver, std::int16_t outBase, bool floatRunning,
+                           std::int16_t previousType) {
+    if (outBase != kRandomEffect) return PickEffectVariant(saver.random, outBase);
+    if (floatRunning) return 16;
+    switch (previousType) {
+        case 13: case 14: return 14;
+        case 21: return 21;
+        case 22: case 23: return 22;
+        default: return OutTypeOfPick(PickRandomEffect(saver), previousType);
+    }
+}
+
+}  // namespace show

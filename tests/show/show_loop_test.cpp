@@ -1,0 +1,131 @@
+#include "platform/pointer_display.h"
+#include "saver/show/form1.h"
+#include "saverlib/text_routines.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::FilledPicture;
+
+constexpr QRgb kColours[] = {testsupport::kRed, testsupport::kGreen, testsupport::kBlue};
+
+// The show in virtual time on a folder of solid pictures a.bmp, b.bmp, c.bmp, with the plain
+// transition only, so every step of the display can be watched.
+class ShowLoop : public ::testing::Test {
+protected:
+    ShowLoop() {
+        for (int i = 0; i < 3; ++i)
+            testsupport::SavePicture(temp, std::string(1, char('a' + i)) + ".bmp", FilledPicture(64, 48, kColours[i]), "BMP");
+        saver::SettingsState& s = engine.saver.settings;
+        s.WindowsDir = saver::GetWindowsDir();
+        s.AppName = "glowmar";
+        s.ImageDir = temp.Path() + "/";
+        s.DelayOption = 2;
+        s.DelayFactor = 1;
+        s.ImgOrder = 1;
+        s.SeOption = 1;
+        s.EffectFlags[0] = -1;
+        s.EnabledEffectCount = 1;
+        engine.show.ColorDepthBits = 24;
+        // The pointer count as a fresh process starts.
+        while (platform::CursorDisplayCount() > 0) platform::ShowCursor(false);
+        while (platform::CursorDisplayCount() < 0) platform::ShowCursor(true);
+    }
+
+    void Start() {
+        form = std::make_unique<show::Form1>(engine, "/s");
+        form->observeStep = [this](const std::string& step) { steps.push_back(step); };
+        form->ShowPending = -1;  // as the start-up leaves it
+        form->SetUpShow();
+        engine.scheduler.RunFor(0ms);
+    }
+
+    QRgb CentreOfScreen() const {
+        const QImage frame = form->Frame();
+        return frame.pixel(frame.width() / 2, frame.height() / 2);
+    }
+
+    testsupport::TempFolder temp;
+    testsupport::MessageBoxRecorder boxes;
+    platform::ManualClock clock{{2026, 1, 1, 12, 0, 0, 0}};
+    show::Engine engine{&clock};
+    std::unique_ptr<show::Form1> form;
+    std::vector<std::string> steps;
+};
+
+TEST_F(ShowLoop, PicturesFollowInOrderAtTheDisplayTime) {
+    Start();
+    EXPECT_EQ(CentreOfScreen(), kColours[0]);
+    engine.scheduler.RunFor(1999ms);
+    EXPECT_EQ(CentreOfScreen(), kColours[0]);
+    engine.scheduler.RunFor(1ms);
+    EXPECT_EQ(CentreOfScreen(), kColours[1]);
+    engine.scheduler.RunFor(2s);
+    EXPECT_EQ(CentreOfScreen(), kColours[2]);
+    engine.scheduler.RunFor(2s);
+    EXPECT_EQ(CentreOfScreen(), kColours[0]) << "the order starts again";
+    EXPECT_EQ(platform::CursorDisplayCount(), -1) << "hidden while the show runs";
+}
+
+TEST_F(ShowLoop, TheDisplayStepLoadsFirstAndSwapsTheSoundAroundTheInTransition) {
+    Start();
+    steps.clear();
+    engine.scheduler.RunFor(2s);
+    const std::vector<std::string> expected{"load b.bmp", "out 1", "stop sound", "in 1", "sound "};
+    EXPECT_EQ(steps, expected);
+}
+
+TEST_F(ShowLoop, LongDisplayTimesRunInMinuteSteps) {
+    engine.saver.settings.DelayOption = 180;
+    Start();
+    EXPECT_EQ(form->Timers().Timer3.Interval(), 60000ms);
+    steps.clear();
+    engine.scheduler.RunFor(179s);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(form->Timers().Timer3.Interval(), 60000ms);
+    engine.scheduler.RunFor(1s);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), "load b.bmp");
+}
+
+TEST_F(ShowLoop, ALoopingSoundForAllImagesPlaysOnAcrossItems) {
+    engine.saver.sound.AllImagesSound = temp.File("all.mid");
+    temp.Write("windows/glowmar.INI", "[csound]\nFlag1_All_Images= 1\n");
+    Start();
+    steps.clear();
+    engine.scheduler.RunFor(4s);
+    for (const std::string& step : steps) {
+        EXPECT_NE(step, "stop sound");
+        EXPECT_NE(step.rfind("sound", 0), 0u) << step;
+    }
+}
+
+TEST_F(ShowLoop, AFirstPictureThatCannotBeShownEndsTheShowBeforeThePointerHides) {
+    temp.Write("a.bmp", "not a picture");
+    Start();
+    EXPECT_EQ(engine.saver.QuitFlag, -1);
+    EXPECT_EQ(platform::CursorDisplayCount(), 0);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], "Can not display " + temp.Path() + "/a.bmp");
+    engine.scheduler.RunFor(10ms);
+    EXPECT_FALSE(form->IsLoaded()) << "the final unload ran";
+}
+
+TEST_F(ShowLoop, TheEndRestoresThePointerAndStopsTheTimers) {
+    Start();
+    engine.scheduler.RunFor(3s);
+    form->EndRun();
+    engine.scheduler.RunFor(10ms);
+    EXPECT_FALSE(form->IsLoaded());
+    EXPECT_FALSE(form->Timers().Timer3.Enabled());
+    EXPECT_EQ(platform::CursorDisplayCount(), 0);
+}
+
+}  // namespace

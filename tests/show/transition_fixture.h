@@ -1,0 +1,86 @@
+#pragma once
+// A show window's picture boxes and transition state in virtual time, with pictures whose pixels
+// all differ, so a frame shows exactly which pixel came from where.
+#include "platform/event_scheduler.h"
+#include "platform/manual_clock.h"
+#include "saver/show/transition_scope.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace testsupport {
+
+// A picture whose pixel (x, y) has the colour colourOf(index) for index = y x width + x.
+template <typename ColourOf>
+QImage IndexedPicture(int width, int height, ColourOf colourOf) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) line[x] = 0xFF000000u | colourOf(static_cast<QRgb>(y * width + x));
+    }
+    return image;
+}
+
+// The new picture: every pixel a colour of its own, never black.
+inline QImage NewPicture(int width, int height) {
+    return IndexedPicture(width, height, [](QRgb index) { return index + 1; });
+}
+
+// The picture shown before: differs from the new one at every pixel, and is never black either.
+inline QImage OldPicture(int width, int height) {
+    return IndexedPicture(width, height, [](QRgb index) { return 0xFFFFFF - index; });
+}
+
+class TransitionFixture {
+public:
+    // Picture1 holds the new picture, the frame Picture2 the old one, Picture3 is blank; all of
+    // one size, as the display step leaves them.
+    // Starts afresh: nothing owed, no step shown, no input.
+    void SetUpFrame(int width, int height, std::int16_t delayFactor = 5) {
+        state = {};
+        shownSteps = 0;
+        saver.QuitFlag = 0;
+        saver.settings.DelayFactor = delayFactor;
+        pictures.Picture1.SetPicture(NewPicture(width, height));
+        pictures.Picture2.SetSize(width * 15, height * 15);
+        pictures.Picture2.PaintPicture(OldPicture(width, height), 0, 0);
+        pictures.Picture3.SetSize(width * 15, height * 15);
+    }
+
+    // Runs task to its end in virtual time and returns how long it took.
+    std::chrono::milliseconds RunToEnd(platform::Task task) {
+        const auto start = scheduler.Now();
+        bool done = false;
+        std::chrono::milliseconds end{};
+        scheduler.Spawn(std::move(task), [&] {
+            done = true;
+            end = scheduler.Now();
+        });
+        scheduler.RunFor(std::chrono::hours(1));
+        EXPECT_TRUE(done) << "the transition did not end";
+        return end - start;
+    }
+
+    const QImage& Frame() const { return pictures.Picture2.Image(); }
+
+    platform::ManualClock clock{{2026, 1, 1, 12, 0, 0, 0}};
+    platform::EventScheduler scheduler{&clock};
+    show::ShowPictures pictures;
+    show::ShowTimers timers{scheduler};
+    saver::SaverContext saver;
+    show::TransitionState state;
+    std::int16_t retakePointer = 0;
+    int shownSteps = 0;                  // calls of frameChanged
+    std::function<void()> onShownStep;  // runs at each of them
+    show::TransitionScope scope{pictures, timers, scheduler, saver, retakePointer,
+                                [this] {
+                                    ++shownSteps;
+                                    if (onShownStep) onShownStep();
+                                },
+                                state};
+};
+
+}  // namespace testsupport

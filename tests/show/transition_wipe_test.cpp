@@ -1,0 +1,128 @@
+// The wipe procedures' steps: how many, where, how long, and where an ending show stops them.
+#include "saver/show/step_delay.h"
+#include "saver/show/wipe_transitions.h"
+#include "tests/show/transition_fixture.h"
+#include "tests/support/picture_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::NewPicture;
+
+class WipeSteps : public ::testing::Test, protected testsupport::TransitionFixture {};
+
+// The paced length of `steps` delays of StepDelay(p).
+std::chrono::nanoseconds PacedLength(int steps, int p, int delayFactor) {
+    return show::kStepDelayIteration * (std::int64_t{steps} * 20 * p * delayFactor * delayFactor);
+}
+
+TEST_F(WipeSteps, BlindsOnA600PixelFrameCopy675SlatsEachWithItsDelay) {
+    // Pitch 24: 25 thicknesses of 27 slats.
+    for (const std::int16_t speed : {1, 5, 10}) {
+        SCOPED_TRACE(speed);
+        SetUpFrame(800, 600, speed);
+        const std::chrono::nanoseconds slept = RunToEnd(show::BlindsHorizontalOut(scope, 25, 10));
+        EXPECT_EQ(slept + state.StepDelayOwed, PacedLength(675, 10, speed)) << "slept or still owed";
+        EXPECT_EQ(shownSteps, 675);
+    }
+}
+
+TEST_F(WipeSteps, BlindsSlatsBeyondA612PixelFrameAreClipped) {
+    SetUpFrame(10, 612);
+    RunToEnd(show::BlindsHorizontalIn(scope, 25, 10));
+    EXPECT_EQ(shownSteps, 25 * 27);  // pitch 24 again: slats 25 and 26 lie at rows 600 to 648
+    EXPECT_EQ(Frame(), NewPicture(10, 612));
+}
+
+TEST_F(WipeSteps, SlidesInMovesThePictureFromMinus800To0In251Positions) {
+    SetUpFrame(800, 2);
+    pictures.Picture2.SetPicture({});
+    // While the picture lies left of the frame, pixel (0, 0) shows its column -x: colour 1 - x.
+    std::vector<int> positions;
+    onShownStep = [&] { positions.push_back(1 - static_cast<int>(Frame().pixel(0, 0) & 0xFFFFFF)); };
+    RunToEnd(show::SlidesIn(scope, 250, 100));
+    ASSERT_EQ(positions.size(), 251u);
+    EXPECT_EQ(positions[0], 1) << "at -800 nothing of the picture is in the frame: still black";
+    EXPECT_EQ(positions[1], -797);  // -796.8
+    EXPECT_EQ(positions[2], -794);  // -793.6
+    EXPECT_EQ(positions[249], -3);  // -3.2
+    EXPECT_EQ(positions.back(), 0);
+    EXPECT_EQ(Frame(), NewPicture(800, 2));
+}
+
+TEST_F(WipeSteps, SlidesOutOn801PixelsSweeps161ColumnsTheLastCoveringPixel800) {
+    SetUpFrame(801, 3);
+    std::vector<QRgb> lastColumn;
+    onShownStep = [&] { lastColumn.push_back(Frame().pixel(800, 0)); };
+    RunToEnd(show::SlidesOut(scope, 5, 200));
+    ASSERT_EQ(lastColumn.size(), 161u);
+    EXPECT_NE(lastColumn[159], show::kBlack);
+    EXPECT_EQ(lastColumn[160], show::kBlack);
+}
+
+TEST_F(WipeSteps, WipeInCopiesColumnsOfTheNewPictureFromTheLeft) {
+    SetUpFrame(800, 4);
+    const QImage picture = NewPicture(800, 4);
+    std::vector<int> coveredUpTo;
+    onShownStep = [&] {
+        int x = 0;
+        while (x < 800 && Frame().pixel(x, 0) == picture.pixel(x, 0)) ++x;
+        coveredUpTo.push_back(x);
+    };
+    RunToEnd(show::WipeIn(scope, 8, 3));
+    ASSERT_EQ(coveredUpTo.size(), 100u);
+    EXPECT_EQ(coveredUpTo.front(), 8);
+    EXPECT_EQ(coveredUpTo.back(), 800);
+    EXPECT_TRUE(pictures.Picture2.Visible);
+}
+
+TEST_F(WipeSteps, AnEndingShowStopsEveryWipeAtItsNextStepBoundary) {
+    using Procedure = std::function<platform::Task(show::TransitionScope&)>;
+    struct Case {
+        std::string name;
+        Procedure run;
+    };
+    const Case cases[] = {
+        {"CurtainsSidesOpen", [](auto& s) { return show::CurtainsSidesOpen(s, 7, 300); }},
+        {"CurtainsSidesClose", [](auto& s) { return show::CurtainsSidesClose(s, 7, 300); }},
+        {"CurtainsTopBottomOpen", [](auto& s) { return show::CurtainsTopBottomOpen(s, 7, 300); }},
+        {"CurtainsTopBottomClose", [](auto& s) { return show::CurtainsTopBottomClose(s, 7, 300); }},
+        {"BlindsVerticalIn", [](auto& s) { return show::BlindsVerticalIn(s, 25, 10); }},
+        {"BlindsVerticalOut", [](auto& s) { return show::BlindsVerticalOut(s, 25, 10); }},
+        {"BlindsHorizontalIn", [](auto& s) { return show::BlindsHorizontalIn(s, 25, 10); }},
+        {"BlindsHorizontalOut", [](auto& s) { return show::BlindsHorizontalOut(s, 25, 10); }},
+        {"SlidesIn", [](auto& s) { return show::SlidesIn(s, 250, 100); }},
+        {"SlidesOut", [](auto& s) { return show::SlidesOut(s, 5, 200); }},
+        {"WipeIn", [](auto& s) { return show::WipeIn(s, 5, 200); }},
+        {"StripesSidesIn", [](auto& s) { return show::StripesSidesIn(s, 4, 8, 75); }},
+        {"StripesSidesOut", [](auto& s) { return show::StripesSidesOut(s, 4, 8, 75); }},
+        {"StripesTopBottomIn", [](auto& s) { return show::StripesTopBottomIn(s, 8, 4, 75); }},
+        {"StripesTopBottomOut", [](auto& s) { return show::StripesTopBottomOut(s, 8, 4, 75); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpFrame(80, 60);
+        const std::chrono::milliseconds length = RunToEnd(c.run(scope));
+        const QImage finished = Frame();
+
+        SetUpFrame(80, 60);
+        saver.QuitFlag = 0;
+        QImage atInput;
+        scheduler.After(length / 2, [&] {
+            saver.QuitFlag = -1;
+            atInput = Frame();
+        });
+        EXPECT_LT(RunToEnd(c.run(scope)), length);
+        EXPECT_EQ(Frame(), atInput) << "nothing drawn after the input";
+        EXPECT_NE(Frame(), finished);
+        saver.QuitFlag = 0;
+    }
+}
+
+}  // namespace
