@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,53 +68,47 @@ void BM_WipeStep(benchmark::State& state, Wipe wipe) {
     state.counters["paced_s"] = std::chrono::duration<double>(paced).count();
 }
 
-platform::Task PlainIn(show::TransitionScope& scope) {
-    show::PlainIn(scope);
-    co_return;
-}
-
-platform::Task PlainOut(show::TransitionScope& scope) {
-    show::PlainOut(scope);
-    co_return;
-}
-
 using show::TransitionScope;
-BENCHMARK_CAPTURE(BM_WipeStep, PlainIn, PlainIn)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, PlainOut, PlainOut)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, CurtainsSidesOpen, [](TransitionScope& s) { return show::CurtainsSidesOpen(s, 7, 300); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, CurtainsSidesClose, [](TransitionScope& s) { return show::CurtainsSidesClose(s, 7, 300); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, CurtainsTopBottomOpen,
-                  [](TransitionScope& s) { return show::CurtainsTopBottomOpen(s, 7, 300); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, CurtainsTopBottomClose,
-                  [](TransitionScope& s) { return show::CurtainsTopBottomClose(s, 7, 300); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, BlindsVerticalIn, [](TransitionScope& s) { return show::BlindsVerticalIn(s, 25, 10); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, BlindsVerticalOut, [](TransitionScope& s) { return show::BlindsVerticalOut(s, 25, 10); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, BlindsHorizontalIn,
-                  [](TransitionScope& s) { return show::BlindsHorizontalIn(s, 25, 10); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, BlindsHorizontalOut,
-                  [](TransitionScope& s) { return show::BlindsHorizontalOut(s, 25, 10); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, SlidesIn, [](TransitionScope& s) { return show::SlidesIn(s, 250, 100); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, SlidesOut, [](TransitionScope& s) { return show::SlidesOut(s, 5, 200); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, StripesSidesIn, [](TransitionScope& s) { return show::StripesSidesIn(s, 4, 8, 75); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, StripesSidesOut, [](TransitionScope& s) { return show::StripesSidesOut(s, 4, 8, 75); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, StripesTopBottomIn,
-                  [](TransitionScope& s) { return show::StripesTopBottomIn(s, 8, 4, 75); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WipeStep, StripesTopBottomOut,
-                  [](TransitionScope& s) { return show::StripesTopBottomOut(s, 8, 4, 75); })
-    ->Unit(benchmark::kMillisecond);
+
+struct NamedWipe {
+    const char* name;
+    Wipe wipe;
+};
+
+const NamedWipe kWipes[] = {
+    {"PlainIn",
+     [](TransitionScope& s) -> platform::Task {
+         show::PlainIn(s);
+         co_return;
+     }},
+    {"PlainOut",
+     [](TransitionScope& s) -> platform::Task {
+         show::PlainOut(s);
+         co_return;
+     }},
+    {"CurtainsSidesOpen", [](TransitionScope& s) { return show::CurtainsSidesOpen(s, 7, 300); }},
+    {"CurtainsSidesClose", [](TransitionScope& s) { return show::CurtainsSidesClose(s, 7, 300); }},
+    {"CurtainsTopBottomOpen", [](TransitionScope& s) { return show::CurtainsTopBottomOpen(s, 7, 300); }},
+    {"CurtainsTopBottomClose", [](TransitionScope& s) { return show::CurtainsTopBottomClose(s, 7, 300); }},
+    {"BlindsVerticalIn", [](TransitionScope& s) { return show::BlindsVerticalIn(s, 25, 10); }},
+    {"BlindsVerticalOut", [](TransitionScope& s) { return show::BlindsVerticalOut(s, 25, 10); }},
+    {"BlindsHorizontalIn", [](TransitionScope& s) { return show::BlindsHorizontalIn(s, 25, 10); }},
+    {"BlindsHorizontalOut", [](TransitionScope& s) { return show::BlindsHorizontalOut(s, 25, 10); }},
+    {"SlidesIn", [](TransitionScope& s) { return show::SlidesIn(s, 250, 100); }},
+    {"SlidesOut", [](TransitionScope& s) { return show::SlidesOut(s, 5, 200); }},
+    {"StripesSidesIn", [](TransitionScope& s) { return show::StripesSidesIn(s, 4, 8, 75); }},
+    {"StripesSidesOut", [](TransitionScope& s) { return show::StripesSidesOut(s, 4, 8, 75); }},
+    {"StripesTopBottomIn", [](TransitionScope& s) { return show::StripesTopBottomIn(s, 8, 4, 75); }},
+    {"StripesTopBottomOut", [](TransitionScope& s) { return show::StripesTopBottomOut(s, 8, 4, 75); }},
+};
+
+const bool kWipesRegistered = [] {
+    for (const NamedWipe& named : kWipes) {
+        benchmark::RegisterBenchmark((std::string("BM_WipeStep/") + named.name).c_str(), BM_WipeStep, named.wipe)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 // The floor: the bytes of one full frame moved once.
 void BM_FullFrameMemcpy(benchmark::State& state) {

@@ -1,12 +1,12 @@
 #include "platform/change_password_window.h"
 
 #include "platform/message_box.h"
+#include "platform/ok_cancel_buttons.h"
 #include "platform/screen_saver_password.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -41,12 +41,7 @@ ChangePasswordWindow::ChangePasswordWindow(QWidget* parent) : QDialog(parent) {
     fields->addRow("New password:", newPassword_);
     fields->addRow("Confirm new password:", confirmPassword_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("OK_button");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("Cancel_button");
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ChangePasswordWindow::Confirm);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this, [this] { Confirm(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);

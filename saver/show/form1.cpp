@@ -52,7 +52,7 @@ Form1::Form1(Engine& engine, std::string commandLine)
              .scheduler = engine.scheduler,
              .saver = engine.saver,
              .RetakePointer = RetakePointer,
-             .frameChanged = [this] { update(); },
+             .frameChanged = [this] { PresentFrame(); },
              .state = transition_,
              .drawImageTexts = {}} {
     setObjectName("Form1");

@@ -99,6 +99,8 @@ private:
     // Sizes and centres the frame and brings the new picture in.
     platform::Task ShowPicture(std::int16_t type, const std::string& name);
     void Step(const std::string& what);
+    // Shows what the transitions drew, at most once a refresh.
+    void PresentFrame();
     // True when the event falls on the visible frame, which has handlers of its own.
     bool OnFrame(const QMouseEvent* event) const;
     ShowGeometry Geometry() const;
@@ -107,6 +109,7 @@ private:
     std::string commandLine_;
     bool loaded_ = true;
     bool runEnded_ = false;
+    bool presentPending_ = false;
     ShowPictures pictures_;
     ShowTimers timers_;
     ExitOnInput exit_;  // after the timers: it runs Timer13

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QString>
+#include <QTimer>
 
 namespace show {
 
@@ -54,6 +55,17 @@ QImage Form1::Frame() const {
                           pictures_.Picture2.Image());
     }
     return frame;
+}
+
+void Form1::PresentFrame() {
+    // Steps come faster than a screen refreshes; the frame is read when the paint comes.
+    constexpr int kRefreshMs = 10;
+    if (presentPending_) return;
+    presentPending_ = true;
+    QTimer::singleShot(kRefreshMs, Qt::PreciseTimer, this, [this] {
+        presentPending_ = false;
+        update();
+    });
 }
 
 void Form1::Step(const std::string& what) {

@@ -10,12 +10,13 @@ namespace show {
 
 // StepDelay(p) stands for 20 x p x DelayFactor² empty loop iterations, each taken to last
 // kStepDelayIteration. At that rate a full-screen transition at the middle speed (DelayFactor 5,
-// 1920 x 1080) lasts about one to four seconds, and every type keeps its designed speed relative to
-// the others and to DelayFactor, because the time is the iteration count and nothing else.
+// 1920 x 1080) lasts from 0.6 s (Blinds across) to 3.9 s (Slides out), most of them 1 to 2 s; and
+// every type keeps its designed speed relative to the others and to DelayFactor, because the time
+// is the iteration count and nothing else.
 inline constexpr std::chrono::nanoseconds kStepDelayIteration{100};
 // Owed time is slept only once it has added up to this much. Most single delays are far shorter
-// (Blinds owes 0.05 ms a copy at the fastest speed); sleeping each one alone would cost a wake-up
-// per step for a pause no screen can show, since 4 ms is below one refresh of a 240 Hz display.
+// (Blinds owes 0.02 ms a copy at the fastest speed, 0.5 ms at the middle one); sleeping each alone
+// would cost a wake-up per step for a pause no screen can show: 4 ms is one refresh at 240 Hz.
 inline constexpr std::chrono::milliseconds kStepDelayShortestSleep{4};
 
 // The delay of one step; p = 0 waits not at all. Time too short to sleep is kept in the

@@ -3,6 +3,7 @@
 #include "saver/show/wipe_transitions.h"
 #include "saverlib/random_numbers.h"
 
+#include <algorithm>
 #include <array>
 
 namespace show {
@@ -11,11 +12,12 @@ namespace {
 
 struct EffectType {
     EffectKind kind;
-    EffectProcedures procedures;  // none yet: not built, shown as Plain
+    EffectProcedures procedures;
 };
 
 constexpr EffectKind kStepped = EffectKind::Stepped;
 constexpr EffectKind kAnimated = EffectKind::Animated;
+// Not built yet: shown as Plain. A type's procedures take the place of this when they are written.
 constexpr EffectProcedures kNotBuilt{nullptr, nullptr};
 
 // The argument DF x factor, a 16-bit product (DelayFactor is 1 to 10).
@@ -51,7 +53,9 @@ const std::array<EffectType, 26> kEffectTypes{{
      {[](TransitionScope& s) { return BlindsHorizontalOut(s, 25, 10); },
       [](TransitionScope& s) { return BlindsHorizontalIn(s, 25, 10); }}},
     // 6 "Slides"
-    {kStepped, {[](TransitionScope& s) { return SlidesOut(s, 5, 200); }, [](TransitionScope& s) { return SlidesIn(s, 250, 100); }}},
+    {kStepped,
+     {[](TransitionScope& s) { return SlidesOut(s, 5, 200); },
+      [](TransitionScope& s) { return SlidesIn(s, 250, 100); }}},
     {kStepped, kNotBuilt},  // 7 "Random Blocks": RandomBlocksOut(5, 1) / RandomBlocksIn(5, 1)
     // 8 "Curtains"
     {kStepped,
@@ -96,10 +100,13 @@ const EffectProcedures& ProceduresOf(std::int16_t type) { return EntryOf(EffectT
 
 std::int16_t PickRandomEffect(saver::SaverContext& saver) {
     const saver::SettingsState& settings = saver.settings;
-    const std::int16_t k = saver::RandomBetween(saver.random, 1, settings.EnabledEffectCount);
+    // The settings keep the count at least 1; a context they have not filled yet draws from 1.
+    const std::int16_t enabled = std::max<std::int16_t>(settings.EnabledEffectCount, 1);
+    const std::int16_t k = saver::RandomBetween(saver.random, 1, enabled);
     std::int16_t count = 0;
     for (std::size_t entry = 0; entry < settings.EffectFlags.size(); ++entry) {
-        if (settings.EffectFlags[entry] == -1 && ++count == k) return EffectTypeShown(static_cast<std::int16_t>(entry + 1));
+        if (settings.EffectFlags[entry] != -1 || ++count != k) continue;
+        return EffectTypeShown(static_cast<std::int16_t>(entry + 1));
     }
     return 2;
 }

@@ -204,7 +204,8 @@ TEST(PictureBox, CopyRectCopiesOnlyWhatLiesInsideBothDrawings) {
         for (int y = c.y; y < c.y + c.height; ++y)
             for (int x = c.x; x < c.x + c.width; ++x) {
                 const QPoint at(c.sourceX + x - c.x, c.sourceY + y - c.y);
-                if (expected.rect().contains(x, y) && source.rect().contains(at)) expected.setPixel(x, y, source.pixel(at));
+                if (!expected.rect().contains(x, y) || !source.rect().contains(at)) continue;
+                expected.setPixel(x, y, source.pixel(at));
             }
         EXPECT_EQ(to.Image(), expected);
         EXPECT_EQ(from.Image(), source);

@@ -85,7 +85,8 @@ TEST(RandomEffect, CountsTheEnabledEntriesUpToTheDrawnOne) {
         saver::SaverContext saver;
         for (const std::int16_t type : c.enabled) saver.settings.EffectFlags[static_cast<std::size_t>(type - 1)] = -1;
         saver.settings.EnabledEffectCount = c.count;
-        saver.random = GeneratorWhere([&](saver::RandomState& r) { return saver::RandomBetween(r, 1, c.count) == c.k; });
+        saver.random =
+            GeneratorWhere([&](saver::RandomState& r) { return saver::RandomBetween(r, 1, c.count) == c.k; });
         const saver::RandomState before = saver.random;
         EXPECT_EQ(PickRandomEffect(saver), c.result);
         EXPECT_EQ(saver.random.values, Advanced(before, 1).values);
