@@ -12,16 +12,24 @@ namespace {
 std::function<void()> terminationHandler;
 QSocketNotifier* notifier = nullptr;  // lives as long as the process
 
+sigset_t Requests() {
+    sigset_t requests;
+    sigemptyset(&requests);
+    for (int request : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&requests, request);
+    return requests;
+}
+
 }  // namespace
+
+void HoldTerminationRequests() {
+    const sigset_t requests = Requests();
+    pthread_sigmask(SIG_BLOCK, &requests, nullptr);
+}
 
 void OnTerminationRequest(std::function<void()> handler) {
     terminationHandler = std::move(handler);
     if (notifier) return;
-    sigset_t requests;
-    sigemptyset(&requests);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&requests, signal);
-    // Blocked here, the requests wait in the descriptor until the event loop reads them.
-    pthread_sigmask(SIG_BLOCK, &requests, nullptr);
+    const sigset_t requests = Requests();
     const int fd = signalfd(-1, &requests, SFD_CLOEXEC | SFD_NONBLOCK);
     if (fd < 0) return;
     notifier = new QSocketNotifier(fd, QSocketNotifier::Read);

@@ -5,7 +5,11 @@
 
 namespace platform {
 
-// Installs the handler for the rest of the process; a later call replaces it.
+// Holds the requests back for the event loop. Call it first in main: threads started later
+// inherit the block, and a thread that did not would be ended by the request.
+void HoldTerminationRequests();
+
+// Installs the handler, once the application object exists; a later call replaces it.
 void OnTerminationRequest(std::function<void()> handler);
 
 }  // namespace platform

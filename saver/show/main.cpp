@@ -4,8 +4,10 @@
 #include "platform/termination_request.h"
 
 #include <QApplication>
+#include <QWidget>
 
 int main(int argc, char** argv) {
+    platform::HoldTerminationRequests();
     const std::string commandLine = show::JoinCommandLine(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("glowmar");
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
     show::Form1 form(engine, commandLine);
     // Ended from outside, the show still restores the pointer and stops its sounds.
     platform::OnTerminationRequest([&form] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         if (form.IsLoaded())
             form.EndRun();
         else

@@ -88,7 +88,7 @@ void Form1::RunShow() {
             return;
         }
     }
-    if (ShowPending != -1 || engine_.show.UpdateRunning == -1) return;
+    if (ShowPending != -1 || engine_.show.UpdateRunning == -1 || engine_.saver.QuitFlag == -1) return;
     ShowPending = 0;
     // Out of the paint: the show draws and waits, which a paint must not.
     engine_.scheduler.After(0ms, [this] { engine_.scheduler.Spawn(StartShow(), [this] { EndWhenQuit(); }); });
@@ -143,6 +143,7 @@ platform::Task Form1::ShowPicture(std::int16_t type, const std::string& name) {
 platform::Task Form1::StartShow() {
     saver::SaverContext& context = engine_.saver;
     saver::SettingsState& settings = context.settings;
+    if (context.QuitFlag == -1) co_return;  // ended before its first picture
     std::int16_t previous = 0;
     std::int16_t type = ChooseInType(previous);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(EngineProcess, ConfigurationReadsTheSettingsAndEnds) {
 }
 
 TEST_F(EngineProcess, ASecondInstanceEndsAtOnceInEveryMode) {
-    std::optional<platform::ChildProcess> first = testsupport::StartEngine({"/s"});
+    std::optional<testsupport::RunningEngine> first = testsupport::StartEngine({"/s"});
     ASSERT_TRUE(first);
     // The first engine has claimed its place once it reads its settings, which makes the folder.
     ASSERT_TRUE(testsupport::WaitUntil([&] { return fs::exists(temp.WindowsFolder()); }));
@@ -64,6 +65,17 @@ TEST_F(EngineProcess, ASecondInstanceEndsAtOnceInEveryMode) {
     EXPECT_TRUE(first->Running());
     first->Terminate();
     EXPECT_EQ(Opened(), "") << "the second engine did nothing";
+}
+
+TEST_F(EngineProcess, ATerminationRequestEndsTheShowTheWayInputDoes) {
+    // An empty folder: the show waits in its message box when the request comes.
+    std::optional<testsupport::RunningEngine> show = testsupport::StartEngine({"/s"});
+    ASSERT_TRUE(show);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return fs::exists(temp.WindowsFolder()); }));
+    kill(show->Pid(), SIGTERM);
+    int status = -1;
+    ASSERT_TRUE(testsupport::WaitForEnd(*show, 10s, status));
+    EXPECT_EQ(status, 0) << "ended by its own unload, not by the signal";
 }
 
 }  // namespace

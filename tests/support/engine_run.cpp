@@ -2,10 +2,12 @@
 
 namespace testsupport {
 
-std::optional<platform::ChildProcess> StartEngine(const std::vector<std::string>& arguments) {
+std::optional<RunningEngine> StartEngine(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{GLOWMAR_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return platform::StartProcess(argv);
+    std::optional<platform::ChildProcess> process = platform::StartProcess(argv);
+    if (!process) return std::nullopt;
+    return RunningEngine(std::move(*process));
 }
 
 bool WaitForEnd(platform::ChildProcess& process, std::chrono::milliseconds limit, int& status) {
@@ -15,7 +17,7 @@ bool WaitForEnd(platform::ChildProcess& process, std::chrono::milliseconds limit
 }
 
 std::optional<int> RunEngine(const std::vector<std::string>& arguments, std::chrono::milliseconds limit) {
-    std::optional<platform::ChildProcess> process = StartEngine(arguments);
+    std::optional<RunningEngine> process = StartEngine(arguments);
     if (!process) return std::nullopt;
     int status = -1;
     if (WaitForEnd(*process, limit, status)) return status;

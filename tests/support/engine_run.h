@@ -9,8 +9,19 @@
 
 namespace testsupport {
 
+// A started engine that is ended with the test, whatever the test's outcome.
+class RunningEngine : public platform::ChildProcess {
+public:
+    explicit RunningEngine(platform::ChildProcess&& process) : ChildProcess(std::move(process)) {}
+    RunningEngine(RunningEngine&&) = default;
+    RunningEngine& operator=(RunningEngine&&) = default;
+    ~RunningEngine() {
+        if (Running()) Terminate();
+    }
+};
+
 // The engine with these arguments; nothing when it did not start.
-std::optional<platform::ChildProcess> StartEngine(const std::vector<std::string>& arguments);
+std::optional<RunningEngine> StartEngine(const std::vector<std::string>& arguments);
 
 // The exit status once it ends within the limit; nothing (and the process ended) when it does not.
 std::optional<int> RunEngine(const std::vector<std::string>& arguments,

@@ -22,6 +22,9 @@ constexpr QRgb kColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
 class ShowRun : public ::testing::Test {
 protected:
     ShowRun() {
+        // A busy server may refuse a connection for a moment.
+        testsupport::WaitUntil([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; }, 10s);
+        if (!display_) return;
         width_ = DisplayWidth(display_, DefaultScreen(display_));
         height_ = DisplayHeight(display_, DefaultScreen(display_));
         for (int i = 0; i < 3; ++i) {
@@ -38,7 +41,7 @@ protected:
     }
     ~ShowRun() override {
         if (show_ && show_->Running()) show_->Terminate();
-        XCloseDisplay(display_);
+        if (display_) XCloseDisplay(display_);
     }
 
     QRgb CentreColour() const {
@@ -104,9 +107,9 @@ protected:
     }
 
     testsupport::TempFolder temp;
-    Display* display_ = XOpenDisplay(nullptr);
+    Display* display_ = nullptr;
     int width_ = 0, height_ = 0;
-    std::optional<platform::ChildProcess> show_;
+    std::optional<testsupport::RunningEngine> show_;
 };
 
 TEST_F(ShowRun, PicturesFollowInOrderFullScreenAndAKeyEndsTheShow) {
@@ -151,9 +154,14 @@ TEST_F(ShowRun, WithAPasswordRequiredOnlyTheRightOneEndsTheShow) {
     Type("wrong");
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !DialogShown(); }));
     EXPECT_TRUE(show_->Running()) << "a wrong password keeps the show";
-    ASSERT_TRUE(OpenPasswordWindow());
-    Type("secret");
-    EXPECT_TRUE(ShowEnds());
+    // A key typed before the window has the focus is lost, so a refused try is tried again.
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            if (!OpenPasswordWindow()) return false;
+            Type("secret");
+            return ShowEnds(3s);
+        },
+        30s));
 }
 
 }  // namespace

@@ -12,7 +12,11 @@ namespace {
 using namespace std::chrono_literals;
 
 struct Display_ {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = nullptr;
+    Display_() {
+        // A busy server may refuse a connection for a moment.
+        testsupport::WaitUntil([&] { return (display = XOpenDisplay(nullptr)) != nullptr; }, std::chrono::seconds(10));
+    }
     ~Display_() {
         if (display) XCloseDisplay(display);
     }
@@ -58,7 +62,7 @@ TEST(ShowWindow, CoversTheScreenInBlackAndASecondShowEndsAtOnce) {
     unsetenv("QT_QPA_PLATFORM");
     ASSERT_FALSE(ScreenIsAllBlack(x.display)) << "the bare screen must differ from the show";
 
-    std::optional<platform::ChildProcess> show = testsupport::StartEngine({"/s"});
+    std::optional<testsupport::RunningEngine> show = testsupport::StartEngine({"/s"});
     ASSERT_TRUE(show);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return CoveringWindows(x.display) == 1 && ScreenIsAllBlack(x.display); }, 20s));
     EXPECT_EQ(CoveringWindows(x.display), 1);
