@@ -87,7 +87,6 @@ private:
     void RunShow();
     platform::Task StartShow();
     platform::Task ShowNextImageTick();
-    platform::Task ShowNextAfterVideo();
     platform::Task SoundLoopTick();
     void EndShow();
     void EndWhenQuit();
