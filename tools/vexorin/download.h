@@ -1,0 +1,19 @@
+#pragma once
+// One HTTP(S) transfer with the bounds that keep a hostile server from hanging us or filling the disk.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vexorin {
+
+struct TransferLimits {
+    std::uint64_t maxBytes;
+    long timeoutSeconds;  // the whole transfer
+};
+
+// Hands the body of url to sink piece by piece. True when all of it arrived with a 2xx status, within
+// the limits, and sink took every piece. Only http and https are spoken, redirects included.
+bool Fetch(const std::string& url, const TransferLimits& limits, const std::function<bool(std::string_view)>& sink);
+
+}  // namespace vexorin

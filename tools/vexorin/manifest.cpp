@@ -1,0 +1,69 @@
+#include "manifest.h"
+
+#include "ascii_text.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+
+namespace vexorin {
+
+namespace {
+
+constexpr std::string_view kLineEnd = ",BINARY";
+constexpr std::array<std::string_view, 6> kMediaExtensions = {".JPG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"};
+
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// A file line holds: name "," temp folder "," name "," length ",BINARY". The name may hold commas
+// itself, so it is the shortest start that the line also ends with.
+std::optional<ManifestEntry> ParseFileLine(std::string_view line) {
+    if (line.size() < 2 || line.front() != '"' || line.back() != '"') return std::nullopt;
+    std::string_view text = line.substr(1, line.size() - 2);
+    if (!text.ends_with(kLineEnd)) return std::nullopt;
+    text.remove_suffix(kLineEnd.size());
+
+    const std::size_t lengthComma = text.rfind(',');
+    if (lengthComma == std::string_view::npos) return std::nullopt;
+    const std::string_view digits = text.substr(lengthComma + 1);
+    std::uint64_t length = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    text = text.substr(0, lengthComma);
+
+    for (std::size_t n = 1; 2 * n + 2 <= text.size(); ++n) {
+        if (text[n] != ',') continue;
+        const std::string_view name = text.substr(0, n);
+        const std::string_view tail = text.substr(text.size() - n - 1);
+        if (tail.front() == ',' && tail.substr(1) == name) return ManifestEntry{std::string(name), length};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool IsAcceptedMediaName(std::string_view name) {
+    for (const char c : name)
+        if (c == '/' || c == '\\' || IsControl(c)) return false;
+    for (const std::string_view extension : kMediaExtensions)
+        if (EndsWithIgnoringAsciiCase(name, extension)) return true;
+    return false;
+}
+
+std::vector<ManifestEntry> ParseManifest(std::string_view text) {
+    std::vector<ManifestEntry> entries;
+    while (!text.empty()) {
+        const std::size_t lineEnd = text.find('\n');
+        std::string_view line = text.substr(0, lineEnd);
+        text = lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (auto entry = ParseFileLine(line); entry && IsAcceptedMediaName(entry->name))
+            entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+}  // namespace vexorin

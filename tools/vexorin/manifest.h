@@ -1,0 +1,23 @@
+#pragma once
+// The image list a saver's image folder is published with: one quoted line per picture or video.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexorin {
+
+struct ManifestEntry {
+    std::string name;       // a bare file name, as the list spells it
+    std::uint64_t length;   // its size in bytes, as the list gives it
+    bool operator==(const ManifestEntry&) const = default;
+};
+
+// The files the list names, in its order. The header, blank or damaged lines and names that are not
+// a bare media file name are left out, so nothing the list says can reach outside the folder.
+std::vector<ManifestEntry> ParseManifest(std::string_view text);
+
+// A name with no folder part and no control character whose extension is one the show displays.
+bool IsAcceptedMediaName(std::string_view name);
+
+}  // namespace vexorin

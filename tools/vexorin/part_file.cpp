@@ -1,0 +1,64 @@
+#include "part_file.h"
+
+#include "folder_names.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vexorin {
+
+namespace {
+
+// Not a media name, so a file left behind by a crash never shows up in the show.
+constexpr const char* kTempName = ".vexorin.part.XXXXXX";
+
+// mkstemp makes 0600; a picture is readable as any file the user creates.
+mode_t CreationMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+PartFile::PartFile(const std::filesystem::path& folder) : folder_(folder), tempPath_((folder / kTempName).string()) {
+    fd_ = mkstemp(tempPath_.data());
+    if (fd_ < 0)
+        tempPath_.clear();
+    else if (fchmod(fd_, CreationMode()) != 0)
+        Close();  // not opened; the destructor removes it
+}
+
+PartFile::~PartFile() {
+    Close();
+    if (!committed_ && !tempPath_.empty()) unlink(tempPath_.c_str());
+}
+
+bool PartFile::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        size_ += static_cast<std::uint64_t>(written);
+    }
+    return true;
+}
+
+bool PartFile::Commit(std::string_view name) {
+    if (fd_ < 0 || fsync(fd_) != 0 || !Close()) return false;
+    committed_ = std::rename(tempPath_.c_str(), FolderEntryFor(folder_, name).c_str()) == 0;
+    return committed_;
+}
+
+bool PartFile::Close() {
+    if (fd_ < 0) return true;
+    const int result = close(fd_);
+    fd_ = -1;
+    return result == 0;
+}
+
+}  // namespace vexorin

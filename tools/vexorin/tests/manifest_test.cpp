@@ -1,0 +1,60 @@
+#include "manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vexorin {
+namespace {
+
+// One file line as the wizard writes it.
+std::string Line(const std::string& name, const std::string& length = "10") {
+    return "\"" + name + ",c:\\windows\\temp\\glowmar," + name + "," + length + ",BINARY\"\r\n";
+}
+
+const std::string kHeader = "\"imglist.dat,03-14-2024 10:20:30\"\r\n";
+
+struct ManifestCase {
+    const char* what;
+    std::string text;
+    std::vector<ManifestEntry> expected;
+};
+
+TEST(ImageListParse, KeepsOnlyBareMediaNamesOfWellFormedLines) {
+    using namespace std::string_literals;
+    const std::vector<ManifestCase> cases = {
+        {"header alone", kHeader, {}},
+        {"the wizard's file", kHeader + Line("Photo01.jpg", "1234") + Line("Clip.avi", "0"),
+         {{"Photo01.jpg", 1234}, {"Clip.avi", 0}}},
+        {"every media extension in any case",
+         Line("A.JPG") + Line("b.bmp") + Line("c.Gif") + Line("d.avi") + Line("e.MoV") + Line("f.mpg"),
+         {{"A.JPG", 10}, {"b.bmp", 10}, {"c.Gif", 10}, {"d.avi", 10}, {"e.MoV", 10}, {"f.mpg", 10}}},
+        {"lines ending in LF alone, last without end",
+         "\"a.jpg,t,a.jpg,1,BINARY\"\n\"b.jpg,t,b.jpg,2,BINARY\"", {{"a.jpg", 1}, {"b.jpg", 2}}},
+        {"blank lines and a line without quotes",
+         "\r\n\r\n" + Line("a.jpg") + "\n" + "b.jpg,t,b.jpg,1,BINARY\r\n" + "   \r\n", {{"a.jpg", 10}}},
+        {"a comma in the name", Line("My,pic.gif", "7"), {{"My,pic.gif", 7}}},
+        {"an empty temp folder", "\"a.jpg,,a.jpg,3,BINARY\"\r\n", {{"a.jpg", 3}}},
+        {"the two name fields differ", "\"a.jpg,t,b.jpg,3,BINARY\"\r\n", {}},
+        {"length not in digits", Line("a.jpg", "-3") + Line("b.jpg", "") + Line("c.jpg", "1e3"), {}},
+        {"length beyond 64 bits", Line("a.jpg", "99999999999999999999"), {}},
+        {"no BINARY at the end", "\"a.jpg,t,a.jpg,3\"\r\n", {}},
+        {"names that leave the folder", Line("../x.jpg") + Line("a/b.jpg") + Line("a\\b.jpg") + Line("/x.jpg"), {}},
+        {"dot names", Line(".") + Line(".."), {}},
+        {"not a media file", Line("x.exe") + Line("x.jpeg") + Line("x.png") + Line("x.mpeg") + Line("x.jpg.exe"),
+         {}},
+        {"control characters in the name",
+         Line("tab\tx.jpg") + Line("bell\x07.jpg") + Line("del\x7f.jpg") + Line("nul\0x.jpg"s) + Line("esc\x1b.gif"),
+         {}},
+        {"a carriage return inside a line", "\"a\r.jpg,t,a\r.jpg,1,BINARY\"\r\n", {}},
+        {"rejected lines do not hide good ones", Line("../x.jpg") + Line("ok.jpg") + Line("x.exe"), {{"ok.jpg", 10}}},
+    };
+    for (const ManifestCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ParseManifest(c.text), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace vexorin

@@ -1,0 +1,156 @@
+// Runs the built program the way the engine starts it, against a local server.
+#include "local_web_server.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace vexorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSun = std::string("\xFF\xD8 sun\0\r\n\x1A", 11) + std::string(100000, 'S');
+const std::string kMoon = std::string("GIF89a\0\0\r\n moon", 16);
+
+std::string Line(const std::string& name, std::size_t length) {
+    return "\"" + name + ",c:\\windows\\temp\\glowmar," + name + "," + std::to_string(length) + ",BINARY\"\r\n";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> FolderNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The child sees no proxy settings of the machine, so 127.0.0.1 is reached directly.
+std::vector<std::string> ChildEnvironment() {
+    std::vector<std::string> variables{"no_proxy=*"};
+    for (char** variable = environ; *variable; ++variable) {
+        std::string name(*variable, std::string(*variable).find('='));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (!name.ends_with("_proxy")) variables.emplace_back(*variable);
+    }
+    return variables;
+}
+
+int RunVexorin(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argvText{VEXORIN_PROGRAM};
+    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+    const std::vector<std::string> envText = ChildEnvironment();
+    const auto pointers = [](const std::vector<std::string>& texts) {
+        std::vector<char*> result;
+        for (const std::string& text : texts) result.push_back(const_cast<char*>(text.c_str()));
+        result.push_back(nullptr);
+        return result;
+    };
+    std::vector<char*> argv = pointers(argvText);
+    std::vector<char*> envp = pointers(envText);
+    pid_t child = 0;
+    if (posix_spawn(&child, VEXORIN_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class UpdateRun : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vexorin-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        images_ = root_ / "images";
+        fs::create_directory(images_);
+        std::ofstream(images_ / "hold.dat").close();
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // The folder as the engine passes it: ImageDir, which ends with a separator, and one more.
+    std::string FolderArgument() const { return images_.string() + "//"; }
+
+    fs::path root_;
+    fs::path images_;
+};
+
+TEST_F(UpdateRun, BringsTheListedPicturesAndDeletesTheMarker) {
+    LocalWebServer server({
+        {"/pics/imglist.dat", "\"imglist.dat,03-14-2024 10:20:30\"\r\n" + Line("Sun.jpg", kSun.size()) +
+                                  Line("Gone.jpg", 5) + Line("../escape.jpg", 3) + Line("Moon.gif", kMoon.size()) +
+                                  Line("Long.bmp", 3)},
+        {"/pics/Sun.jpg", kSun},
+        {"/pics/Moon.gif", kMoon},
+        {"/pics/Long.bmp", "longer than listed"},
+        {"/escape.jpg", "bad"},
+    });
+
+    EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/pics"), FolderArgument()}), 0);
+
+    EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"Sun.jpg", "Moon.gif"}));
+    EXPECT_EQ(ReadFile(images_ / "Sun.jpg"), kSun);
+    EXPECT_EQ(ReadFile(images_ / "Moon.gif"), kMoon);
+    EXPECT_EQ(FolderNames(root_), (std::set<std::string>{"images"}));
+    EXPECT_EQ(server.RequestedPaths(),
+              (std::vector<std::string>{"/pics/imglist.dat", "/pics/Sun.jpg", "/pics/Gone.jpg", "/pics/Moon.gif",
+                                        "/pics/Long.bmp"}));
+}
+
+TEST_F(UpdateRun, ReplacesAPictureSpelledInAnotherCase) {
+    std::ofstream(images_ / "SUN.JPG") << "old picture";
+    LocalWebServer server({{"/imglist.dat", Line("Sun.jpg", kSun.size())}, {"/Sun.jpg", kSun}});
+
+    EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/imglist.dat"), FolderArgument()}), 0);
+
+    EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"SUN.JPG"}));
+    EXPECT_EQ(ReadFile(images_ / "SUN.JPG"), kSun);
+}
+
+TEST_F(UpdateRun, AListThatCannotBeFetchedStillDeletesTheMarker) {
+    std::ofstream(images_ / "Kept.jpg") << "kept";
+    LocalWebServer server({});
+
+    EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/pics/"), FolderArgument()}), 1);
+
+    EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"Kept.jpg"}));
+    EXPECT_EQ(server.RequestedPaths(), (std::vector<std::string>{"/pics/imglist.dat"}));
+}
+
+TEST_F(UpdateRun, ACommandLineTheEngineDoesNotGiveTouchesNothing) {
+    LocalWebServer server({{"/imglist.dat", Line("Sun.jpg", kSun.size())}, {"/Sun.jpg", kSun}});
+    const std::string web = server.Address("/");
+    const std::string ftp = "ftp://127.0.0.1/";
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"webxfer", web, FolderArgument()},
+        {"wEBxFER", ftp, FolderArgument()},
+        {"wEBxFER", "file://" + images_.string(), FolderArgument()},
+        {"wEBxFER", web, (root_ / "missing").string()},
+        {"wEBxFER", web},
+        {"wEBxFER", web, FolderArgument(), "extra"},
+    };
+    for (const auto& arguments : commandLines) {
+        SCOPED_TRACE(arguments[1]);
+        EXPECT_EQ(RunVexorin(arguments), 2);
+        EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"hold.dat"}));
+    }
+    EXPECT_TRUE(server.RequestedPaths().empty());
+}
+
+}  // namespace
+}  // namespace vexorin
