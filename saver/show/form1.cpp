@@ -5,6 +5,7 @@
 #include "platform/saver_running.h"
 #include "platform/screen_saver_password.h"
 #include "platform/single_instance.h"
+#include "saver/dialogs/about_window.h"
 #include "saver/show/command_line.h"
 #include "saver/show/exe_base_name.h"
 #include "saverlib/desktop_registry.h"
@@ -91,8 +92,7 @@ void Form1::StartSaver() {
             if (!ReadSettings()) return Unload();
             return SetUpShow();
         case SaverMode::Configure:
-            ReadSettings();
-            // The configuration windows open here once they exist.
+            if (ReadSettings()) OpenConfiguration();
             return Unload();
     }
 }
@@ -149,6 +149,16 @@ void Form1::SetUpShow() {
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
     showFullScreen();
+}
+
+void Form1::OpenConfiguration() {
+    saver::SaverContext& context = engine_.saver;
+    // The settings windows come later; with a projector file the About window is the configuration.
+    if (context.settings.FlashMode != -1) return;
+    saver::MakeCaptions(context.Project);
+    configurationWindow_ = std::make_unique<dialogs::About>(context);
+    configurationWindow_->setEnabled(true);
+    configurationWindow_->show();
 }
 
 void Form1::Unload() {

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace show {
@@ -39,10 +40,14 @@ public:
     void StartSaver();
     void ChangePassword();
     bool IsLoaded() const { return loaded_; }
+    // The window configuration mode opened; the program lives as long as it does.
+    QWidget* ConfigurationWindow() const { return configurationWindow_.get(); }
 
     // The show set-up after the settings are read: the window covers the screen; its first paint
     // starts the show.
     void SetUpShow();
+    // Opens the one configuration window the settings call for.
+    void OpenConfiguration();
     // The show's end, from input or from outside: the loop stops and the window unloads.
     void EndRun();
 
@@ -114,6 +119,7 @@ private:
     ExitOnInput exit_;  // after the timers: it runs Timer13
     TransitionState transition_;
     TransitionScope scope_;
+    std::unique_ptr<QWidget> configurationWindow_;
 };
 
 }  // namespace show

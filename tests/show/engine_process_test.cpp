@@ -1,11 +1,10 @@
 #include "tests/support/engine_run.h"
+#include "tests/support/opener_recorder.h"
 #include "tests/support/temp_folder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <csignal>
-#include <sys/stat.h>
 
 namespace {
 
@@ -17,19 +16,10 @@ using testsupport::RunEngine;
 // recorder in place of the desktop's opener.
 class EngineProcess : public ::testing::Test {
 protected:
-    EngineProcess() : savedPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
-        temp.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + temp.File("opened.txt") + "\"\n");
-        chmod(temp.File("bin/xdg-open").c_str(), 0755);
-        setenv("PATH", (temp.File("bin") + ":" + savedPath_).c_str(), 1);
-    }
-    ~EngineProcess() override { setenv("PATH", savedPath_.c_str(), 1); }
-
-    std::string Opened() const { return temp.Read("opened.txt"); }
+    std::string Opened() const { return opener.Opened(); }
 
     testsupport::TempFolder temp;
-
-private:
-    std::string savedPath_;
+    testsupport::OpenerRecorder opener{temp};
 };
 
 TEST_F(EngineProcess, PreviewEndsAtOnceAndTouchesNoFile) {
@@ -53,6 +43,17 @@ TEST_F(EngineProcess, ConfigurationReadsTheSettingsAndEnds) {
     const std::string before = temp.Read("windows/GLOWMAR.INI");
     EXPECT_EQ(RunEngine({"/c:1234"}), 0);
     EXPECT_EQ(temp.Read("windows/GLOWMAR.INI"), before);
+}
+
+TEST_F(EngineProcess, WithAProjectorFileConfigurationIsTheAboutWindow) {
+    temp.Write("windows/GLOWMAR.INI", "[GLOWMAR]\nFlashFileName=/opt/show/projector\n");
+    std::optional<testsupport::RunningEngine> configuration = testsupport::StartEngine({"/c"});
+    ASSERT_TRUE(configuration);
+    int status = -1;
+    EXPECT_FALSE(testsupport::WaitForEnd(*configuration, 1500ms, status)) << "the window stays until it is closed";
+    kill(configuration->Pid(), SIGTERM);
+    ASSERT_TRUE(testsupport::WaitForEnd(*configuration, 10s, status));
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(EngineProcess, ASecondInstanceEndsAtOnceInEveryMode) {

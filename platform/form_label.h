@@ -1,0 +1,42 @@
+#pragma once
+// A form's label: placed in twips, sized to its caption, transparent, and clickable. The caption
+// follows the form toolkit's access-key rule: "&&" shows one "&" and a lone "&" shows nothing.
+#include <QLabel>
+#include <QString>
+
+namespace platform {
+
+class FormLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    FormLabel(QWidget* parent, const QString& name, int leftTwips, int topTwips);
+
+    // The caption as set; text() is what the label shows.
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+
+    void SetLeftTwips(int twips);
+    int LeftTwips() const;
+    int TopTwips() const;
+    int WidthTwips() const;
+    int HeightTwips() const;
+
+    void SetForeColor(QColor color);
+    void SetUnderline(bool on);
+    void SetHandPointer();
+
+signals:
+    void Clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString caption_;
+};
+
+// The text a caption shows.
+QString CaptionDisplayText(const QString& caption);
+
+}  // namespace platform

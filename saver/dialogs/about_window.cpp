@@ -1,0 +1,118 @@
+#include "saver/dialogs/about_window.h"
+
+#include "platform/form_label.h"
+#include "platform/form_line.h"
+#include "platform/twips.h"
+#include "saverlib/main_settings.h"
+#include "saverlib/open_url.h"
+#include "saverlib/profile_keys.h"
+#include "saverlib/project_record.h"
+#include "saverlib/text_routines.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace dialogs {
+
+namespace {
+
+using platform::TwipsToPixels;
+
+constexpr int kWidth = 8100;
+constexpr int kHeight = 7065;
+constexpr std::size_t kStyledLineCount = 10;
+const QColor kLinkColor(0, 0, 192);   // &HC00000
+const QColor kRuleColor(0, 0, 128);   // &H800000
+// Metric-compatible with the sans serif face the window was laid out for.
+const char* const kFontFamily = "Liberation Sans";
+
+int LineTop(std::size_t i) { return i == 0 ? 1440 : 1695 + 240 * static_cast<int>(i - 1); }
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+void ShowAsLink(platform::FormLabel* label) {
+    label->SetForeColor(kLinkColor);
+    label->SetUnderline(true);
+    label->SetHandPointer();
+}
+
+void CentreByWindowWidth(platform::FormLabel* label) { label->SetLeftTwips((kWidth - label->WidthTwips()) / 2); }
+
+}  // namespace
+
+About::About(saver::SaverContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+    setObjectName("About");
+    setWindowTitle("About");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
+
+    QFont lineFont(kFontFamily);
+    lineFont.setPointSizeF(8.25);
+    setFont(lineFont);
+
+    Label1 = new platform::FormLabel(this, "Label1", 0, 360);
+    QFont titleFont(kFontFamily);
+    titleFont.setPointSizeF(9.75);
+    titleFont.setBold(true);
+    Label1->setFont(titleFont);
+    Line1_0 = new platform::FormLine(this, "Line1(0)", kRuleColor, 2);
+
+    for (std::size_t i = 0; i < Label3.size(); ++i) {
+        Label3[i] = new platform::FormLabel(this, QString("Label3(%1)").arg(i), 0, LineTop(i));
+        connect(Label3[i], &platform::FormLabel::Clicked, this,
+                [this, i] { saver::OpenUrl(context_, Label3[i]->Caption().toStdString(), -1); });
+    }
+
+    Line1_2 = new platform::FormLine(this, "Line1(2)", kRuleColor, 2);
+    Line1_2->SetTwips(960, 6840, 4320);
+
+    Ok = new QPushButton("OK", this);
+    Ok->setObjectName("Ok");
+    Ok->setGeometry(TwipsToPixels(3480), TwipsToPixels(6480), TwipsToPixels(1095), TwipsToPixels(375));
+    Ok->setDefault(true);
+    connect(Ok, &QPushButton::clicked, this, &QDialog::close);
+
+    Label15 = new platform::FormLabel(this, "Label15", 960, 4680);
+    Label15->SetForeColor(kLinkColor);
+    Label15->SetHandPointer();
+    connect(Label15, &platform::FormLabel::Clicked, this,
+            [this] { saver::OpenUrl(context_, Label15->Caption().toStdString(), 0); });
+
+    LoadAboutWindow();
+}
+
+void About::LoadAboutWindow() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+
+    Label1->SetCaption(Text(saver::DoubleAmpersands(context_.Project.SaverName)));
+    CentreByWindowWidth(Label1);
+    const int underline = Label1->TopTwips() + Label1->HeightTwips() + 10;
+    Line1_0->SetTwips(Label1->LeftTwips(), Label1->LeftTwips() + Label1->WidthTwips(), underline);
+
+    for (std::size_t i = 0; i < Label3.size(); ++i) Label3[i]->SetCaption(Text(context_.Project.AboutCaptions[i]));
+    for (std::size_t i = 0; i < kStyledLineCount; ++i)
+        if (IsLinkLine(Label3[i]->Caption().toStdString())) ShowAsLink(Label3[i]);
+    LayoutAboutLines();
+
+    const std::string makerUrl =
+        saver::ReadKeyText(saver::SettingsFileName(context_.settings, context_.settings.WindowsDir), saver::kMainSection, "MakerUrl");
+    Label15->SetCaption(Text(makerUrl));
+    Label15->setVisible(!makerUrl.empty());
+}
+
+void About::LayoutAboutLines() {
+    for (platform::FormLabel* line : Label3) CentreByWindowWidth(line);
+}
+
+bool About::IsLinkLine(const std::string& caption) const {
+    if (QString::fromStdString(context_.settings.OsVer).toLower() == QLatin1String("win3x")) return false;
+    const std::string address = saver::ResolveLink(context_.Project, caption);
+    return !address.empty() && address != "http://";
+}
+
+}  // namespace dialogs

@@ -1,0 +1,39 @@
+#pragma once
+// The About window: the saver's title, the project's About lines (those with an address drawn as
+// links that open it) and the maker's web address. Modeless; the opener has run MakeCaptions.
+#include "saverlib/saver_context.h"
+
+#include <QDialog>
+#include <array>
+
+class QPushButton;
+
+namespace platform {
+class FormLabel;
+class FormLine;
+}  // namespace platform
+
+namespace dialogs {
+
+class About : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit About(saver::SaverContext& context, QWidget* parent = nullptr);
+
+    platform::FormLabel* Label1 = nullptr;
+    platform::FormLine* Line1_0 = nullptr;
+    std::array<platform::FormLabel*, saver::kAboutCaptionCount> Label3{};
+    platform::FormLine* Line1_2 = nullptr;
+    QPushButton* Ok = nullptr;
+    platform::FormLabel* Label15 = nullptr;
+
+private:
+    void LoadAboutWindow();
+    void LayoutAboutLines();
+    bool IsLinkLine(const std::string& caption) const;
+
+    saver::SaverContext& context_;
+};
+
+}  // namespace dialogs

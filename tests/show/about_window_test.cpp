@@ -1,0 +1,142 @@
+#include "saver/dialogs/about_window.h"
+
+#include "platform/form_label.h"
+#include "platform/form_line.h"
+#include "saverlib/project_record.h"
+#include "tests/support/engine_run.h"
+#include "tests/support/opener_recorder.h"
+#include "tests/support/temp_folder.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::FormLabel;
+
+// A project with plain, linked and odd lines, and a recorder in place of the desktop's opener.
+class AboutWindow : public ::testing::Test {
+protected:
+    AboutWindow() {
+        context.settings.AppName = "GLOWMAR";
+        context.settings.WindowsDir = temp.WindowsFolder() + "/";
+        context.settings.HomeDir = temp.Path();
+        context.Project.SaverName = "Cats & Dogs";
+        SetLine(0, "Made by Example Works");
+        SetLine(1, "Visit our site", "https://example.org/cats");
+        SetLine(2, "R&D", "https://example.org/rd");
+        SetLine(3, "Nowhere yet", "http://");
+        SetLine(4, "Mail us", "mailto:cats@example.org");
+    }
+
+    void SetLine(std::size_t i, const std::string& text, const std::string& url = {}) {
+        context.Project.AboutLines[i] = text;
+        context.Project.LinkFlags[i] = url.empty() ? 0 : 1;
+        context.Project.LinkUrls[i] = url;
+    }
+
+    std::string Opened() const { return opener.Opened(); }
+
+    // Clicks every About line; then, as a marker that the opener has had its chance, the line
+    // that is a link.
+    void ClickEveryLineThenTheLink(dialogs::About& window) {
+        for (FormLabel* line : window.Label3) QTest::mouseClick(line, Qt::LeftButton);
+        context.settings.OsVer = "";
+        QTest::mouseClick(window.Label3[1], Qt::LeftButton);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !Opened().empty(); }));
+    }
+
+    static bool IsStyledAsLink(const FormLabel* label) {
+        return label->palette().color(QPalette::WindowText) == QColor(0, 0, 192) && label->font().underline() &&
+               label->cursor().shape() == Qt::PointingHandCursor;
+    }
+
+    testsupport::TempFolder temp;
+    testsupport::OpenerRecorder opener{temp};
+    saver::SaverContext context;
+};
+
+TEST_F(AboutWindow, TitleShowsItsAmpersandAndIsCentredWithItsUnderline) {
+    saver::MakeCaptions(context.Project);
+    dialogs::About window(context);
+    EXPECT_EQ(window.windowTitle(), "About");
+    EXPECT_EQ(window.size(), QSize(540, 471));
+    EXPECT_EQ(window.Label1->Caption(), "Cats && Dogs");
+    EXPECT_EQ(window.Label1->text(), "Cats & Dogs");
+    EXPECT_EQ(window.Label1->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(window.Label1->font().bold());
+    EXPECT_EQ(window.Label1->y(), 24);
+    EXPECT_LE(std::abs(2 * window.Label1->x() + window.Label1->width() - 540), 1);
+    EXPECT_EQ(window.Line1_0->X1Twips(), window.Label1->LeftTwips());
+    EXPECT_EQ(window.Line1_0->X2Twips(), window.Label1->LeftTwips() + window.Label1->WidthTwips());
+    EXPECT_EQ(window.Line1_0->YTwips(), window.Label1->TopTwips() + window.Label1->HeightTwips() + 10);
+}
+
+TEST_F(AboutWindow, OnlyLinesWithARealAddressAreLinksAndOpenIt) {
+    saver::MakeCaptions(context.Project);
+    dialogs::About window(context);
+    window.show();
+    struct Case {
+        std::size_t line;
+        bool link;
+        const char* why;
+    };
+    for (const Case& c : {Case{0, false, "no link"}, Case{1, true, "linked"}, Case{2, false, "caption R&&D is not R&D"},
+                          Case{3, false, "address is only http://"}, Case{4, true, "mail address"}}) {
+        EXPECT_EQ(IsStyledAsLink(window.Label3[c.line]), c.link) << c.why;
+        EXPECT_EQ(window.Label3[c.line]->y(), c.line == 0 ? 96 : 113 + 16 * static_cast<int>(c.line - 1)) << c.line;
+    }
+    EXPECT_EQ(window.Label3[2]->text(), "R&D");
+
+    ClickEveryLineThenTheLink(window);
+    // The mail line, then the marker: the others opened nothing.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Opened().size() > std::string("https://example.org/cats\n").size(); }));
+    const std::string opened = Opened();
+    EXPECT_NE(opened.find("mailto:cats@example.org\n"), std::string::npos) << opened;
+    EXPECT_EQ(opened.find("rd"), std::string::npos) << opened;
+    EXPECT_EQ(opened.find("http://\n"), std::string::npos) << opened;
+}
+
+TEST_F(AboutWindow, Win3xStylesNoLineAndOpensNothing) {
+    context.settings.OsVer = "Win3X";
+    saver::MakeCaptions(context.Project);
+    dialogs::About window(context);
+    window.show();
+    for (const FormLabel* line : window.Label3) EXPECT_FALSE(IsStyledAsLink(line)) << line->objectName().toStdString();
+    ClickEveryLineThenTheLink(window);
+    EXPECT_EQ(Opened(), "https://example.org/cats\n");
+}
+
+TEST_F(AboutWindow, MakerAddressComesFromTheSettingsAndOpensWhenClicked) {
+    saver::MakeCaptions(context.Project);
+    {
+        dialogs::About window(context);
+        EXPECT_TRUE(window.Label15->isHidden());
+    }
+    temp.Write("windows/GLOWMAR.INI", "[GLOWMAR]\nMakerUrl=https://maker.example.net/\n");
+    dialogs::About window(context);
+    window.show();
+    ASSERT_TRUE(window.Label15->isVisible());
+    EXPECT_EQ(window.Label15->text(), "https://maker.example.net/");
+    EXPECT_EQ(window.Label15->pos(), QPoint(64, 312));
+    QTest::mouseClick(window.Label15, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !Opened().empty(); }));
+    EXPECT_EQ(Opened(), "https://maker.example.net/\n");
+}
+
+TEST_F(AboutWindow, OkClosesTheWindowAndAPictureIsWritten) {
+    for (std::size_t i = 5; i < 10; ++i) SetLine(i, "Line " + std::to_string(i));
+    temp.Write("windows/GLOWMAR.INI", "[GLOWMAR]\nMakerUrl=https://maker.example.net/\n");
+    saver::MakeCaptions(context.Project);
+    dialogs::About window(context);
+    EXPECT_FALSE(window.isModal());
+    window.show();
+    // A picture a person can look at.
+    EXPECT_TRUE(window.grab().save("/tmp/about.png"));
+    EXPECT_EQ(window.Ok->geometry(), QRect(232, 432, 73, 25));
+    QTest::mouseClick(window.Ok, Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
