@@ -25,6 +25,8 @@ protected:
         // A busy server may refuse a connection for a moment.
         testsupport::WaitUntil([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; }, 10s);
         if (!display_) return;
+        // Windows come and go while the test looks at them; a query of a gone one is no failure.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         width_ = DisplayWidth(display_, DefaultScreen(display_));
         height_ = DisplayHeight(display_, DefaultScreen(display_));
         for (int i = 0; i < 3; ++i) {

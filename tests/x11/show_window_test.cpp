@@ -16,6 +16,8 @@ struct Display_ {
     Display_() {
         // A busy server may refuse a connection for a moment.
         testsupport::WaitUntil([&] { return (display = XOpenDisplay(nullptr)) != nullptr; }, std::chrono::seconds(10));
+        // Windows come and go while the test looks at them; a query of a gone one is no failure.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     }
     ~Display_() {
         if (display) XCloseDisplay(display);
