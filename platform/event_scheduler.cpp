@@ -97,6 +97,7 @@ void EventScheduler::Rearm() {
 }
 
 void EventScheduler::RunFor(Milliseconds span) {
+    if (!virtualClock_) return;  // real time runs by itself
     const Milliseconds end = Now() + span;
     for (;;) {
         QCoreApplication::sendPostedEvents();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string_view>
 
 namespace platform {
@@ -52,9 +53,17 @@ struct MediaPlayer::Pipeline {
     // Set from GStreamer's threads.
     std::atomic<bool> ended{false};
     std::atomic<bool> failed{false};
+    // The loop's re-queue runs on a streaming thread; shutting down while it is under way would
+    // deadlock in playbin, so the two take turns and no re-queue starts once closing.
+    std::mutex requeue;
+    bool closing = false;
 
     ~Pipeline() {
         if (!playbin) return;
+        {
+            const std::lock_guard<std::mutex> lock(requeue);
+            closing = true;
+        }
         gst_element_set_state(playbin, GST_STATE_NULL);
         gst_object_unref(playbin);
     }
@@ -76,7 +85,9 @@ struct MediaPlayer::Pipeline {
 
     // Queuing the same file again just before the end loops without a gap.
     static void OnAboutToFinish(GstElement* element, gpointer data) {
-        g_object_set(element, "uri", static_cast<Pipeline*>(data)->uri.c_str(), nullptr);
+        auto* self = static_cast<Pipeline*>(data);
+        const std::lock_guard<std::mutex> lock(self->requeue);
+        if (!self->closing) g_object_set(element, "uri", self->uri.c_str(), nullptr);
     }
 };
 
