@@ -8,4 +8,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   WINDIR="$windows" exec "$top/build/glowmar" /s
 fi
 echo "No display: running the show on a virtual screen for 20 seconds."
-WINDIR="$windows" timeout 20 xvfb-run -a -s "-screen 0 1280x1024x24" "$top/build/glowmar" /s || [ $? -eq 124 ]
+WINDIR="$windows" xvfb-run -a -s "-screen 0 1280x1024x24" timeout 20 "$top/build/glowmar" /s || [ $? -eq 124 ]
