@@ -98,6 +98,9 @@ private:
 
     std::int16_t ChooseInType(std::int16_t& previousType);
     std::int16_t ShowDemoStep();
+    // The next item: the demo step, or the next file of the folder loaded into Picture1. Gives the
+    // type to bring it in with.
+    std::int16_t NextItem(std::int16_t type, std::string& name);
     // Loads the named item (a picture, or a clip) into Picture1.
     void LoadItem(const std::string& name, std::int16_t type);
     // Sizes and centres the frame and brings the new picture in.

@@ -118,6 +118,13 @@ std::int16_t Form1::ShowDemoStep() {
     return settings.SeOption;
 }
 
+std::int16_t Form1::NextItem(std::int16_t type, std::string& name) {
+    if (engine_.saver.settings.UseDemoImgs == -1) return ShowDemoStep();
+    saver::NextImage(engine_.saver, name);
+    if (engine_.saver.QuitFlag != -1) LoadItem(name, type);
+    return type;
+}
+
 void Form1::LoadItem(const std::string& name, std::int16_t type) {
     Step("load " + name);
     engine_.show.IsVideo = IsVideoName(name) ? 1 : 0;
@@ -149,12 +156,7 @@ platform::Task Form1::StartShow() {
 
     std::string name, soundPath;
     std::int16_t soundLoops = 0;
-    if (settings.UseDemoImgs == -1) {
-        type = ShowDemoStep();
-    } else {
-        saver::NextImage(context, name);
-        if (context.QuitFlag != -1) LoadItem(name, type);
-    }
+    type = NextItem(type, name);
     if (context.QuitFlag == -1) co_return;
     if (settings.UseDemoImgs != -1) {
         saver::PrepareImageSound(context, name, soundPath);
@@ -193,12 +195,7 @@ platform::Task Form1::ShowNextImageTick() {
     std::int16_t type = ChooseInType(previous);
     const std::int16_t outBase = settings.SeOption;
     std::string name;
-    if (settings.UseDemoImgs == -1) {
-        type = ShowDemoStep();
-    } else {
-        saver::NextImage(context, name);
-        if (context.QuitFlag != -1) LoadItem(name, type);
-    }
+    type = NextItem(type, name);
     if (context.QuitFlag == -1) co_return;
 
     std::string soundPath;
