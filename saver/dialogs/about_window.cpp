@@ -1,5 +1,6 @@
 #include "saver/dialogs/about_window.h"
 
+#include "platform/form_geometry.h"
 #include "platform/form_label.h"
 #include "platform/form_line.h"
 #include "platform/twips.h"
@@ -9,9 +10,7 @@
 #include "saverlib/project_record.h"
 #include "saverlib/text_routines.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace dialogs {
 
@@ -41,13 +40,7 @@ void CentreByWindowWidth(platform::FormLabel* label) { label->SetLeftTwips((kWid
 
 }  // namespace
 
-About::About(saver::SaverContext& context, QWidget* parent) : QDialog(parent), context_(context) {
-    setObjectName("About");
-    setWindowTitle("About");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(false);
-    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
-
+About::About(saver::SaverContext& context) : FormWindow("About", "About", kWidth, kHeight), context_(context) {
     QFont lineFont(kFontFamily);
     lineFont.setPointSizeF(8.25);
     setFont(lineFont);
@@ -72,7 +65,7 @@ About::About(saver::SaverContext& context, QWidget* parent) : QDialog(parent), c
     Ok->setObjectName("Ok");
     Ok->setGeometry(TwipsToPixels(3480), TwipsToPixels(6480), TwipsToPixels(1095), TwipsToPixels(375));
     Ok->setDefault(true);
-    connect(Ok, &QPushButton::clicked, this, &QDialog::close);
+    connect(Ok, &QPushButton::clicked, this, &About::Unload);
 
     Label15 = new platform::FormLabel(this, "Label15", 960, 4680);
     Label15->SetForeColor(kLinkColor);
@@ -84,10 +77,7 @@ About::About(saver::SaverContext& context, QWidget* parent) : QDialog(parent), c
 }
 
 void About::LoadAboutWindow() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    platform::CentreOnScreen(this);
 
     Label1->SetCaption(Text(saver::DoubleAmpersands(context_.Project.SaverName)));
     CentreByWindowWidth(Label1);

@@ -1,9 +1,9 @@
 #pragma once
 // The About window: the saver's title, the project's About lines (those with an address drawn as
 // links that open it) and the maker's web address. Modeless; the opener has run MakeCaptions.
+#include "platform/form_window.h"
 #include "saverlib/saver_context.h"
 
-#include <QDialog>
 #include <array>
 
 class QPushButton;
@@ -15,11 +15,11 @@ class FormLine;
 
 namespace dialogs {
 
-class About : public QDialog {
+class About : public platform::FormWindow {
     Q_OBJECT
 
 public:
-    explicit About(saver::SaverContext& context, QWidget* parent = nullptr);
+    explicit About(saver::SaverContext& context);
 
     platform::FormLabel* Label1 = nullptr;
     platform::FormLine* Line1_0 = nullptr;

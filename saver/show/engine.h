@@ -2,6 +2,8 @@
 // The engine's context: every module's variables, owned by the program.
 #include "platform/event_scheduler.h"
 #include "platform/single_instance.h"
+#include "saver/dialogs/dialog_context.h"
+#include "saver/dialogs/dialogs_state.h"
 #include "saver/show/show_state.h"
 #include "saverlib/saver_context.h"
 
@@ -16,6 +18,8 @@ struct Engine {
     platform::EventScheduler scheduler;  // first: it outlives everything that waits on it
     saver::SaverContext saver;
     ShowState show;
+    dialogs::DialogsState dialogs;
+    dialogs::DialogContext dialogContext{saver, scheduler, dialogs, show.UpdateRunning, show.ColorDepthBits, {}};
     std::optional<platform::InstanceClaim> instanceClaim;  // held while the engine runs
 };
 

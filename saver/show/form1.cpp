@@ -16,9 +16,11 @@
 #include "saverlib/sound_sections.h"
 #include "saverlib/text_routines.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
+#include <algorithm>
 
 namespace show {
 
@@ -156,9 +158,12 @@ void Form1::OpenConfiguration() {
     // The settings windows come later; with a projector file the About window is the configuration.
     if (context.settings.FlashMode != -1) return;
     saver::MakeCaptions(context.Project);
-    configurationWindow_ = std::make_unique<dialogs::About>(context);
-    configurationWindow_->setEnabled(true);
-    configurationWindow_->show();
+    engine_.dialogs.about.Show(context);
+}
+
+bool Form1::ConfigurationOpen() const {
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [this](const QWidget* window) { return window != this && window->isVisible(); });
 }
 
 void Form1::Unload() {

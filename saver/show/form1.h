@@ -11,7 +11,6 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace show {
@@ -40,8 +39,8 @@ public:
     void StartSaver();
     void ChangePassword();
     bool IsLoaded() const { return loaded_; }
-    // The window configuration mode opened; the program lives as long as it does.
-    QWidget* ConfigurationWindow() const { return configurationWindow_.get(); }
+    // True while a window that configuration mode opened is loaded; the program lives as long.
+    bool ConfigurationOpen() const;
 
     // The show set-up after the settings are read: the window covers the screen; its first paint
     // starts the show.
@@ -122,7 +121,6 @@ private:
     ExitOnInput exit_;  // after the timers: it runs Timer13
     TransitionState transition_;
     TransitionScope scope_;
-    std::unique_ptr<QWidget> configurationWindow_;
 };
 
 }  // namespace show

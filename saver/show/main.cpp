@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
             QApplication::quit();
     });
     form.StartSaver();
-    if (!form.IsLoaded() && !form.ConfigurationWindow()) return 0;
+    if (!form.IsLoaded() && !form.ConfigurationOpen()) return 0;
     return QApplication::exec();
 }

@@ -5,8 +5,10 @@
 #include "saverlib/project_record.h"
 #include "tests/support/engine_run.h"
 #include "tests/support/opener_recorder.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/temp_folder.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -129,14 +131,15 @@ TEST_F(AboutWindow, OkClosesTheWindowAndAPictureIsWritten) {
     for (std::size_t i = 5; i < 10; ++i) SetLine(i, "Line " + std::to_string(i));
     temp.Write("windows/GLOWMAR.INI", "[GLOWMAR]\nMakerUrl=https://maker.example.net/\n");
     saver::MakeCaptions(context.Project);
-    dialogs::About window(context);
-    EXPECT_FALSE(window.isModal());
-    window.show();
-    // A picture a person can look at.
-    EXPECT_TRUE(window.grab().save("/tmp/about.png"));
-    EXPECT_EQ(window.Ok->geometry(), QRect(232, 432, 73, 25));
-    QTest::mouseClick(window.Ok, Qt::LeftButton);
-    EXPECT_FALSE(window.isVisible());
+    QPointer<dialogs::About> window = new dialogs::About(context);
+    EXPECT_FALSE(window->isModal());
+    window->show();
+    EXPECT_TRUE(test_support::SaveScreenshot(*window, "about"));
+    EXPECT_EQ(window->Ok->geometry(), QRect(232, 432, 73, 25));
+    QTest::mouseClick(window->Ok, Qt::LeftButton);
+    EXPECT_TRUE(window->Unloaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 }  // namespace
