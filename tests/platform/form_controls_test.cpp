@@ -1,0 +1,147 @@
+#include "platform/form_button.h"
+#include "platform/form_check_box.h"
+#include "platform/form_text_box.h"
+#include "platform/form_window.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using platform::FormCheckBox;
+using platform::FormOptionButton;
+using platform::FormWindow;
+
+void RunDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+TEST(FormCheckBox, ValueFromCodeRaisesClickOnlyOnChangeAndHandlersMayCascade) {
+    QWidget form;
+    FormCheckBox first(&form, "Check1(0)", "First", 0, 0, 1200, 255);
+    FormCheckBox second(&form, "Check1(1)", "Second", 0, 300, 1200, 255);
+    std::vector<QString> clicks;
+    // Checking the first unchecks the second from inside its own Click.
+    QObject::connect(&first, &FormCheckBox::Click, [&] {
+        clicks.push_back("first");
+        if (first.Value() == 1) second.SetValue(0);
+    });
+    QObject::connect(&second, &FormCheckBox::Click, [&] { clicks.push_back("second"); });
+
+    second.SetValue(1);
+    first.SetValue(1);
+    first.SetValue(1);
+    EXPECT_EQ(clicks, (std::vector<QString>{"second", "first", "second"}));
+    EXPECT_EQ(second.Value(), 0);
+
+    clicks.clear();
+    QTest::mouseClick(&first, Qt::LeftButton);
+    EXPECT_EQ(first.Value(), 0);
+    EXPECT_EQ(clicks, std::vector<QString>{"first"});
+}
+
+TEST(FormCheckBox, AUserClickOnAGreyedBoxChecksIt) {
+    QWidget form;
+    FormCheckBox box(&form, "Check1", "Greyed", 0, 0, 1200, 255);
+    box.SetValue(2);
+    EXPECT_EQ(box.Value(), 2);
+    QTest::mouseClick(&box, Qt::LeftButton);
+    EXPECT_EQ(box.Value(), 1);
+}
+
+TEST(FormOptionButton, SelectingClearsTheContainersOthersAndCodeMayClearAll) {
+    QWidget form;
+    QWidget otherFrame(&form);
+    FormOptionButton one(&form, "Option1", "One", 0, 0, 1200, 255);
+    FormOptionButton two(&form, "Option2", "Two", 0, 300, 1200, 255);
+    FormOptionButton elsewhere(&otherFrame, "Option3", "Elsewhere", 0, 0, 1200, 255);
+    int clicks = 0;
+    QObject::connect(&two, &FormOptionButton::Click, [&] { ++clicks; });
+
+    one.SetValue(true);
+    elsewhere.SetValue(true);
+    two.SetValue(true);
+    EXPECT_FALSE(one.Value());
+    EXPECT_TRUE(two.Value());
+    EXPECT_TRUE(elsewhere.Value());
+    EXPECT_EQ(clicks, 1);
+
+    // A click on the selected button keeps it selected.
+    QTest::mouseClick(&two, Qt::LeftButton);
+    EXPECT_TRUE(two.Value());
+
+    two.SetValue(false);
+    EXPECT_FALSE(one.Value() || two.Value());
+    QTest::mouseClick(&one, Qt::LeftButton);
+    EXPECT_TRUE(one.Value());
+}
+
+TEST(FormTextBox, APasswordBoxShowsItsCharacterAndSelectsAll) {
+    platform::FormTextBox box(nullptr, "Text1", 0, 0, 1800, 285);
+    box.SetPasswordChar('*');
+    box.setText("secret");
+    EXPECT_EQ(box.displayText(), "******");
+    box.SelectAllText();
+    EXPECT_EQ(box.selectedText(), "secret");
+}
+
+class CountingForm : public FormWindow {
+public:
+    explicit CountingForm(int& unloads, bool unloadInLoad = false)
+        : FormWindow("CountingForm", "Counting", 3000, 2000), unloads_(unloads) {
+        Cancel = new platform::FormButton(this, "Cancel", "&Cancel", 1500, 1200, 1095, 375);
+        SetCancelButton(Cancel);
+        QObject::connect(Cancel, &QPushButton::clicked, this, [this] {
+            ++cancels;
+            Unload();
+        });
+        if (unloadInLoad) Unload();
+    }
+
+    platform::FormButton* Cancel = nullptr;
+    int cancels = 0;
+
+protected:
+    void OnUnload() override { ++unloads_; }
+
+private:
+    int& unloads_;
+};
+
+TEST(FormWindow, EscapeClicksTheCancelButtonAndUnloadRunsOnceThenDeletes) {
+    int unloads = 0;
+    QPointer<CountingForm> form = new CountingForm(unloads);
+    form->show();
+    EXPECT_EQ(form->size(), QSize(200, 133));
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_EQ(form->cancels, 1);
+    EXPECT_TRUE(form->Unloaded());
+    form->Unload();
+    EXPECT_EQ(unloads, 1);
+    RunDeletions();
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST(FormInstance, OneInstanceWhileLoadedAndAFreshOneAfterUnload) {
+    int unloads = 0;
+    platform::FormInstance<CountingForm> instance;
+    CountingForm* first = instance.Show(unloads);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(instance.Show(unloads), first);
+
+    instance.Unload();
+    EXPECT_EQ(instance.Get(), nullptr);
+    EXPECT_EQ(unloads, 1);
+    RunDeletions();
+
+    // A form whose Load unloads it is never shown.
+    EXPECT_EQ(instance.Show(unloads, true), nullptr);
+    EXPECT_EQ(instance.Get(), nullptr);
+    RunDeletions();
+}
+
+}  // namespace
