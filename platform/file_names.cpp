@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <system_error>
 
 namespace platform {
 
@@ -33,6 +34,26 @@ std::string ResolveFileName(const std::string& path) {
         if (name.compare(wanted, Qt::CaseInsensitive) == 0) return (given.parent_path() / it->path().filename()).string();
     }
     return given.string();
+}
+
+namespace fs = std::filesystem;
+
+std::string WithoutTrailingSeparator(const std::string& path) {
+    const std::size_t end = path.find_last_not_of(kPathSeparator);
+    if (end == std::string::npos) return path.empty() ? path : std::string(1, kPathSeparator);
+    return path.substr(0, end + 1);
+}
+
+std::string ListFolderPath(const std::string& folder) {
+    // An absolute folder replaces the current one; an empty one is the current one.
+    const fs::path full = fs::path(CurrentFolder()) / folder;
+    return WithoutTrailingSeparator(full.lexically_normal().string());
+}
+
+std::string CurrentFolder() {
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    return error ? std::string(1, kPathSeparator) : here.string();
 }
 
 }  // namespace platform

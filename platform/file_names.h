@@ -18,4 +18,13 @@ std::optional<std::string> ShortPathName(const std::string& path);
 // is created with the spelling the caller gave. A bare name is taken from the Windows folder.
 std::string ResolveFileName(const std::string& path);
 
+// path without trailing separators; the root stays "/".
+std::string WithoutTrailingSeparator(const std::string& path);
+
+// folder as the lists keep it: absolute, without "." or ".." parts and without a trailing separator.
+std::string ListFolderPath(const std::string& folder);
+
+// The folder the process works in; "/" when it is gone.
+std::string CurrentFolder();
+
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// The folder listing in place of a directory search for "*.*" with normal attributes.
+// The folder listings in place of directory searches: normal files, subfolders.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,5 +11,13 @@ namespace platform {
 // that does not exist lists no files; nothing when the folder is there but cannot be read. An
 // empty folder path is the current folder.
 std::optional<std::vector<std::string>> ListNormalFiles(const std::string& folder);
+
+
+// The names of folder's subfolders (hidden ones too), sorted without regard to case; nothing when
+// folder is not a folder or cannot be read.
+std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder);
+
+// Sorts names without regard to case; names that differ only in case keep a fixed order.
+void SortIgnoringCase(std::vector<std::string>& names);
 
 }  // namespace platform

@@ -1,4 +1,6 @@
 #include "platform/drives.h"
+#include "platform/file_names.h"
+#include "platform/folder_listing.h"
 #include "platform/form_dir_list.h"
 #include "platform/form_drive_list.h"
 #include "platform/form_file_list.h"
@@ -108,15 +110,20 @@ TEST(DirList, EnteringAnEntryMakesItTheCurrentFolder) {
     ASSERT_TRUE(list.SetPath(temp.Path()));
     EXPECT_EQ(changes.count(), 1);
     // "/", the folders down to temp, then its subfolders.
-    const int ancestors = static_cast<int>(std::distance(fs::path(temp.Path()).begin(), fs::path(temp.Path()).end()));
+    const fs::path folder = temp.Path();
+    const int ancestors = static_cast<int>(std::distance(folder.begin(), folder.end()));
     std::vector<std::string> rows = Rows(list);
     ASSERT_EQ(static_cast<int>(rows.size()), ancestors + 3);
     EXPECT_EQ(rows.front(), "/");
-    EXPECT_EQ(rows[ancestors - 1], fs::path(temp.Path()).filename().string());
+    EXPECT_EQ(rows[ancestors - 1], folder.filename().string());
     EXPECT_EQ(std::vector<std::string>(rows.begin() + ancestors, rows.end()), (std::vector<std::string>{".hidden", "Alpha", "beta"}));
 
+    // A double-click as the window system delivers it: a click, then the second press.
     list.scrollToItem(list.item(ancestors + 2));
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, RowCentre(list, ancestors + 2));
+    const QPoint beta = RowCentre(list, ancestors + 2);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, beta);
+    EXPECT_EQ(changes.count(), 1);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, beta);
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(list.Path(), temp.File("beta"));
     EXPECT_EQ(Rows(list).back(), "inner");
