@@ -1,7 +1,55 @@
 #include "saver/dialogs/pass_msg_window.h"
 
+#include "platform/form_button.h"
+#include "platform/form_geometry.h"
+#include "platform/form_label.h"
+#include "platform/form_text_box.h"
+#include "platform/pointer_display.h"
+#include "saver/dialogs/chk_pass_window.h"
+
 namespace dialogs {
 
-PassMsg::PassMsg(DialogContext& context) : FormWindow("PassMsg", "PassMsg", 4800, 3600), context_(context) {}
+namespace {
+
+constexpr int kWidth = 3600;
+constexpr int kHeight = 1620;
+constexpr int kButtonWidth = 1095;
+const char* const kFontFamily = "Liberation Sans";
+
+}  // namespace
+
+PassMsg::PassMsg(DialogContext& context) : FormWindow("PassMsg", "Password Check", kWidth, kHeight), context_(context) {
+    QFont font(kFontFamily);
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setModal(true);
+
+    Label1 = new platform::FormLabel(this, "Label1", 0, 0);
+    QFont noticeFont(kFontFamily);
+    noticeFont.setPointSize(12);
+    noticeFont.setBold(true);
+    Label1->setFont(noticeFont);
+    Label1->SetCaption("Incorrect Password");
+    Label1->setAlignment(Qt::AlignCenter);
+    platform::PlaceInTwips(Label1, 0, 300, kWidth, 420);
+
+    Command1 = new platform::FormButton(this, "Command1", "OK", (kWidth - kButtonWidth) / 2, 990, kButtonWidth, 375);
+    SetDefaultButton(Command1);
+    connect(Command1, &QPushButton::clicked, this, &PassMsg::Command1Click);
+
+    LoadPassMsg();
+}
+
+void PassMsg::LoadPassMsg() {
+    platform::CentreOnScreen(this);
+    platform::ShowCursor(true);
+}
+
+void PassMsg::OnUnload() { platform::ShowCursor(false); }
+
+void PassMsg::Command1Click() {
+    if (ChkPass* prompt = context_.state.chkPass.Get()) prompt->Text1->SelectAllText();
+    Unload();
+}
 
 }  // namespace dialogs

@@ -1,7 +1,47 @@
 #include "saver/dialogs/web_conn_window.h"
 
+#include "platform/form_geometry.h"
+#include "platform/form_label.h"
+
 namespace dialogs {
 
-WebConn::WebConn(DialogContext& context) : FormWindow("WebConn", "WebConn", 4800, 3600), context_(context) {}
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 4200;
+constexpr int kHeight = 1200;
+constexpr auto kShownFor = 2000ms;
+const char* const kFontFamily = "Liberation Sans";
+
+}  // namespace
+
+WebConn::WebConn(DialogContext& context)
+    : FormWindow("WebConn", "Connecting to website", kWidth, kHeight), Timer1(context.scheduler) {
+    QFont font(kFontFamily);
+    font.setPointSizeF(8.25);
+    setFont(font);
+
+    Label1 = new platform::FormLabel(this, "Label1", 0, 0);
+    platform::PlaceInTwips(Label1, 240, 420, kWidth - 480, 360);
+
+    Timer1.SetInterval(kShownFor);
+    Timer1.SetHandler([this]() -> platform::Task {
+        Timer1Timer();
+        co_return;
+    });
+
+    LoadWebConn();
+}
+
+void WebConn::LoadWebConn() {
+    platform::CentreOnScreen(this);
+    Timer1.SetEnabled(true);  // on from the start
+}
+
+void WebConn::Timer1Timer() {
+    Timer1.SetEnabled(false);
+    Unload();
+}
 
 }  // namespace dialogs

@@ -1,7 +1,12 @@
 #pragma once
-// The "Connecting to website" notice.
+// The "Connecting to website" notice: centred, it closes itself 2000 ms after it loads.
+#include "platform/form_timer.h"
 #include "platform/form_window.h"
 #include "saver/dialogs/dialog_context.h"
+
+namespace platform {
+class FormLabel;
+}  // namespace platform
 
 namespace dialogs {
 
@@ -11,8 +16,12 @@ class WebConn : public platform::FormWindow {
 public:
     explicit WebConn(DialogContext& context);
 
+    platform::FormLabel* Label1 = nullptr;
+    platform::FormTimer Timer1;
+
 private:
-    DialogContext& context_;
+    void LoadWebConn();
+    void Timer1Timer();
 };
 
 }  // namespace dialogs
