@@ -6,6 +6,8 @@
 #include "platform/screen_saver_password.h"
 #include "platform/single_instance.h"
 #include "saver/dialogs/about_window.h"
+#include "saver/dialogs/options_window.h"
+#include "saver/dialogs/int_upd_status_window.h"
 #include "saver/show/command_line.h"
 #include "saver/show/exe_base_name.h"
 #include "saverlib/desktop_registry.h"
@@ -75,6 +77,10 @@ Form1::Form1(Engine& engine, std::string commandLine)
     timers_.Timer11.SetInterval(1000ms);
     timers_.Timer11.SetHandler([this] { return SoundLoopTick(); });
     engine.saver.sound.EnableTimer11 = [this](bool on) { timers_.Timer11.SetEnabled(on); };
+    openUpdateWindow = [this] {
+        engine_.dialogContext.showWindow = this;
+        engine_.dialogs.intUpdStatus.Show(engine_.dialogContext);
+    };
 }
 
 void Form1::StartSaver() {
@@ -155,10 +161,15 @@ void Form1::SetUpShow() {
 
 void Form1::OpenConfiguration() {
     saver::SaverContext& context = engine_.saver;
-    // The settings windows come later; with a projector file the About window is the configuration.
-    if (context.settings.FlashMode != -1) return;
-    saver::MakeCaptions(context.Project);
-    engine_.dialogs.about.Show(context);
+    // With a projector file the About window is the configuration.
+    if (context.settings.FlashMode == -1) {
+        saver::MakeCaptions(context.Project);
+        engine_.dialogs.about.Show(context);
+        return;
+    }
+    const dialogs::OptionsVariant variant =
+        context.settings.HideEffectsList == 1 ? dialogs::OptionsVariant::OptionsNoEffects : dialogs::OptionsVariant::Options;
+    engine_.dialogs.options.Show(engine_.dialogContext, variant);
 }
 
 bool Form1::ConfigurationOpen() const {

@@ -18,6 +18,17 @@ class EngineProcess : public ::testing::Test {
 protected:
     std::string Opened() const { return opener.Opened(); }
 
+    // A configuration window keeps the engine running until it is ended from outside.
+    void ExpectConfigurationStaysUntilEnded(const std::vector<std::string>& arguments) {
+        std::optional<testsupport::RunningEngine> configuration = testsupport::StartEngine(arguments);
+        ASSERT_TRUE(configuration);
+        int status = -1;
+        EXPECT_FALSE(testsupport::WaitForEnd(*configuration, 1500ms, status)) << "the window stays until it is closed";
+        kill(configuration->Pid(), SIGTERM);
+        ASSERT_TRUE(testsupport::WaitForEnd(*configuration, 10s, status));
+        EXPECT_EQ(status, 0);
+    }
+
     testsupport::TempFolder temp;
     testsupport::OpenerRecorder opener{temp};
 };
@@ -38,22 +49,16 @@ TEST_F(EngineProcess, OpenAddressOpensOnlyWebAddressesAndTouchesNoFile) {
     EXPECT_FALSE(fs::exists(temp.WindowsFolder()));
 }
 
-TEST_F(EngineProcess, ConfigurationReadsTheSettingsAndEnds) {
+TEST_F(EngineProcess, ConfigurationKeepsTheSettingsDialogOpenAndEndedFromOutsideWritesNothing) {
     temp.Write("windows/GLOWMAR.INI", "[GLOWMAR]\nDelayOption= 9\n");
     const std::string before = temp.Read("windows/GLOWMAR.INI");
-    EXPECT_EQ(RunEngine({"/c:1234"}), 0);
+    ExpectConfigurationStaysUntilEnded({"/c:1234"});
     EXPECT_EQ(temp.Read("windows/GLOWMAR.INI"), before);
 }
 
 TEST_F(EngineProcess, WithAProjectorFileConfigurationIsTheAboutWindow) {
     temp.Write("windows/GLOWMAR.INI", "[GLOWMAR]\nFlashFileName=/opt/show/projector\n");
-    std::optional<testsupport::RunningEngine> configuration = testsupport::StartEngine({"/c"});
-    ASSERT_TRUE(configuration);
-    int status = -1;
-    EXPECT_FALSE(testsupport::WaitForEnd(*configuration, 1500ms, status)) << "the window stays until it is closed";
-    kill(configuration->Pid(), SIGTERM);
-    ASSERT_TRUE(testsupport::WaitForEnd(*configuration, 10s, status));
-    EXPECT_EQ(status, 0);
+    ExpectConfigurationStaysUntilEnded({"/c"});
 }
 
 TEST_F(EngineProcess, ASecondInstanceEndsAtOnceInEveryMode) {

@@ -1,0 +1,23 @@
+#include "saver/dialogs/link_lines.h"
+
+#include "platform/form_label.h"
+#include "saverlib/project_record.h"
+
+#include <QString>
+
+namespace dialogs {
+
+bool IsLinkLine(const saver::SaverContext& context, const std::string& caption) {
+    if (QString::fromStdString(context.settings.OsVer).toLower() == QLatin1String("win3x")) return false;
+    const std::string address = saver::ResolveLink(context.Project, caption);
+    return !address.empty() && address != "http://";
+}
+
+void ShowAsLink(platform::FormLabel* label, LinkPointer pointer) {
+    label->SetForeColor(kLinkColor);
+    label->SetUnderline(true);
+    if (pointer == LinkPointer::Hand) label->SetHandPointer();
+    if (pointer == LinkPointer::UpArrow) label->setCursor(Qt::UpArrowCursor);
+}
+
+}  // namespace dialogs

@@ -1,0 +1,45 @@
+// The settings dialog's OK: every choice goes into the settings file, one key at a time.
+#include "platform/form_check_box.h"
+#include "platform/form_scroll_bar.h"
+#include "platform/message_box.h"
+#include "platform/number_text.h"
+#include "saver/dialogs/options_window.h"
+#include "saverlib/main_settings.h"
+#include "saverlib/sound_sections.h"
+#include "saverlib/user_record.h"
+
+namespace dialogs {
+
+void Options::SaveSettingsDialog() {
+    saver::SaverContext& saver = context_.saver;
+    saver::SettingsState& settings = saver.settings;
+
+    const int seconds = HScroll1_0->value();
+    if (seconds < HScroll1_0->minimum() || seconds > HScroll1_0->maximum()) {
+        platform::ShowMessage("Invalid Display Time Entered - " + platform::NumberText(seconds));
+        return;
+    }
+    settings.DelayOption = static_cast<std::int16_t>(seconds);
+    saver::WriteDelayOption(settings);
+    saver::WriteDelayFactor(settings);
+
+    saver.user.PasswordProtect = SetProt->Value() == 1 && !saver.user.SaverPassword.empty() ? 1 : 0;
+    // The record writer reports nothing itself; the other keys are written all the same.
+    if (!saver::WriteUserRecord(saver.user, settings)) platform::ShowMessage("Error while writing user record");
+
+    saver::WriteImgOrder(settings);
+    settings.SeOption = saver::SaveEffectBoxes(effectBoxes_, settings.EffectFlags);
+    ShowEffectBoxes();
+    saver::WriteSeOption(settings);
+    saver::WriteEffectFlags(settings);
+    saver::WriteImgDir(settings);
+
+    settings.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value());
+    saver::WriteEnlargeImage(settings);
+    saver.sound.SoundOff = static_cast<std::int16_t>(Check3->Value());
+    saver::WriteSoundOff(saver);
+
+    Unload();
+}
+
+}  // namespace dialogs
