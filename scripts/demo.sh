@@ -4,6 +4,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/build.sh"
 windows=$("$top/build/demo/make_demo" "$top/build/demo-folder")
+# The download program of the web update, under the name the engine starts.
+install -m 755 "$top/build/tools/vexorin/vexorin" "$windows/vexorin.exe"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   WINDIR="$windows" exec "$top/build/glowmar" /s
 fi

@@ -1,7 +1,21 @@
 #pragma once
-// The web-update run window: starts the download program and waits for it.
+// The web-update run window: starts the download program, waits until it deletes the marker
+// hold.dat in the image folder or the time limit passes, and then lets the show start.
+#include "platform/form_timer.h"
 #include "platform/form_window.h"
+#include "platform/process.h"
 #include "saver/dialogs/dialog_context.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QPushButton;
+
+namespace platform {
+class FormButton;
+class FormLabel;
+}  // namespace platform
 
 namespace dialogs {
 
@@ -11,8 +25,36 @@ class IntUpdStatus : public platform::FormWindow {
 public:
     explicit IntUpdStatus(DialogContext& context);
 
+    platform::FormLabel* Label1 = nullptr;
+    platform::FormLabel* Label2 = nullptr;
+    platform::FormButton* CancelBtn = nullptr;
+    platform::FormTimer Timer1;
+    platform::FormTimer Timer2;
+    platform::FormTimer Timer3;
+
+protected:
+    void OnUnload() override { RestoreAfterUpdate(); }
+
 private:
+    void StartImageUpdate();
+    void WatchImageUpdate();
+    void CountUpdateMinutes();
+    void AbortImageUpdate();
+    void EndImageUpdate();
+    void RestoreAfterUpdate();
+
+    void StartDownloadProgram();
+    // A run that did not see the marker go ends the program and takes its marker away.
+    void EndDownloadProgram();
+    std::string MarkerPath() const;
+    bool MarkerExists() const;
+
     DialogContext& context_;
+    std::int16_t minuteCount_ = 0;
+    bool programStarted_ = false;
+    bool markerMade_ = false;
+    bool updateDone_ = false;
+    std::optional<platform::ChildProcess> program_;
 };
 
 }  // namespace dialogs

@@ -1,7 +1,22 @@
 #pragma once
-// The Create Wallpaper window.
+// The Create Wallpaper window: one picture of the image folder becomes the desktop wallpaper at
+// once, the wallpaper can be cleared, and OK keeps the daily wallpaper's options. Modeless; opened
+// by the settings dialog.
 #include "platform/form_window.h"
 #include "saver/dialogs/dialog_context.h"
+#include "saverlib/image_preview.h"
+
+#include <string>
+
+class QLabel;
+
+namespace platform {
+class FormButton;
+class FormCheckBox;
+class FormFileList;
+class FormFrame;
+class FormLabel;
+}  // namespace platform
 
 namespace dialogs {
 
@@ -11,7 +26,36 @@ class SelDir : public platform::FormWindow {
 public:
     explicit SelDir(DialogContext& context);
 
+    platform::FormLabel* Label4 = nullptr;
+    platform::FormLabel* SelDirName = nullptr;
+    platform::FormFileList* File2 = nullptr;
+    platform::FormFrame* Frame2 = nullptr;
+    platform::FormLabel* Label9 = nullptr;
+    platform::FormLabel* Label10 = nullptr;
+    QLabel* Picture1 = nullptr;  // presents the preview's Picture1 box
+    platform::FormCheckBox* TiledCheck = nullptr;
+    platform::FormCheckBox* DailyWPCheck = nullptr;
+    platform::FormCheckBox* WPEnlarge = nullptr;
+    platform::FormButton* Command3 = nullptr;
+    platform::FormButton* ClearWP = nullptr;
+    platform::FormButton* Command1 = nullptr;
+    platform::FormButton* Command2 = nullptr;
+    saver::ImagePreview Preview;  // the boxes behind Picture1, with PictTemp and the preview area
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void LoadSelDir();
+    void ShowFolderCaption();
+    void PickPicture();
+    bool ShowImagePreview(const std::string& path);
+    void CreateWallpaper();
+    void ClearWallpaper();
+    void SaveWallpaperOptions();
+    std::string SelectedPicturePath() const;
+    std::string WallpaperStyle() const;
+
     DialogContext& context_;
 };
 

@@ -1,0 +1,40 @@
+#include "saverlib/chooser_paths.h"
+
+#include "platform/drives.h"
+#include "platform/file_names.h"
+
+#include <QString>
+
+namespace saver {
+
+namespace {
+
+constexpr int kLongCaption = 23;
+
+}  // namespace
+
+std::string ShortFolderCaption(const std::string& folder) {
+    // Counted in characters, not bytes: a folder name may hold any letters.
+    const QString caption = QString::fromStdString(folder);
+    if (caption.size() < kLongCaption) return folder;
+    // The drive's root stands where a drive letter and its backslash stood.
+    std::string root = platform::DriveOfPath(folder);
+    if (root.back() != platform::kPathSeparator) root += platform::kPathSeparator;
+    const QString rest = caption.mid(QString::fromStdString(root).size());
+    const QString last = rest.mid(rest.lastIndexOf(QLatin1Char(platform::kPathSeparator)) + 1);
+    return root + (QStringLiteral("...") + QLatin1Char(platform::kPathSeparator) + last).toStdString();
+}
+
+std::string FilePatternOfType(const std::string& entry) {
+    const std::size_t open = entry.find('(');
+    const std::size_t close = entry.find(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return "*.*";
+    return QString::fromStdString(entry.substr(open + 1, close - open - 1)).toLower().toStdString();
+}
+
+std::string FileInFolder(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == platform::kPathSeparator) return folder + name;
+    return folder + platform::kPathSeparator + name;
+}
+
+}  // namespace saver
