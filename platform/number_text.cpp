@@ -56,11 +56,29 @@ std::string NumberText(float value) {
 }
 
 std::string Format(std::int64_t value, std::string_view mask) {
-    const auto always = static_cast<std::size_t>(std::count(mask.begin(), mask.end(), '0'));
+    const auto places = static_cast<std::size_t>(std::count_if(mask.begin(), mask.end(), [](char c) { return c == '0' || c == '#'; }));
     const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
-    if (digits.size() < always) digits.insert(0, always - digits.size(), '0');
-    return value < 0 ? "-" + digits : digits;
+    const std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
+    // Digits fill the places from the right; the leftmost place takes any the mask has no room for.
+    std::string shown;
+    std::size_t unplaced = digits.size();
+    std::size_t placesLeft = places;
+    for (std::size_t i = mask.size(); i-- > 0;) {
+        const char c = mask[i];
+        if (c != '0' && c != '#') {
+            shown.insert(shown.begin(), c);
+            continue;
+        }
+        const std::size_t take = --placesLeft == 0 ? unplaced : std::min<std::size_t>(unplaced, 1);
+        if (take > 0) {
+            shown.insert(0, digits, unplaced - take, take);
+            unplaced -= take;
+        } else if (c == '0') {
+            shown.insert(shown.begin(), '0');
+        }
+    }
+    if (places == 0) shown += digits;
+    return value < 0 ? "-" + shown : shown;
 }
 
 std::optional<std::int16_t> TextToInteger(std::string_view text) { return TextToWhole<std::int16_t>(text); }

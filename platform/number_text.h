@@ -13,8 +13,9 @@ inline std::string NumberText(int value) { return NumberText(static_cast<std::in
 // A single-precision number in at most seven significant digits, leading blank as above.
 std::string NumberText(float value);
 
-// Digit mask: each "0" is a digit always written, each "#" one written only when significant.
-// Format(7, "000") is "007", Format(7, "##") is "7", Format(0, "#") is "".
+// Digit mask: each "0" is a digit always written, each "#" one written only when significant;
+// any other character is written as it stands. Format(7, "000") is "007", Format(7, "##") is "7",
+// Format(0, "#") is "", Format(5, "  ##") is "  5".
 std::string Format(std::int64_t value, std::string_view mask);
 
 // A stored text as a 16-bit or 32-bit integer: blanks around it allowed, a fraction rounded to the

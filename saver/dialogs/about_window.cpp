@@ -4,10 +4,10 @@
 #include "platform/form_label.h"
 #include "platform/form_line.h"
 #include "platform/twips.h"
+#include "saver/dialogs/link_lines.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/open_url.h"
 #include "saverlib/profile_keys.h"
-#include "saverlib/project_record.h"
 #include "saverlib/text_routines.h"
 
 #include <QPushButton>
@@ -21,7 +21,6 @@ using platform::TwipsToPixels;
 constexpr int kWidth = 8100;
 constexpr int kHeight = 7065;
 constexpr std::size_t kStyledLineCount = 10;
-const QColor kLinkColor(0, 0, 192);   // &HC00000
 const QColor kRuleColor(0, 0, 128);   // &H800000
 // Metric-compatible with the sans serif face the window was laid out for.
 const char* const kFontFamily = "Liberation Sans";
@@ -29,12 +28,6 @@ const char* const kFontFamily = "Liberation Sans";
 int LineTop(std::size_t i) { return i == 0 ? 1440 : 1695 + 240 * static_cast<int>(i - 1); }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-void ShowAsLink(platform::FormLabel* label) {
-    label->SetForeColor(kLinkColor);
-    label->SetUnderline(true);
-    label->SetHandPointer();
-}
 
 void CentreByWindowWidth(platform::FormLabel* label) { label->SetLeftTwips((kWidth - label->WidthTwips()) / 2); }
 
@@ -86,7 +79,7 @@ void About::LoadAboutWindow() {
 
     for (std::size_t i = 0; i < Label3.size(); ++i) Label3[i]->SetCaption(Text(context_.Project.AboutCaptions[i]));
     for (std::size_t i = 0; i < kStyledLineCount; ++i)
-        if (IsLinkLine(Label3[i]->Caption().toStdString())) ShowAsLink(Label3[i]);
+        if (IsLinkLine(context_, Label3[i]->Caption().toStdString())) ShowAsLink(Label3[i], LinkPointer::Hand);
     LayoutAboutLines();
 
     const std::string makerUrl =
@@ -97,12 +90,6 @@ void About::LoadAboutWindow() {
 
 void About::LayoutAboutLines() {
     for (platform::FormLabel* line : Label3) CentreByWindowWidth(line);
-}
-
-bool About::IsLinkLine(const std::string& caption) const {
-    if (QString::fromStdString(context_.settings.OsVer).toLower() == QLatin1String("win3x")) return false;
-    const std::string address = saver::ResolveLink(context_.Project, caption);
-    return !address.empty() && address != "http://";
 }
 
 }  // namespace dialogs

@@ -31,7 +31,6 @@ public:
 private:
     void LoadAboutWindow();
     void LayoutAboutLines();
-    bool IsLinkLine(const std::string& caption) const;
 
     saver::SaverContext& context_;
 };

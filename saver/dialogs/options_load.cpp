@@ -32,11 +32,7 @@ constexpr const char* kColourDepthWarning =
 constexpr std::string_view kChangeTimeMask = "          ##";
 constexpr std::string_view kLoadTimeMask = "         ###";
 
-// The masks lead with blanks, which are written as they stand.
-QString DisplayTimeText(int seconds, std::string_view mask) {
-    const std::size_t digits = std::min(mask.find_first_of("#0"), mask.size());
-    return QString::fromStdString(std::string(mask.substr(0, digits)) + platform::Format(seconds, mask.substr(digits)));
-}
+QString DisplayTimeText(int seconds, std::string_view mask) { return QString::fromStdString(platform::Format(seconds, mask)); }
 
 // A check box takes a stored flag; anything but 1 leaves it clear.
 int CheckValue(std::int16_t flag) { return flag == 1 ? 1 : 0; }

@@ -27,6 +27,12 @@ TEST(NumberText, FormatMasks) {
     EXPECT_EQ(Format(0, "00"), "00");
     EXPECT_EQ(Format(1234, "00"), "1234");
     EXPECT_EQ(Format(-3, "00"), "-03");
+    // Other characters stand where the mask has them; digits fill the places from the right.
+    EXPECT_EQ(Format(5, "          ##"), "          5");
+    EXPECT_EQ(Format(45, "         ###"), "         45");
+    EXPECT_EQ(Format(123, "  ##"), "  123");
+    EXPECT_EQ(Format(7, "0-0"), "0-7");
+    EXPECT_EQ(Format(1234, "#-#"), "123-4");
 }
 
 TEST(NumberText, StoredTextsConvertToIntegers) {

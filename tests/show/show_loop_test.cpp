@@ -1,10 +1,13 @@
+#include "platform/form_button.h"
 #include "platform/pointer_display.h"
+#include "saver/dialogs/int_upd_status_window.h"
 #include "saver/show/form1.h"
 #include "saverlib/text_routines.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -126,6 +129,29 @@ TEST_F(ShowLoop, TheEndRestoresThePointerAndStopsTheTimers) {
     EXPECT_FALSE(form->IsLoaded());
     EXPECT_FALSE(form->Timers().Timer3.Enabled());
     EXPECT_EQ(platform::CursorDisplayCount(), 0);
+}
+
+TEST_F(ShowLoop, ADueWebUpdateRunsFirstAndTheShowStartsWhenItsWindowCloses) {
+    saver::SettingsState& s = engine.saver.settings;
+    s.IntUpdateFlag = 1;
+    s.IntUpdateLoc = "https://example.org/";
+    s.IntUpdateFreq = 1;
+    s.IntUpdWait = 2;
+    Start();
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint) << "the update window must be seen over it";
+    EXPECT_EQ(engine.show.UpdateRunning, -1);
+    ASSERT_NE(engine.dialogs.intUpdStatus.Get(), nullptr);
+    engine.scheduler.RunFor(10s);
+    EXPECT_TRUE(steps.empty()) << "nothing is shown while the update runs";
+
+    engine.dialogs.intUpdStatus.Get()->CancelBtn->click();
+    EXPECT_EQ(engine.show.UpdateRunning, 0);
+    engine.scheduler.RunFor(50ms);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form->isFullScreen());
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), "load a.bmp");
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() + "/hold.dat"));
 }
 
 }  // namespace
