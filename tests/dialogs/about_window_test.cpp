@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,8 +93,11 @@ TEST_F(AboutWindow, OnlyLinesWithARealAddressAreLinksAndOpenIt) {
     EXPECT_EQ(window.Label3[2]->text(), "R&D");
 
     ClickEveryLineThenTheLink(window);
-    // The mail line, then the marker: the others opened nothing.
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return Opened().size() > std::string("https://example.org/cats\n").size(); }));
+    // The openers run side by side: the linked line, the mail line and the marker, in any order.
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        const std::string opened = Opened();
+        return std::count(opened.begin(), opened.end(), '\n') >= 3;
+    }));
     const std::string opened = Opened();
     EXPECT_NE(opened.find("mailto:cats@example.org\n"), std::string::npos) << opened;
     EXPECT_EQ(opened.find("rd"), std::string::npos) << opened;
