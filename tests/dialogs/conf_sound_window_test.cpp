@@ -28,11 +28,6 @@ protected:
         for (const char* name : {"a.WAV", "b.mid", "c.mp3", "notes.txt"}) temp.Write(std::string("sounds/") + name, "");
         testsupport::WriteBytes(temp.File("pics/beep.wav"), testsupport::WaveFile(testsupport::SquareWaveSamples(100)));
     }
-    ~ConfSoundWindow() override {
-        state.confSound.Unload();
-        DeleteUnloaded();
-    }
-
     ConfSound& Open() {
         ConfSound* window = state.confSound.Show(context);
         EXPECT_NE(window, nullptr);

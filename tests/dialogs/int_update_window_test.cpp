@@ -91,7 +91,7 @@ TEST_F(IntUpdateWindow, OkWritesTheFourKeysAndKeepsTheRestOfTheFile) {
     EXPECT_NE(file.find("DisableIntUpdate=0\n"), std::string::npos) << file;
     EXPECT_NE(file.find("HideUpdateUrl=0\n"), std::string::npos) << file;
     EXPECT_NE(file.find("IntUpdWait= 3\n"), std::string::npos) << file;
-    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(IntUpdateWindow, ACheckedBoxWithoutAnAddressStoresTheUpdateOff) {
@@ -191,7 +191,7 @@ TEST_F(IntUpdateWindow, CancelLeavesTheFileByteForByte) {
 
 TEST_F(IntUpdateWindow, AnAddressTheProgramCouldNotTakeIsRefusedAndTheWindowStays) {
     const std::string before = temp.Read("windows/GLOWMAR.INI");
-    std::size_t messages = 0;
+    std::size_t shown = 0;
     for (const char* address : {"ftp://example.org/pics/", "www.example.org/pics/", "https://", "http://example.org/my pics/",
                                 "http://example.org/\"x\"", "https://example.org/it's", "http://example.org/\tx", "-o/tmp/x"}) {
         SCOPED_TRACE(address);
@@ -199,8 +199,8 @@ TEST_F(IntUpdateWindow, AnAddressTheProgramCouldNotTakeIsRefusedAndTheWindowStay
         window.Text1->setText(address);
         ClickOk(window);
         EXPECT_FALSE(window.Unloaded());
-        ASSERT_EQ(boxes.Texts().size(), ++messages);
-        EXPECT_EQ(boxes.Texts().back(), "The update address must start with http:// or https:// and hold no blanks or quotes.");
+        ASSERT_EQ(messages.Texts().size(), ++shown);
+        EXPECT_EQ(messages.Texts().back(), "The update address must start with http:// or https:// and hold no blanks or quotes.");
         EXPECT_EQ(temp.Read("windows/GLOWMAR.INI"), before);
         EXPECT_EQ(saver.settings.IntUpdateLoc, "https://example.org/pics/");
         window.Unload();

@@ -1,25 +1,21 @@
 #include "saver/dialogs/options_window.h"
 
-#include "platform/event_scheduler.h"
 #include "platform/form_button.h"
 #include "platform/form_check_box.h"
 #include "platform/form_frame.h"
 #include "platform/form_label.h"
 #include "platform/form_scroll_bar.h"
-#include "platform/manual_clock.h"
 #include "saver/dialogs/about_window.h"
 #include "saver/dialogs/int_update_window.h"
 #include "saver/dialogs/sel_dir_window.h"
 #include "saver/dialogs/set_passwd_window.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/user_record.h"
+#include "tests/dialogs/dialog_fixture.h"
 #include "tests/support/engine_run.h"
-#include "tests/support/message_box_recorder.h"
 #include "tests/support/opener_recorder.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/temp_folder.h"
 
-#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QPointer>
 #include <QTest>
@@ -59,23 +55,8 @@ Types Range(int from, int to, const Types& without = {}) {
 
 // The engine's dialogs over a fresh Windows folder, with recorders for message boxes and the
 // desktop's opener; the effect entries are those the start-up read.
-class OptionsWindow : public ::testing::Test {
+class OptionsWindow : public testsupport::DialogFixture {
 protected:
-    OptionsWindow() {
-        saver.settings.AppName = "GLOWMAR";
-        saver.settings.WindowsDir = temp.WindowsFolder() + "/";
-        std::filesystem::create_directories(temp.WindowsFolder());
-    }
-
-    ~OptionsWindow() override {
-        state.options.Unload();
-        state.about.Unload();
-        state.selDir.Unload();
-        state.intUpdate.Unload();
-        state.setPasswd.Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     void WriteSettings(const std::string& text) { temp.Write("windows/GLOWMAR.INI", text); }
     std::string Settings() const { return temp.Read("windows/GLOWMAR.INI"); }
 
@@ -122,16 +103,7 @@ protected:
         saver.Project.LinkUrls[k] = url;
     }
 
-    testsupport::TempFolder temp;
-    testsupport::MessageBoxRecorder messages;
     testsupport::OpenerRecorder opener{temp};
-    platform::ManualClock clock{{2026, 1, 2, 9, 30, 0, 0}};
-    platform::EventScheduler scheduler{&clock};
-    saver::SaverContext saver;
-    dialogs::DialogsState state;
-    std::int16_t UpdateRunning = 0;
-    std::int16_t ColorDepthBits = 24;
-    dialogs::DialogContext context{saver, scheduler, state, UpdateRunning, ColorDepthBits, {}};
 };
 
 TEST_F(OptionsWindow, EffectBoxClicksFollowTheBoxRulesAndOkStoresTheirTypes) {
@@ -176,7 +148,7 @@ TEST_F(OptionsWindow, EffectBoxClicksFollowTheBoxRulesAndOkStoresTheirTypes) {
         std::vector<std::string> expected = EffectLines(c.enabled);
         expected.push_back(c.seOption);
         EXPECT_THAT(Lines(Settings()), IsSupersetOf(expected));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteUnloaded();
     }
 }
 
@@ -229,7 +201,7 @@ TEST_F(OptionsWindow, CancelEscapeAndTheCloseBoxWriteNothing) {
         EXPECT_EQ(state.SettingsDialogOpen, 0) << what;
         EXPECT_EQ(Settings(), before) << what;
         EXPECT_FALSE(std::filesystem::exists(saver::UserRecordFileName(saver.settings))) << what;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteUnloaded();
         EXPECT_TRUE(window.isNull());
     }
 }
@@ -254,7 +226,7 @@ TEST_F(OptionsWindow, DisplayTimeShowsNineBlanksAtLoadAndTenOnChange) {
         EXPECT_EQ(window->DispTime_0->text().toStdString(), "          " + std::to_string(c.bar));
         QTest::mouseClick(window->OK_button, Qt::LeftButton);
         EXPECT_THAT(Lines(Settings()), ::testing::Contains("DelayOption= " + std::to_string(c.bar)));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteUnloaded();
     }
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{}) << "a stored time out of range opens the dialog all the same";
 }
@@ -280,7 +252,7 @@ TEST_F(OptionsWindow, BoxesTakeOnlyAStoredOneAndAHiddenSoundBoxIsStillWritten) {
         QTest::mouseClick(window->OK_button, Qt::LeftButton);
         const std::string value = c.checked ? " 1" : " 0";
         EXPECT_THAT(Lines(Settings()), IsSupersetOf({"EnlargeImage=" + value, "SOUNDOFF=" + value}));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteUnloaded();
     }
 }
 
@@ -291,7 +263,7 @@ TEST_F(OptionsWindow, DisableIntUpdateHidesTheWebUpdateButton) {
         ASSERT_TRUE(window);
         EXPECT_EQ(window->Command6->isVisible(), shown) << stored;
         window->Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteUnloaded();
     }
 }
 
@@ -323,7 +295,7 @@ TEST_F(OptionsWindow, OnlyTheShortVariantLosesHeightAndOnlyWhenItsFirstFourLines
         ASSERT_TRUE(window);
         EXPECT_EQ(window->HeightTwips(), c.height) << c.line;
         window->Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteUnloaded();
     }
 }
 
@@ -347,7 +319,7 @@ TEST_F(OptionsWindow, OkStoresProtectionOnlyWithAPassword) {
         saver::ReadUserRecord(read, saver.settings);
         EXPECT_EQ(read.PasswordProtect, c.stored) << c.password;
         EXPECT_EQ(read.SaverPassword, record.SaverPassword);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteUnloaded();
     }
 }
 
@@ -381,7 +353,7 @@ TEST_F(OptionsWindow, AFewColoursAreWarnedOfBeforeTheWindowOpens) {
         const std::vector<std::string> shown(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end());
         EXPECT_EQ(shown, c.warned ? std::vector<std::string>{warning} : std::vector<std::string>{}) << c.bits;
         window->Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteUnloaded();
     }
 }
 
@@ -417,7 +389,7 @@ TEST_F(OptionsWindow, SettingsLinesAreStackedCentredAndLinkedAsTheVariantDrawsTh
         QTest::mouseClick(lines[0], Qt::LeftButton);
         QTest::mouseClick(lines[1], Qt::LeftButton);
         window->Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteUnloaded();
     }
     ASSERT_TRUE(testsupport::WaitUntil([&] { return opener.Opened().size() >= 3 * std::string("https://example.org/cats\n").size(); }));
     EXPECT_EQ(opener.Opened(), "https://example.org/cats\nhttps://example.org/cats\nhttps://example.org/cats\n");
@@ -438,7 +410,7 @@ TEST_F(OptionsWindow, MakerLinesComeFromTheSettingsAndTheAddressOpens) {
     EXPECT_TRUE(window->Label4->isHidden());
     EXPECT_TRUE(window->Label12->isHidden());
     window->Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DeleteUnloaded();
 
     WriteSettings("[GLOWMAR]\nMakerLine=Made with R&D care\nMakerUrl=https://maker.example.net/\n");
     window = Open();
@@ -462,7 +434,7 @@ TEST_F(OptionsWindow, ButtonsOpenTheirWindowsWhichOutliveTheDialog) {
     EXPECT_NE(state.selDir.Get(), nullptr);
     EXPECT_NE(state.intUpdate.Get(), nullptr);
     QTest::mouseClick(window->Cancel_button, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DeleteUnloaded();
     EXPECT_TRUE(window.isNull());
     EXPECT_NE(state.about.Get(), nullptr);
 }
@@ -488,7 +460,7 @@ TEST_F(OptionsWindow, CustomOptionsShowsThePasswordFrameUnlessNt4) {
     saver::UserRecordState read;
     saver::ReadUserRecord(read, saver.settings);
     EXPECT_EQ(read.PasswordProtect, 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DeleteUnloaded();
 
     WriteSettings("[GLOWMAR]\nNT4_Flag=-1\n");
     window = Open(OptionsVariant::CustomOptions);
@@ -510,7 +482,7 @@ TEST_F(OptionsWindow, PicturesOfBothVariants) {
         ASSERT_TRUE(window);
         EXPECT_TRUE(test_support::SaveScreenshot(*window, name));
         window->Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteUnloaded();
     }
 }
 

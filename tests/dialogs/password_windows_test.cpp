@@ -1,7 +1,6 @@
 #include "platform/form_button.h"
 #include "platform/form_label.h"
 #include "platform/form_text_box.h"
-#include "platform/manual_clock.h"
 #include "platform/password_hash.h"
 #include "platform/pointer_display.h"
 #include "saver/dialogs/chk_pass_window.h"
@@ -10,13 +9,11 @@
 #include "saver/dialogs/set_passwd_window.h"
 #include "saver/dialogs/web_conn_window.h"
 #include "saverlib/user_record.h"
-#include "tests/support/message_box_recorder.h"
+#include "tests/dialogs/dialog_fixture.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/temp_folder.h"
 
 #include <QPointer>
 #include <QTest>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,25 +22,9 @@ using namespace std::chrono_literals;
 using dialogs::ChkPass;
 using dialogs::SetPasswd;
 
-void RunDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 // A saver in a fresh Windows folder, its dialogs on a virtual clock, message boxes recorded.
-class PasswordWindows : public ::testing::Test {
+class PasswordWindows : public testsupport::DialogFixture {
 protected:
-    PasswordWindows() {
-        saver.settings.AppName = "GLOWMAR";
-        saver.settings.WindowsDir = temp.WindowsFolder() + "/";
-        std::filesystem::create_directories(temp.WindowsFolder());
-    }
-
-    ~PasswordWindows() override {
-        state.passMsg.Unload();
-        state.chkPass.Unload();
-        state.setPasswd.Unload();
-        state.intUpdStatus.Unload();
-        RunDeletions();
-    }
-
     void StorePassword(const std::string& password) {
         ASSERT_TRUE(saver::SetSaverPassword(saver.user, password));
         saver.user.PasswordProtect = 1;
@@ -70,15 +51,6 @@ protected:
         return platform::PasswordMatchesHash(password, stored.SaverPassword);
     }
 
-    testsupport::TempFolder temp;
-    testsupport::MessageBoxRecorder messages;
-    platform::ManualClock clock{{2026, 1, 1, 12, 0, 0, 0}};
-    platform::EventScheduler scheduler{&clock};
-    saver::SaverContext saver;
-    dialogs::DialogsState state;
-    std::int16_t updateRunning = 0;
-    const std::int16_t colorDepthBits = 24;
-    dialogs::DialogContext context{saver, scheduler, state, updateRunning, colorDepthBits, {}};
     const int pointerCount = platform::CursorDisplayCount();
 };
 
@@ -131,7 +103,7 @@ TEST_F(PasswordWindows, PromptLeftAloneCloses30sAfterItsLoadAndTheShowGoesOn) {
         EXPECT_EQ(state.passMsg.Get(), nullptr) << wrongAnswerFirst;
         EXPECT_EQ(saver.QuitFlag, 0) << wrongAnswerFirst;
         EXPECT_EQ(platform::CursorDisplayCount(), pointerCount) << wrongAnswerFirst;
-        RunDeletions();
+        DeleteUnloaded();
     }
 }
 
@@ -153,7 +125,7 @@ TEST_F(PasswordWindows, PromptClosedByCancelOrAnAltKeyLeavesTheShowRunning) {
         EXPECT_EQ(state.chkPass.Get(), nullptr) << c.how;
         EXPECT_EQ(saver.QuitFlag, 0) << c.how;
         EXPECT_EQ(platform::CursorDisplayCount(), before + c.pointerAfter) << c.how;
-        RunDeletions();
+        DeleteUnloaded();
     }
 }
 
@@ -178,12 +150,12 @@ TEST_F(PasswordWindows, PromptTakesTheTopmostStateFromTheShowUnlessTheUpdateRuns
         show.setWindowFlag(Qt::WindowStaysOnTopHint);
         show.show();
         context.showWindow = &show;
-        updateRunning = running;
+        UpdateRunning = running;
         OpenPrompt();
         EXPECT_EQ(show.windowFlags().testFlag(Qt::WindowStaysOnTopHint), running == -1) << running;
         EXPECT_TRUE(show.isVisible()) << running;
         state.chkPass.Unload();
-        RunDeletions();
+        DeleteUnloaded();
     }
 }
 
@@ -249,7 +221,7 @@ TEST_F(PasswordWindows, SetPasswdChecksTheCurrentPasswordTheVerificationAndTheLe
             EXPECT_EQ(saver.user, before) << what;
             state.setPasswd.Unload();
         }
-        RunDeletions();
+        DeleteUnloaded();
     }
 }
 
@@ -273,7 +245,7 @@ TEST_F(PasswordWindows, WebConnClosesItself2000msAfterItsLoad) {
     ASSERT_FALSE(notice.isNull());
     EXPECT_FALSE(notice->Unloaded());
     scheduler.RunFor(1ms);
-    RunDeletions();
+    DeleteUnloaded();
     EXPECT_TRUE(notice.isNull());
 }
 

@@ -51,11 +51,6 @@ private:
 // A saver whose image folder holds the pictures a test writes; messages are recorded.
 class SelDirWindow : public testsupport::ChooserFixture {
 protected:
-    ~SelDirWindow() override {
-        state.selDir.Unload();
-        DeleteUnloaded();
-    }
-
     SelDir& Open() {
         SelDir* window = state.selDir.Show(context);
         EXPECT_NE(window, nullptr);
