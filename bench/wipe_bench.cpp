@@ -1,81 +1,19 @@
 // One step of each wipe transition on a full-HD frame, next to one copy of the whole frame, the
-// least a step that shows a new frame can cost. A step is everything between two pumps: its
-// copies, its paced wait and the pass through the scheduler (in virtual time: no sleeping). The
-// counter paced_s is the length of the whole transition at the middle speed.
-#include "platform/manual_clock.h"
-#include "platform/task.h"
-#include "saver/show/transition_scope.h"
+// least a step that shows a new frame can cost.
+#include "bench/transition_step_bench.h"
 #include "saver/show/wipe_transitions.h"
 
-#include <QImage>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-
-QImage Gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) line[x] = qRgb(x * 255 / width, y * 255 / height, 128);
-    }
-    return image;
-}
-
-struct FullHdShow {
-    FullHdShow() {
-        saver.settings.DelayFactor = 5;
-        pictures.Picture1.SetPicture(Gradient(kWidth, kHeight));
-        pictures.Picture2.SetSize(kWidth * 15, kHeight * 15);
-        pictures.Picture2.PaintPicture(Gradient(kWidth, kHeight).mirrored(), 0, 0);
-        pictures.Picture3.SetSize(kWidth * 15, kHeight * 15);
-    }
-
-    platform::ManualClock clock{{2026, 1, 1, 12, 0, 0, 0}};
-    platform::EventScheduler scheduler{&clock};
-    show::ShowPictures pictures;
-    show::ShowTimers timers{scheduler};
-    saver::SaverContext saver;
-    show::TransitionState state;
-    std::int16_t retakePointer = 0;
-    std::int64_t steps = 0;
-    show::TransitionScope scope{pictures, timers, scheduler, saver, retakePointer, [this] { ++steps; }, state};
-};
-
-using Wipe = platform::Task (*)(show::TransitionScope&);
-
-void BM_WipeStep(benchmark::State& state, Wipe wipe) {
-    FullHdShow show;
-    std::chrono::milliseconds paced{};
-    for (auto _ : state) {
-        const auto start = show.scheduler.Now();
-        show.scheduler.Spawn(wipe(show.scope), [&] { paced = show.scheduler.Now() - start; });
-        show.scheduler.RunFor(std::chrono::hours(1));
-        benchmark::DoNotOptimize(show.pictures.Picture2.Image().constBits());
-    }
-    const auto runs = static_cast<double>(state.iterations());
-    const double stepsPerRun = std::max(1.0, static_cast<double>(show.steps) / runs);
-    state.counters["steps"] = stepsPerRun;
-    state.counters["step_time"] =
-        benchmark::Counter(stepsPerRun * runs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["paced_s"] = std::chrono::duration<double>(paced).count();
-}
-
+using benchsupport::kHeight;
+using benchsupport::kWidth;
 using show::TransitionScope;
 
-struct NamedWipe {
-    const char* name;
-    Wipe wipe;
-};
-
-const NamedWipe kWipes[] = {
+const benchsupport::NamedTransition kWipes[] = {
     {"PlainIn",
      [](TransitionScope& s) -> platform::Task {
          show::PlainIn(s);
@@ -102,13 +40,7 @@ const NamedWipe kWipes[] = {
     {"StripesTopBottomOut", [](TransitionScope& s) { return show::StripesTopBottomOut(s, 8, 4, 75); }},
 };
 
-const bool kWipesRegistered = [] {
-    for (const NamedWipe& named : kWipes) {
-        benchmark::RegisterBenchmark((std::string("BM_WipeStep/") + named.name).c_str(), BM_WipeStep, named.wipe)
-            ->Unit(benchmark::kMillisecond);
-    }
-    return true;
-}();
+const bool kWipesRegistered = benchsupport::RegisterTransitionSteps("Wipe", kWipes);
 
 // The floor: the bytes of one full frame moved once.
 void BM_FullFrameMemcpy(benchmark::State& state) {
@@ -124,7 +56,7 @@ BENCHMARK(BM_FullFrameMemcpy)->Unit(benchmark::kMillisecond);
 
 // The same through the picture boxes' clipped copy.
 void BM_FullFrameCopyRect(benchmark::State& state) {
-    FullHdShow show;
+    benchsupport::FullHdShow show;
     for (auto _ : state) {
         show.pictures.Picture2.CopyRect(show.pictures.Picture1, 0, 0, kWidth, kHeight, 0, 0);
         benchmark::DoNotOptimize(show.pictures.Picture2.Image().constBits());

@@ -1,6 +1,10 @@
 #include "platform/media_commands.h"
 
+#include "platform/window_handle.h"
+
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -76,6 +80,9 @@ ParsedMediaCommand ParseOpen(std::string_view arguments) {
     return {kMediaOk, std::move(command)};
 }
 
+// In a tail, the place of a whole number.
+constexpr std::string_view kNumber = "#";
+
 struct AliasVerb {
     std::string_view name;
     MediaVerb verb;
@@ -86,7 +93,49 @@ const AliasVerb kAliasVerbs[] = {{"play", MediaVerb::Play, {}},
                                  {"stop", MediaVerb::Stop, {}},
                                  {"close", MediaVerb::Close, {}},
                                  {"status", MediaVerb::StatusMode, {"mode"}},
-                                 {"seek", MediaVerb::SeekToStart, {"to", "start"}}};
+                                 {"seek", MediaVerb::SeekToStart, {"to", "start"}},
+                                 {"window", MediaVerb::Window, {"handle", kNumber}},
+                                 {"where", MediaVerb::WhereDestination, {"destination"}},
+                                 {"put", MediaVerb::PutDestination, {"destination", "at", kNumber, kNumber, kNumber, kNumber}}};
+
+std::optional<std::int64_t> WholeNumber(std::string_view word) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return value;
+}
+
+bool Within32Bits(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+// The words after the alias of a play: "reverse" and "fullscreen", each at most once, in any order.
+bool TakePlayWords(const std::vector<std::string_view>& words, MediaCommand& command) {
+    bool reverse = false, fullScreen = false;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        bool* flag = IsWord(words[i], "reverse") ? &reverse : IsWord(words[i], "fullscreen") ? &fullScreen : nullptr;
+        if (!flag || *flag) return false;
+        *flag = true;
+    }
+    command.direction = reverse ? MediaDirection::Reverse : MediaDirection::Forward;
+    command.view = fullScreen ? MediaView::FullScreen : MediaView::Window;
+    return true;
+}
+
+// The numbers of a window or put command, checked for what they stand for.
+bool TakeNumbers(const std::vector<std::int64_t>& numbers, MediaCommand& command) {
+    if (command.verb == MediaVerb::Window) {
+        // A handle is written as a signed or an unsigned 32-bit number.
+        if (numbers[0] < std::numeric_limits<std::int32_t>::min() || numbers[0] > std::numeric_limits<std::uint32_t>::max())
+            return false;
+        command.windowHandle = static_cast<std::uint32_t>(numbers[0]);
+    } else if (command.verb == MediaVerb::PutDestination) {
+        if (!std::all_of(numbers.begin(), numbers.end(), Within32Bits) || numbers[2] < 0 || numbers[3] < 0) return false;
+        command.destination = QRect(static_cast<int>(numbers[0]), static_cast<int>(numbers[1]), static_cast<int>(numbers[2]),
+                                    static_cast<int>(numbers[3]));
+    }
+    return true;
+}
 
 const AliasVerb* FindAliasVerb(std::string_view name) {
     for (const AliasVerb& verb : kAliasVerbs)
@@ -96,12 +145,25 @@ const AliasVerb* FindAliasVerb(std::string_view name) {
 
 ParsedMediaCommand ParseAliasCommand(const AliasVerb& verb, std::string_view arguments) {
     const std::vector<std::string_view> words = Words(arguments);
-    if (words.size() != verb.tail.size() + 1) return Failed(kMediaBadArguments);
-    for (std::size_t i = 0; i < verb.tail.size(); ++i)
-        if (!IsWord(words[i + 1], verb.tail[i])) return Failed(kMediaBadArguments);
+    if (words.empty()) return Failed(kMediaBadArguments);
     MediaCommand command;
     command.verb = verb.verb;
     command.alias = Lower(words[0]);
+    if (verb.verb == MediaVerb::Play)
+        return TakePlayWords(words, command) ? ParsedMediaCommand{kMediaOk, std::move(command)} : Failed(kMediaBadArguments);
+
+    if (words.size() != verb.tail.size() + 1) return Failed(kMediaBadArguments);
+    std::vector<std::int64_t> numbers;
+    for (std::size_t i = 0; i < verb.tail.size(); ++i) {
+        if (verb.tail[i] != kNumber) {
+            if (!IsWord(words[i + 1], verb.tail[i])) return Failed(kMediaBadArguments);
+        } else if (const std::optional<std::int64_t> number = WholeNumber(words[i + 1])) {
+            numbers.push_back(*number);
+        } else {
+            return Failed(kMediaBadArguments);
+        }
+    }
+    if (!TakeNumbers(numbers, command)) return Failed(kMediaBadArguments);
     return {kMediaOk, std::move(command)};
 }
 
@@ -134,12 +196,28 @@ MediaError MediaDevices::Send(std::string_view text, std::string& reply) {
     const auto device = open_.find(command.alias);
     if (device == open_.end()) return kMediaAliasNotOpen;
     MediaPlayer& player = *device->second;
+    const bool picturesAsked = command.verb == MediaVerb::Window || command.verb == MediaVerb::WhereDestination ||
+                               command.verb == MediaVerb::PutDestination;
+    if (picturesAsked && !player.HasVideo()) return kMediaNoPicture;
     switch (command.verb) {
-    case MediaVerb::Play: player.Play(); break;
+    case MediaVerb::Play: player.Play(command.direction, command.view); break;
     case MediaVerb::Stop: player.Stop(); break;
     case MediaVerb::Close: open_.erase(device); break;
     case MediaVerb::StatusMode: reply = player.Mode() == MediaMode::Playing ? "playing" : "stopped"; break;
     case MediaVerb::SeekToStart: player.SeekToStart(); break;
+    case MediaVerb::Window: {
+        QWidget* window = WindowOfHandle(command.windowHandle);
+        if (!window) return kMediaNoWindow;
+        player.SetVideoWindow(window);
+        break;
+    }
+    case MediaVerb::WhereDestination: {
+        const QRect destination = player.VideoDestination();
+        reply = std::to_string(destination.x()) + " " + std::to_string(destination.y()) + " " +
+                std::to_string(destination.width()) + " " + std::to_string(destination.height());
+        break;
+    }
+    case MediaVerb::PutDestination: player.SetVideoDestination(command.destination); break;
     case MediaVerb::Open: break;
     }
     return kMediaOk;
@@ -164,6 +242,8 @@ std::string MediaErrorText(MediaError error) {
     case kMediaAliasNotOpen: return "No media device is open under this alias.";
     case kMediaAliasInUse: return "A media device is already open under this alias.";
     case kMediaCannotOpen: return "The media file cannot be opened or played.";
+    case kMediaNoWindow: return "No window has this handle.";
+    case kMediaNoPicture: return "The media file has no pictures.";
     default: return "Unknown media error.";
     }
 }

@@ -5,10 +5,15 @@
 // command does. Verbs, keywords and aliases match without regard to case.
 //
 //   open <file> [type sequencer|waveaudio|mpegvideo] alias <alias>   (file as written or in quotes)
-//   play <alias>   stop <alias>   close <alias>
+//   play <alias> [reverse] [fullscreen]   stop <alias>   close <alias>
 //   status <alias> mode          -> "playing" or "stopped"
 //   seek <alias> to start
+//   window <alias> handle <window handle>
+//   where <alias> destination    -> "x y width height"
+//   put <alias> destination at <x> <y> <width> <height>
 #include "platform/media_player.h"
+
+#include <QRect>
 
 #include <cstddef>
 #include <cstdint>
@@ -26,14 +31,20 @@ inline constexpr MediaError kMediaBadArguments = 2;  // words missing, unexpecte
 inline constexpr MediaError kMediaAliasNotOpen = 3;
 inline constexpr MediaError kMediaAliasInUse = 4;
 inline constexpr MediaError kMediaCannotOpen = 5;
+inline constexpr MediaError kMediaNoWindow = 6;   // no window of ours has the handle
+inline constexpr MediaError kMediaNoPicture = 7;  // a picture command to a file without pictures
 
-enum class MediaVerb { Open, Play, Stop, Close, StatusMode, SeekToStart };
+enum class MediaVerb { Open, Play, Stop, Close, StatusMode, SeekToStart, Window, WhereDestination, PutDestination };
 
 struct MediaCommand {
     MediaVerb verb = MediaVerb::Open;
     std::string alias;
     std::string file;                          // open only
     MediaContent content = MediaContent::Any;  // open only: what the device type accepts
+    MediaDirection direction = MediaDirection::Forward;  // play only
+    MediaView view = MediaView::Window;                  // play only
+    std::uint32_t windowHandle = 0;                      // window only
+    QRect destination;                                   // put only
 };
 
 struct ParsedMediaCommand {

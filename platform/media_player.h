@@ -1,9 +1,14 @@
 #pragma once
-// One sound file played in the background: the typed media API under the multimedia command
-// strings and the wave player. Output goes to the system's audio device, or to the sink that the
-// environment variable below describes (tests render into a file or nowhere).
+// One sound or clip file played in the background: the typed media API under the multimedia
+// command strings and the wave player. Sound goes to the system's audio device, or to the sink that
+// the environment variable below describes (tests render into a file or nowhere); the pictures of a
+// clip go to a window of ours once one is given.
+#include <QRect>
+#include <QSize>
 #include <memory>
 #include <string>
+
+class QWidget;
 
 namespace platform {
 
@@ -18,25 +23,37 @@ inline constexpr const char* kMidiSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf
 enum class MediaContent { Any, Midi, Wave };
 enum class MediaRepeat { Once, Loop };
 enum class MediaMode { Stopped, Playing };
+enum class MediaDirection { Forward, Reverse };
+// Pictures inside their destination, or over the whole window with their shape kept.
+enum class MediaView { Window, FullScreen };
 
 class MediaPlayer {
 public:
     // Opens and prepares path, ready to play from its start; nullptr when the file is missing,
-    // is not of the content asked for, or cannot be decoded.
+    // is not of the content asked for, or cannot be decoded. Only content Any plays pictures.
     static std::unique_ptr<MediaPlayer> Open(const std::string& path, MediaContent content,
                                              MediaRepeat repeat = MediaRepeat::Once);
     ~MediaPlayer();  // closes the file
     MediaPlayer(const MediaPlayer&) = delete;
     MediaPlayer& operator=(const MediaPlayer&) = delete;
 
-    // Plays on from the current position; a sound that has reached its end stays there.
-    void Play();
+    // Plays on from the current position, which an end reached in the same direction does not
+    // leave. Where the file's format cannot play backward, Reverse plays forward from the start.
+    void Play(MediaDirection direction = MediaDirection::Forward, MediaView view = MediaView::Window);
     // Halts at the current position.
     void Stop();
     // Halts and goes back to the start.
     void SeekToStart();
     // Playing from a Play until a Stop, a seek, the end of the sound or a failure.
     MediaMode Mode() const;
+
+    // True when the file has pictures; the calls below do nothing for one that has none.
+    bool HasVideo() const;
+    // The window the pictures go to; nullptr: none.
+    void SetVideoWindow(QWidget* window);
+    // Where on the window the pictures go, in its pixels; at first the corner at their own size.
+    QRect VideoDestination() const;
+    void SetVideoDestination(const QRect& destination);
 
 private:
     struct Pipeline;

@@ -14,7 +14,6 @@ namespace saver {
 
 namespace {
 
-constexpr std::int16_t kRandomOrder = 2;
 
 bool IsImageFileName(std::string_view name) {
     constexpr std::array<std::string_view, 6> kExtensions = {".JPG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"};

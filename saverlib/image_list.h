@@ -3,9 +3,13 @@
 #include "saverlib/image_list_state.h"
 #include "saverlib/saver_context.h"
 
+#include <cstdint>
 #include <string>
 
 namespace saver {
+
+// ImgOrder: 1 in name order, 2 at random.
+inline constexpr std::int16_t kRandomOrder = 2;
 
 // The bare name of the next file to show (callers put ImageDir in front); builds the list on the
 // first call.

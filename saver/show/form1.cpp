@@ -9,7 +9,9 @@
 #include "saver/dialogs/int_upd_status_window.h"
 #include "saver/dialogs/options_window.h"
 #include "saver/show/command_line.h"
+#include "saver/show/daily_wallpaper.h"
 #include "saver/show/exe_base_name.h"
+#include "saver/show/image_texts.h"
 #include "saverlib/desktop_registry.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/open_url.h"
@@ -59,7 +61,13 @@ Form1::Form1(Engine& engine, std::string commandLine)
              .RetakePointer = RetakePointer,
              .frameChanged = [this] { PresentFrame(); },
              .state = transition_,
-             .drawImageTexts = {}} {
+             .drawImageTexts = [this](const std::string& name) { DrawImageTexts(engine_.saver, pictures_.Picture2, name); }},
+      video_{.saver = engine.saver,
+             .show = engine.show,
+             .timers = timers_,
+             .RetakePointer = RetakePointer,
+             .showNextAfterVideo = [this] { return ShowNextAfterVideo(); },
+             .observeCommand = [this](const std::string& command) { Step(command); }} {
     setObjectName("Form1");
     setWindowFlag(Qt::FramelessWindowHint);
     setMouseTracking(true);
@@ -72,6 +80,11 @@ Form1::Form1(Engine& engine, std::string commandLine)
     });
     timers_.Timer3.SetHandler([this]() -> platform::Task {
         co_await ShowNextImageTick();
+        EndWhenQuit();
+    });
+    timers_.Timer12.SetInterval(500ms);
+    timers_.Timer12.SetHandler([this]() -> platform::Task {
+        co_await VideoWatchTick(video_);
         EndWhenQuit();
     });
     timers_.Timer11.SetInterval(1000ms);
@@ -140,6 +153,7 @@ bool Form1::ReadSettings() {
 void Form1::SetUpShow() {
     saver::SaverContext& context = engine_.saver;
     saver::SettingsState& settings = context.settings;
+    MakeDailyWallpaper(context);
     // Fails closed: when the store cannot say whether a password is required, it is asked.
     if (settings.NT4Flag != -1 && saver::ReadScreenSavePassword(context.desktop) != saver::DesktopValueRead::Read)
         context.desktop.ScreenSaveUsePassword = 1;

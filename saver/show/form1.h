@@ -7,6 +7,7 @@
 #include "saver/show/show_timers.h"
 #include "saver/show/transition_scope.h"
 #include "saver/show/transition_state.h"
+#include "saver/show/video_clips.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -71,8 +72,9 @@ public:
     std::int16_t ImageSoundLoops = 0;
     std::int16_t AllSoundLoopRead = 0;
     std::int16_t DemoStarted = 0;
-    std::int16_t FlyingGrowthPercent = 0;
-    std::int16_t FlyingLevelDivisor = 0;
+    // Until the start-up reads the screen: the constants of a width without its own.
+    std::int16_t FlyingGrowthPercent = FlyingFields{}.FlyingGrowthPercent;
+    std::int16_t FlyingLevelDivisor = FlyingFields{}.FlyingLevelDivisor;
     std::int32_t Picture2Left = 0;  // twips on the form
     std::int32_t Picture2Top = 0;
 
@@ -91,6 +93,8 @@ private:
     void RunShow();
     platform::Task StartShow();
     platform::Task ShowNextImageTick();
+    // The next item after a finished clip, which has been closed: nothing to take out.
+    platform::Task ShowNextAfterVideo();
     platform::Task SoundLoopTick();
     void EndShow();
     void EndWhenQuit();
@@ -100,10 +104,15 @@ private:
     // The next item: the demo step, or the next file of the folder loaded into Picture1. Gives the
     // type to bring it in with.
     std::int16_t NextItem(std::int16_t type, std::string& name);
-    // Loads the named item (a picture, or a clip) into Picture1.
+    // Loads the named item: a picture into Picture1; an AVI clip is opened now.
     void LoadItem(const std::string& name, std::int16_t type);
-    // Sizes and centres the frame and brings the new picture in.
+    // Sizes and centres the frame and brings the new picture in; a clip (opened now unless it is
+    // an AVI) starts playing.
     platform::Task ShowPicture(std::int16_t type, const std::string& name);
+    // Opens the named clip of the image folder in this window.
+    void OpenClip(const std::string& name);
+    // The timer of the item shown: the watch for a clip, the display timer for a picture.
+    void SwitchItemTimer();
     void Step(const std::string& what);
     // Shows what the transitions drew, at most once a refresh.
     void PresentFrame();
@@ -121,6 +130,7 @@ private:
     ExitOnInput exit_;  // after the timers: it runs Timer13
     TransitionState transition_;
     TransitionScope scope_;
+    VideoClipScope video_;
 };
 
 }  // namespace show

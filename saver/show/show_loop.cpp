@@ -5,6 +5,9 @@
 #include "platform/pointer_display.h"
 #include "platform/saver_running.h"
 #include "platform/twips.h"
+#include "platform/window_handle.h"
+#include "saver/show/animation_support.h"
+#include "saver/show/daily_wallpaper.h"
 #include "saver/show/form1.h"
 #include "saver/show/transition_table.h"
 #include "saver/show/transitions.h"
@@ -27,10 +30,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+QString NameEnding(const std::string& name) { return QString::fromStdString(name).right(4).toUpper(); }
+
 bool IsVideoName(const std::string& name) {
-    const QString end = QString::fromStdString(name).right(4).toUpper();
+    const QString end = NameEnding(name);
     return end == QLatin1String(".AVI") || end == QLatin1String(".MOV") || end == QLatin1String(".MPG");
 }
+
+// An AVI clip is opened as soon as it is chosen, the others just before they play.
+bool OpensWhenChosen(const std::string& name) { return NameEnding(name) == QLatin1String(".AVI"); }
 
 // Types whose one picture keeps animating when the folder holds nothing else.
 bool AnimatesOnItsOwn(std::int16_t type) { return type == 9 || (type >= 13 && type <= 16); }
@@ -40,6 +48,7 @@ bool AnimatesOnItsOwn(std::int16_t type) { return type == 9 || (type >= 13 && ty
 void Form1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
+    painter.drawImage(0, 0, transition_.FormSurface);
     if (pictures_.Picture2.Visible)
         painter.drawImage(QPoint(platform::TwipsToPixels(Picture2Left), platform::TwipsToPixels(Picture2Top)),
                           pictures_.Picture2.Image());
@@ -49,10 +58,15 @@ void Form1::paintEvent(QPaintEvent* event) {
 QImage Form1::Frame() const {
     QImage frame(size(), QImage::Format_RGB32);
     frame.fill(Qt::black);
-    if (pictures_.Picture2.Visible) {
+    {
         QPainter painter(&frame);
-        painter.drawImage(QPoint(platform::TwipsToPixels(Picture2Left), platform::TwipsToPixels(Picture2Top)),
-                          pictures_.Picture2.Image());
+        painter.drawImage(0, 0, transition_.FormSurface);
+        if (pictures_.Picture2.Visible)
+            painter.drawImage(QPoint(platform::TwipsToPixels(Picture2Left), platform::TwipsToPixels(Picture2Top)),
+                              pictures_.Picture2.Image());
+        // A clip plays on a surface of its own laid over the form.
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(this)) child->render(&painter, child->pos());
     }
     return frame;
 }
@@ -88,7 +102,7 @@ void Form1::RunShow() {
             return;
         }
     }
-    if (ShowPending != -1 || engine_.show.UpdateRunning == -1 || engine_.saver.QuitFlag == -1) return;
+    if (ShowPending != -1 || engine_.show.UpdateRunning == -1) return;
     ShowPending = 0;
     // Out of the paint: the show draws and waits, which a paint must not.
     engine_.scheduler.After(0ms, [this] { engine_.scheduler.Spawn(StartShow(), [this] { EndWhenQuit(); }); });
@@ -128,16 +142,34 @@ std::int16_t Form1::NextItem(std::int16_t type, std::string& name) {
 void Form1::LoadItem(const std::string& name, std::int16_t type) {
     Step("load " + name);
     engine_.show.IsVideo = IsVideoName(name) ? 1 : 0;
-    // Clips are shown as an empty frame until the clip player exists.
-    const std::string path = engine_.show.IsVideo ? std::string() : engine_.saver.settings.ImageDir + name;
-    LoadShowImage(engine_, pictures_, Geometry(), path, type, [this] {
+    if (engine_.show.IsVideo) {
+        if (OpensWhenChosen(name)) OpenClip(name);
+        return;
+    }
+    LoadShowImage(engine_, pictures_, Geometry(), engine_.saver.settings.ImageDir + name, type, [this] {
         const platform::EventScheduler::Hold hold(engine_.scheduler);
         QCoreApplication::processEvents();
     });
 }
 
+void Form1::OpenClip(const std::string& name) {
+    OpenVideoClip(video_, engine_.saver.settings.ImageDir + name, static_cast<std::int32_t>(platform::WindowHandle(this)), width(),
+                  height());
+}
+
 platform::Task Form1::ShowPicture(std::int16_t type, const std::string& name) {
-    PrepareEffect(scope_, type);
+    if (engine_.show.IsVideo) {
+        if (!OpensWhenChosen(name)) OpenClip(name);
+        RetakePointer = -1;
+        PlayVideoClip(video_, "");
+        engine_.show.VideoDirection = 1;
+        co_return;
+    }
+    // The animated types draw straight on the form, which covers the screen.
+    SetFormSize(transition_, size());
+    transition_.Flying.FlyingGrowthPercent = FlyingGrowthPercent;
+    transition_.Flying.FlyingLevelDivisor = FlyingLevelDivisor;
+    co_await PrepareEffect(scope_, type);
     pictures_.Picture2.SetSize(pictures_.Picture1.Width(), pictures_.Picture1.Height());
     pictures_.Picture3.SetSize(pictures_.Picture1.Width(), pictures_.Picture1.Height());
     RetakePointer = -1;
@@ -177,12 +209,14 @@ platform::Task Form1::StartShow() {
     std::int32_t interval = settings.DelayOption;
     saver::SplitDelay(interval, timers_.Timer3.Tag);
     timers_.Timer3.SetInterval(std::chrono::milliseconds(interval));
-    timers_.Timer3.SetEnabled(true);
+    SwitchItemTimer();
 }
 
 platform::Task Form1::ShowNextImageTick() {
     saver::SaverContext& context = engine_.saver;
     saver::SettingsState& settings = context.settings;
+    MakeDailyWallpaper(context);
+    if (context.QuitFlag == -1) co_return;
 
     std::int32_t interval = static_cast<std::int32_t>(timers_.Timer3.Interval().count());
     const int elapsed = saver::DelayElapsed(TickDelayTotal, TickDelayStarted, interval, timers_.Timer3.Tag);
@@ -224,7 +258,45 @@ platform::Task Form1::ShowNextImageTick() {
         Step("sound " + soundPath);
         saver::PlaySoundFile(context, soundPath, ImageSoundLoops);
     }
-    timers_.Timer3.SetEnabled(true);
+    SwitchItemTimer();
+}
+
+platform::Task Form1::ShowNextAfterVideo() {
+    saver::SaverContext& context = engine_.saver;
+    saver::SettingsState& settings = context.settings;
+    std::int16_t previous = 0;
+    std::int16_t type = ChooseInType(previous);
+    std::string name;
+    RetakePointer = -1;
+    type = NextItem(type, name);
+    RetakePointer = -1;
+    if (context.QuitFlag == -1) co_return;
+    update();
+
+    // This step's own loop flag, read again for the item when its sound is to change.
+    const std::string& allImages = context.sound.AllImagesSound;
+    std::int16_t soundLoops = 0;
+    saver::ReadSoundFlag(context, settings.WindowsDir, allImages.empty() ? name : allImages, soundLoops);
+    std::string soundPath;
+    if (allImages.empty() || soundLoops == 0) {
+        Step("stop sound");
+        saver::StopSoundFile(context, 0, -1);
+        saver::PrepareImageSound(context, name, soundPath);
+        saver::ReadSoundFlag(context, settings.WindowsDir, name, soundLoops);
+    }
+    co_await ShowPicture(type, name);
+    RetakePointer = -1;
+    if (allImages.empty() || soundLoops == 0) {
+        Step("sound " + soundPath);
+        saver::PlaySoundFile(context, soundPath, soundLoops);
+    }
+    SwitchItemTimer();
+}
+
+void Form1::SwitchItemTimer() {
+    const bool video = engine_.show.IsVideo == 1;
+    timers_.Timer12.SetEnabled(video);
+    timers_.Timer3.SetEnabled(!video);
 }
 
 platform::Task Form1::SoundLoopTick() {

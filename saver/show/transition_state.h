@@ -1,5 +1,9 @@
 #pragma once
 // What the transitions keep between display steps and between the ticks of the animated types.
+#include "platform/toolkit_random.h"
+#include "saver/show/animation_state.h"
+
+#include <QImage>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -28,6 +32,16 @@ struct TransitionState {
     std::array<std::int32_t, kPreparedFrameCount> FrameLeft{};
     // Flying Images: items per depth level.
     std::array<std::int16_t, kPreparedFrameCount> LevelCount{};
+
+    // What the animated types drew straight on the form, which covers the screen; a repaint of
+    // the form clears it to black.
+    QImage FormSurface;
+    FloatFields Float;
+    FlyingFields Flying;
+    ZoomFields Zoom;
+
+    // Random Blocks draws from the toolkit's function, never from the saver's generator.
+    platform::ToolkitRandom BlockRandom;
 
     // Waiting that StepDelay owes but has not slept yet (too short to be worth a wake-up).
     std::chrono::nanoseconds StepDelayOwed{0};

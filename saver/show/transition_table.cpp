@@ -1,6 +1,12 @@
 #include "saver/show/transition_table.h"
 
+#include "platform/rounding.h"
+#include "saver/show/cell_transitions.h"
+#include "saver/show/circle_transitions.h"
+#include "saver/show/float_transitions.h"
+#include "saver/show/flying_images.h"
 #include "saver/show/wipe_transitions.h"
+#include "saver/show/zoom_transitions.h"
 #include "saverlib/random_numbers.h"
 
 #include <algorithm>
@@ -25,6 +31,24 @@ std::int16_t DelayTimes(const TransitionScope& scope, std::int16_t factor) {
     return static_cast<std::int16_t>(scope.saver.settings.DelayFactor * factor);
 }
 
+// The argument rint(DF / 2).
+std::int16_t HalfDelayFactor(const TransitionScope& scope) {
+    return static_cast<std::int16_t>(platform::NearestLong(scope.saver.settings.DelayFactor / 2.0));
+}
+
+// A procedure of an animated type, which starts or stops its animation at once, as a transition.
+template <void (*procedure)(TransitionScope&)>
+platform::Task AtOnce(TransitionScope& scope) {
+    procedure(scope);
+    co_return;
+}
+
+// An out-call of the types that may keep trails: the type's own, then no trails for the next.
+platform::Task WithoutTrailsAfter(TransitionScope& scope, TransitionProcedure out) {
+    co_await out(scope);
+    scope.state.KeepTrails = 0;
+}
+
 // By type, with its check box. A type whose procedures do not exist yet is not built: it is never
 // picked, and a type set directly runs Plain instead.
 const std::array<EffectType, 26> kEffectTypes{{
@@ -43,7 +67,10 @@ const std::array<EffectType, 26> kEffectTypes{{
     {kStepped,
      {[](TransitionScope& s) { return CurtainsSidesClose(s, 7, 300); },
       [](TransitionScope& s) { return CurtainsSidesOpen(s, 7, 300); }}},
-    {kStepped, kNotBuilt},  // 3 "Random Blocks": RandomBlocksOut(10, 3) / RandomBlocksIn(10, 3)
+    // 3 "Random Blocks"
+    {kStepped,
+     {[](TransitionScope& s) { return RandomBlocksOut(s, 10, 3); },
+      [](TransitionScope& s) { return RandomBlocksIn(s, 10, 3); }}},
     // 4 "Blinds"
     {kStepped,
      {[](TransitionScope& s) { return BlindsVerticalOut(s, 25, 10); },
@@ -56,13 +83,24 @@ const std::array<EffectType, 26> kEffectTypes{{
     {kStepped,
      {[](TransitionScope& s) { return SlidesOut(s, 5, 200); },
       [](TransitionScope& s) { return SlidesIn(s, 250, 100); }}},
-    {kStepped, kNotBuilt},  // 7 "Random Blocks": RandomBlocksOut(5, 1) / RandomBlocksIn(5, 1)
+    // 7 "Random Blocks"
+    {kStepped,
+     {[](TransitionScope& s) { return RandomBlocksOut(s, 5, 1); },
+      [](TransitionScope& s) { return RandomBlocksIn(s, 5, 1); }}},
     // 8 "Curtains"
     {kStepped,
      {[](TransitionScope& s) { return CurtainsTopBottomClose(s, 7, 300); },
       [](TransitionScope& s) { return CurtainsTopBottomOpen(s, 7, 300); }}},
-    {kAnimated, kNotBuilt},  // 9 "Float": StopFloat / FloatCount := 1, StartFloat (Timer4)
-    {kStepped, kNotBuilt},   // 10 "Diamond": DiamondOut(3, 3, DF x 10) / DiamondIn(3, 3, DF x 10)
+    // 9 "Float"
+    {kAnimated,
+     {AtOnce<StopFloat>, [](TransitionScope& s) {
+          s.state.FloatCount = 1;
+          return AtOnce<StartFloat>(s);
+      }}},
+    // 10 "Diamond"
+    {kStepped,
+     {[](TransitionScope& s) { return DiamondOut(s, 3, 3, DelayTimes(s, 10)); },
+      [](TransitionScope& s) { return DiamondIn(s, 3, 3, DelayTimes(s, 10)); }}},
     // 11 "Stripes"
     {kStepped,
      {[](TransitionScope& s) { return StripesSidesOut(s, 4, 8, DelayTimes(s, 15)); },
@@ -71,19 +109,64 @@ const std::array<EffectType, 26> kEffectTypes{{
     {kStepped,
      {[](TransitionScope& s) { return StripesTopBottomOut(s, 8, 4, DelayTimes(s, 15)); },
       [](TransitionScope& s) { return StripesTopBottomIn(s, 8, 4, DelayTimes(s, 15)); }}},
-    {kAnimated, kNotBuilt},  // 13 "Flying Images": StopFlyingImages / StartFlyingImages (Timer5)
-    {kAnimated, kNotBuilt},  // 14 "Flying Images Fill": with KeepTrails
-    {kAnimated, kNotBuilt},  // 15 "Multiple Float": StopFloat / FloatCount := 3, StartFloat
-    {kAnimated, kNotBuilt},  // 16 "Float - Fill": with KeepTrails, FloatCount 3
-    {kStepped, kNotBuilt},   // 17 "Spiral": SpiralOut(8, rint(DF / 2)) / SpiralIn(8, rint(DF / 2))
-    {kStepped, kNotBuilt},   // 18 "Diagonal": DiagonalOut(18) / DiagonalIn(18)
-    {kStepped, kNotBuilt},   // 19 "Diagonal": DiagonalOut(19) / DiagonalIn(19)
-    {kStepped, kNotBuilt},   // 20 "Diagonal": DiagonalOut(20) / DiagonalIn(20)
-    {kAnimated, kNotBuilt},  // 21 "Zoom": ZoomOut / StartZoomIn (Timer9 in, Timer10 out)
-    {kAnimated, kNotBuilt},  // 22 "4 Corner Zoom 1": CornerZoomOut / StartCornerZoomIn (Timer7, Timer8)
-    {kAnimated, kNotBuilt},  // 23 "4 Corner Zoom 2": with KeepTrails
-    {kStepped, kNotBuilt},   // 24 "Circle - Out": CircleOut(DF x 20, 2) / CircleOut(DF x 20, 1)
-    {kStepped, kNotBuilt},   // 25 "Rain Drops": RainDrops(DF x 20, 2) / RainDrops(DF x 20, 1)
+    // 13 "Flying Images"
+    {kAnimated, {AtOnce<StopFlyingImages>, AtOnce<StartFlyingImages>}},
+    // 14 "Flying Images Fill"
+    {kAnimated,
+     {[](TransitionScope& s) { return WithoutTrailsAfter(s, AtOnce<StopFlyingImages>); },
+      [](TransitionScope& s) {
+          s.state.KeepTrails = -1;
+          return AtOnce<StartFlyingImages>(s);
+      }}},
+    // 15 "Multiple Float"
+    {kAnimated,
+     {AtOnce<StopFloat>, [](TransitionScope& s) {
+          s.state.FloatCount = 3;
+          return AtOnce<StartFloat>(s);
+      }}},
+    // 16 "Float - Fill"; also the out-type of any Float on the screen when types are random
+    {kAnimated,
+     {[](TransitionScope& s) {
+          s.state.FloatCount = 1;
+          return WithoutTrailsAfter(s, AtOnce<StopFloat>);
+      },
+      [](TransitionScope& s) {
+          s.state.KeepTrails = -1;
+          s.state.FloatCount = 3;
+          return AtOnce<StartFloat>(s);
+      }}},
+    // 17 "Spiral"
+    {kStepped,
+     {[](TransitionScope& s) { return SpiralOut(s, 8, HalfDelayFactor(s)); },
+      [](TransitionScope& s) { return SpiralIn(s, 8, HalfDelayFactor(s)); }}},
+    // 18, 19, 20 "Diagonal"
+    {kStepped, {[](TransitionScope& s) { return DiagonalOut(s, 18); }, [](TransitionScope& s) { return DiagonalIn(s, 18); }}},
+    {kStepped, {[](TransitionScope& s) { return DiagonalOut(s, 19); }, [](TransitionScope& s) { return DiagonalIn(s, 19); }}},
+    {kStepped, {[](TransitionScope& s) { return DiagonalOut(s, 20); }, [](TransitionScope& s) { return DiagonalIn(s, 20); }}},
+    // 21 "Zoom"
+    {kAnimated, {[](TransitionScope& s) { return WithoutTrailsAfter(s, ZoomOut); }, AtOnce<StartZoomIn>}},
+    // 22 "4 Corner Zoom 1"
+    {kAnimated,
+     {[](TransitionScope& s) { return WithoutTrailsAfter(s, CornerZoomOut); },
+      [](TransitionScope& s) {
+          s.state.KeepTrails = 0;
+          return AtOnce<StartCornerZoomIn>(s);
+      }}},
+    // 23 "4 Corner Zoom 2"
+    {kAnimated,
+     {[](TransitionScope& s) { return WithoutTrailsAfter(s, CornerZoomOut); },
+      [](TransitionScope& s) {
+          s.state.KeepTrails = -1;
+          return AtOnce<StartCornerZoomIn>(s);
+      }}},
+    // 24 "Circle - Out"
+    {kStepped,
+     {[](TransitionScope& s) { return CircleOut(s, DelayTimes(s, 20), CircleMode::Blank); },
+      [](TransitionScope& s) { return CircleOut(s, DelayTimes(s, 20), CircleMode::NewPicture); }}},
+    // 25 "Rain Drops"
+    {kStepped,
+     {[](TransitionScope& s) { return RainDrops(s, DelayTimes(s, 20), CircleMode::Blank); },
+      [](TransitionScope& s) { return RainDrops(s, DelayTimes(s, 20), CircleMode::NewPicture); }}},
 }};
 
 const EffectType& EntryOf(std::int16_t type) {

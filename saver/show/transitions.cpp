@@ -1,18 +1,27 @@
 #include "saver/show/transitions.h"
 
+#include "saver/show/animation_support.h"
+#include "saver/show/flying_images.h"
 #include "saver/show/step_delay.h"
 #include "saver/show/transition_table.h"
+#include "saver/show/zoom_transitions.h"
 
 namespace show {
 
-void PrepareEffect(TransitionScope& /*scope*/, std::int16_t /*type*/) {
-    // Flying Images (13, 14) and the zooms (21 to 23) build their frames here once they are
-    // built; until then they are shown as Plain, which needs nothing.
+platform::Task PrepareEffect(TransitionScope& scope, std::int16_t type) {
+    const std::int16_t shown = EffectTypeShown(type);
+    if (shown == 13 || shown == 14) co_await PrepareFlyingFrames(scope);
+    if (shown < 21 || shown > 23) co_return;
+    // One type and one picture: its frames are still in the strip from the first display.
+    const saver::SaverContext& saver = scope.saver;
+    if (saver.settings.EnabledEffectCount == 1 && saver.images.ImageCount == 1 && scope.state.ZoomPrepared == 1) co_return;
+    scope.state.ZoomPrepared = 1;
+    co_await PrepareZoomFrames(scope, shown);
 }
 
 platform::Task TransitionIn(TransitionScope& scope, std::int16_t type, const std::string& imageName) {
     const std::int16_t shown = EffectTypeShown(type);
-    ShowFrame(scope);  // the repaint of the form erases what an animation drew on it
+    RepaintForm(scope);  // erases what an animation drew on it
     scope.pictures.Picture2.SetPicture({});
     co_await ProceduresOf(shown).in(scope);
     if (KindOfEffect(shown) == EffectKind::Stepped && scope.drawImageTexts) scope.drawImageTexts(imageName);

@@ -9,7 +9,7 @@
 namespace show {
 
 // Builds the frames that Flying Images and the zooms need before their in-transition.
-void PrepareEffect(TransitionScope& scope, std::int16_t type);
+platform::Task PrepareEffect(TransitionScope& scope, std::int16_t type);
 
 // Brings the new picture of Picture1 into the frame with type's in-transition, then prints the
 // picture's texts over it (the stepped types only).

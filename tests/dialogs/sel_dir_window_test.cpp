@@ -7,6 +7,7 @@
 #include "platform/registry_store.h"
 #include "saverlib/wallpaper_bitmap.h"
 #include "tests/dialogs/chooser_fixture.h"
+#include "tests/support/no_desktop.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/screenshot.h"
 
@@ -27,27 +28,6 @@ using testsupport::HalvesPicture;
 using testsupport::kBlue;
 using testsupport::kRed;
 
-// Keeps the running desktop out of reach: without these a wallpaper is only recorded in the store.
-class NoDesktop {
-public:
-    NoDesktop() {
-        for (std::size_t i = 0; i < kNames.size(); ++i) {
-            if (const char* value = std::getenv(kNames[i])) saved_[i] = value;
-            unsetenv(kNames[i]);
-        }
-    }
-    ~NoDesktop() {
-        for (std::size_t i = 0; i < kNames.size(); ++i)
-            if (saved_[i]) setenv(kNames[i], saved_[i]->c_str(), 1);
-    }
-    NoDesktop(const NoDesktop&) = delete;
-    NoDesktop& operator=(const NoDesktop&) = delete;
-
-private:
-    static constexpr std::array<const char*, 2> kNames{"XDG_CURRENT_DESKTOP", "DISPLAY"};
-    std::array<std::optional<std::string>, 2> saved_;
-};
-
 // A saver whose image folder holds the pictures a test writes; messages are recorded.
 class SelDirWindow : public testsupport::ChooserFixture {
 protected:
@@ -67,7 +47,7 @@ protected:
     std::string Bitmap() const { return saver::WallpaperFileName(saver.settings); }
     static QSize ScreenPixels() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
-    NoDesktop noDesktop;
+    testsupport::NoDesktop noDesktop;
 };
 
 TEST_F(SelDirWindow, FolderCaptionIsShortenedFrom23Characters) {

@@ -85,9 +85,9 @@ TEST(MediaCommandParse, RefusesWhatTheSystemDoesNotSend) {
 TEST(MediaCommandParse, EveryErrorHasItsOwnText) {
     std::set<std::string> texts;
     for (MediaError error : {kMediaOk, kMediaUnknownCommand, kMediaBadArguments, kMediaAliasNotOpen, kMediaAliasInUse,
-                             kMediaCannotOpen, MediaError{999}})
+                             kMediaCannotOpen, kMediaNoWindow, kMediaNoPicture, MediaError{999}})
         texts.insert(MediaErrorText(error));
-    EXPECT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts.size(), 9u);
     EXPECT_FALSE(texts.contains(""));
 }
 

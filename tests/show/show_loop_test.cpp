@@ -2,15 +2,11 @@
 #include "platform/pointer_display.h"
 #include "saver/dialogs/int_upd_status_window.h"
 #include "saver/show/form1.h"
-#include "saverlib/text_routines.h"
-#include "tests/support/message_box_recorder.h"
+#include "tests/show/show_run_fixture.h"
 #include "tests/support/picture_fixtures.h"
-#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -21,46 +17,17 @@ constexpr QRgb kColours[] = {testsupport::kRed, testsupport::kGreen, testsupport
 
 // The show in virtual time on a folder of solid pictures a.bmp, b.bmp, c.bmp, with the plain
 // transition only, so every step of the display can be watched.
-class ShowLoop : public ::testing::Test {
+class ShowLoop : public ::testing::Test, protected testsupport::ShowRun {
 protected:
     ShowLoop() {
         for (int i = 0; i < 3; ++i)
-            testsupport::SavePicture(temp, std::string(1, char('a' + i)) + ".bmp", FilledPicture(64, 48, kColours[i]), "BMP");
-        saver::SettingsState& s = engine.saver.settings;
-        s.WindowsDir = saver::GetWindowsDir();
-        s.AppName = "glowmar";
-        s.ImageDir = temp.Path() + "/";
-        s.DelayOption = 2;
-        s.DelayFactor = 1;
-        s.ImgOrder = 1;
-        s.SeOption = 1;
-        s.EffectFlags[0] = -1;
-        s.EnabledEffectCount = 1;
-        engine.show.ColorDepthBits = 24;
-        // The pointer count as a fresh process starts.
-        while (platform::CursorDisplayCount() > 0) platform::ShowCursor(false);
-        while (platform::CursorDisplayCount() < 0) platform::ShowCursor(true);
-    }
-
-    void Start() {
-        form = std::make_unique<show::Form1>(engine, "/s");
-        form->observeStep = [this](const std::string& step) { steps.push_back(step); };
-        form->ShowPending = -1;  // as the start-up leaves it
-        form->SetUpShow();
-        engine.scheduler.RunFor(0ms);
+            testsupport::SavePicture(temp, "pics/" + std::string(1, char('a' + i)) + ".bmp", FilledPicture(64, 48, kColours[i]), "BMP");
     }
 
     QRgb CentreOfScreen() const {
         const QImage frame = form->Frame();
         return frame.pixel(frame.width() / 2, frame.height() / 2);
     }
-
-    testsupport::TempFolder temp;
-    testsupport::MessageBoxRecorder boxes;
-    platform::ManualClock clock{{2026, 1, 1, 12, 0, 0, 0}};
-    show::Engine engine{&clock};
-    std::unique_ptr<show::Form1> form;
-    std::vector<std::string> steps;
 };
 
 TEST_F(ShowLoop, PicturesFollowInOrderAtTheDisplayTime) {
@@ -111,12 +78,12 @@ TEST_F(ShowLoop, ALoopingSoundForAllImagesPlaysOnAcrossItems) {
 }
 
 TEST_F(ShowLoop, AFirstPictureThatCannotBeShownEndsTheShowBeforeThePointerHides) {
-    temp.Write("a.bmp", "not a picture");
+    temp.Write("pics/a.bmp", "not a picture");
     Start();
     EXPECT_EQ(engine.saver.QuitFlag, -1);
     EXPECT_EQ(platform::CursorDisplayCount(), 0);
     ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(boxes.Texts()[0], "Can not display " + temp.Path() + "/a.bmp");
+    EXPECT_EQ(boxes.Texts()[0], "Can not display " + temp.File("pics") + "/a.bmp");
     engine.scheduler.RunFor(10ms);
     EXPECT_FALSE(form->IsLoaded()) << "the final unload ran";
 }
@@ -151,7 +118,7 @@ TEST_F(ShowLoop, ADueWebUpdateRunsFirstAndTheShowStartsWhenItsWindowCloses) {
     EXPECT_TRUE(form->isFullScreen());
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front(), "load a.bmp");
-    EXPECT_FALSE(std::filesystem::exists(temp.Path() + "/hold.dat"));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("pics") + "/hold.dat"));
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST_F(TransitionFrames, EveryInTransitionEndsWithTheNewPictureAndThenItsTexts) 
 }
 
 TEST_F(TransitionFrames, ATypeNotBuiltYetIsShownPlain) {
-    for (const std::int16_t type : {3, 9, 13, 21, 25}) {
+    // Every type is built: only numbers outside the table are left to show Plain.
+    for (const std::int16_t type : {0, 26}) {
         SCOPED_TRACE(type);
         SetUpFrame(20, 10);
         pictures.Picture2.AutoRedraw = false;

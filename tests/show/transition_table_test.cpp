@@ -54,8 +54,9 @@ TEST(EffectVariant, SiblingsByTheFirstDrawOnly) {
     const Case cases[] = {
         {2, 1, 3, 2},  {2, 2, 1, 8},   {5, 1, 2, 5},   {5, 2, 2, 4},   {11, 1, 1, 11}, {11, 2, 3, 12},
         {8, 2, 1, 8},  {4, 2, 2, 4},   {12, 2, 3, 12}, {1, 2, 3, 1},   {6, 2, 2, 6},
-        // Random Blocks and Diagonal are not built yet: shown as Plain whatever the draws.
-        {3, 2, 1, 1},  {18, 1, 2, 1},  {18, 1, 3, 1},  {13, 2, 2, 1},
+        {3, 1, 2, 3},  {3, 2, 1, 7},   {7, 2, 3, 7},   {18, 2, 1, 18}, {18, 1, 2, 19}, {18, 1, 3, 20},
+        {20, 2, 2, 20}, {24, 2, 3, 24},
+        {13, 2, 2, 13}, {21, 2, 3, 21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " a " << c.a << " b " << c.b);
@@ -77,8 +78,9 @@ TEST(RandomEffect, CountsTheEnabledEntriesUpToTheDrawnOne) {
         {{2, 6, 11}, 3, 3, 11},
         {{2, 6, 12}, 3, 2, 6},
         {{}, 1, 1, 2},        // nothing enabled
-        {{3}, 1, 1, 1},       // not built yet: shown as Plain
-        {{5, 25}, 2, 2, 1},
+        {{3}, 1, 1, 3},
+        {{9}, 1, 1, 9},
+        {{5, 25}, 2, 2, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << c.count << " k " << c.k);

@@ -1,0 +1,138 @@
+#include "saver/show/image_texts.h"
+
+#include "platform/rounding.h"
+#include "platform/screen_fonts.h"
+#include "saverlib/text_sections.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <array>
+
+namespace show {
+
+namespace {
+
+constexpr std::array<QRgb, 16> kTextColors{0xFF000000, 0xFF000080, 0xFF008000, 0xFF008080, 0xFF800000, 0xFF800080,
+                                           0xFF808000, 0xFFC0C0C0, 0xFF808080, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF,
+                                           0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF};
+
+constexpr int kEdge = 10;  // pixels between the texts and the frame's top, bottom and sides
+constexpr int kLineGap = 5;
+constexpr std::int16_t kLargestFontSize = 2160;  // points; the toolkit refuses larger and non-positive sizes
+// Locations; any other value puts a line at the right.
+constexpr std::int16_t kCentre = 0;
+constexpr std::int16_t kLeft = 1;
+const std::string kBlankLine = " ";
+
+enum StyleEntry { kBold = 0, kItalic = 1, kUnderline = 2 };
+
+// One block of the text record: the header or the footer.
+struct TextBlock {
+    std::array<std::string, 3>& lines;
+    const std::string& fontName;
+    const std::int16_t& fontSize;
+    const std::array<std::int16_t, 3>& style;
+    const std::int32_t& color;
+    const std::int16_t& location;
+};
+
+TextBlock HeaderBlock(saver::ImageTextRecord& r) {
+    return {r.HeaderLines, r.HeaderFontName, r.HeaderFontSize, r.HeaderStyle, r.HeaderColor, r.HeaderLocation};
+}
+
+TextBlock FooterBlock(saver::ImageTextRecord& r) {
+    return {r.FooterLines, r.FooterFontName, r.FooterFontSize, r.FooterStyle, r.FooterColor, r.FooterLocation};
+}
+
+// The footer texts keep their order and move down to the bottom line; the lines above them become
+// single blanks.
+void AlignToBottom(std::array<std::string, 3>& lines) {
+    if (lines[0].empty()) lines[0] = kBlankLine;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        if (!lines[k].empty()) continue;
+        for (std::size_t j = k; j >= 1; --j) lines[j] = lines[j - 1];
+        lines[0] = kBlankLine;
+    }
+}
+
+// A size the toolkit refuses switches both blocks to Arial 12.
+void KeepUsableFont(saver::ImageTextRecord& record, const TextBlock& block) {
+    if (block.fontSize >= 1 && block.fontSize <= kLargestFontSize) return;
+    record.HeaderFontName = record.FooterFontName = "Arial";
+    record.HeaderFontSize = record.FooterFontSize = 12;
+}
+
+QFont BlockFont(const TextBlock& block, bool underline) {
+    return platform::ScreenFont(block.fontName, block.fontSize, block.style[kBold] != 0, block.style[kItalic] != 0, underline);
+}
+
+// Prints into a copy of the frame's drawing, which replaces the drawing once every line is in.
+class FramePrinter {
+public:
+    explicit FramePrinter(platform::PictureBox& frame) : frame_(frame), drawing_(frame.Image()) {}
+
+    int Height() const { return frame_.ScaleHeight(); }
+
+    // Prints text at the block's place across the frame, its top at y, then moves y down by the line.
+    void Print(const std::string& text, const QFont& font, const TextBlock& block, std::int32_t& y) {
+        const QString shown = QString::fromStdString(text);
+        const QFontMetrics metrics(font);
+        const int width = metrics.horizontalAdvance(shown);
+        const int frameWidth = frame_.ScaleWidth();
+        std::int32_t x = frameWidth - width - kEdge;
+        if (block.location == kCentre) x = platform::NearestLong(frameWidth / 2.0 - width / 2.0);
+        if (block.location == kLeft) x = kEdge;
+        if (!drawing_.isNull()) {
+            QPainter painter(&drawing_);
+            painter.setFont(font);
+            painter.setPen(QColor::fromRgb(TextColor(block.color)));
+            painter.drawText(x, y + metrics.ascent(), shown);
+        }
+        y += metrics.height();
+    }
+
+    void Finish() { frame_.PaintPicture(drawing_, 0, 0); }
+
+private:
+    platform::PictureBox& frame_;
+    QImage drawing_;
+};
+
+}  // namespace
+
+QRgb TextColor(std::int32_t index) {
+    const std::int32_t count = static_cast<std::int32_t>(kTextColors.size());
+    return kTextColors[static_cast<std::size_t>((index % count + count) % count)];
+}
+
+void DrawImageTexts(saver::SaverContext& context, platform::PictureBox& Picture2, const std::string& imageName) {
+    saver::ReadTextRecord(context, context.settings.WindowsDir, imageName);
+    saver::ImageTextRecord& record = context.sound.TextRecord;
+    FramePrinter printer(Picture2);
+
+    const TextBlock footer = FooterBlock(record);
+    AlignToBottom(footer.lines);
+    KeepUsableFont(record, footer);
+    Picture2.Visible = true;
+    // Three lines with their gaps end kEdge pixels above the bottom.
+    const int lineHeight = QFontMetrics(BlockFont(footer, false)).height();
+    std::int32_t y = printer.Height() - kEdge - lineHeight - 2 * (lineHeight + kLineGap);
+    for (const std::string& line : footer.lines) {
+        printer.Print(line, BlockFont(footer, line != kBlankLine && footer.style[kUnderline] != 0), footer, y);
+        y += kLineGap;
+    }
+
+    const TextBlock header = HeaderBlock(record);
+    KeepUsableFont(record, header);
+    const QFont headerFont = BlockFont(header, header.style[kUnderline] != 0);
+    y = kEdge;
+    for (const std::string& line : header.lines) {
+        if (line.empty()) continue;
+        printer.Print(line, headerFont, header, y);
+        y += kLineGap;
+    }
+    printer.Finish();
+}
+
+}  // namespace show

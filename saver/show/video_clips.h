@@ -1,0 +1,46 @@
+#pragma once
+// The show's video clips: one clip at a time under the alias VidClip, played inside the show
+// window at its own size and centred, or full screen; a watch timer repeats a clip that is the
+// folder's only file (forward, or forward and backward in turn) and otherwise closes it at its
+// end and brings in the next item.
+#include "platform/task.h"
+#include "saver/show/show_state.h"
+#include "saver/show/show_timers.h"
+#include "saverlib/saver_context.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace show {
+
+struct VideoClipScope {
+    saver::SaverContext& saver;   // QuitFlag, settings (EnlargeImage, VideoReversePlay), images (ImageCount)
+    ShowState& show;              // VideoDirection
+    ShowTimers& timers;           // Timer11 (sound loop), Timer12 (the watch)
+    std::int16_t& RetakePointer;  // a field of the show window
+    // Brings in the next item once a finished clip has been closed.
+    std::function<platform::Task()> showNextAfterVideo;
+    // Sees each command string as it is sent; nothing while empty.
+    std::function<void(const std::string&)> observeCommand = {};
+};
+
+// The text up to and including its first blank, which text loses; all of it, leaving text empty,
+// when it has none. A returned part of two or more characters ending in one of ".,?!" hands that
+// mark back to the front of text.
+std::string SplitFirstWord(std::string& text);
+
+void MaxOf(std::int16_t a, std::int16_t b, std::int16_t& result);
+
+// Opens the clip at path and places it centred in the window hWnd of widthPx x heightPx pixels;
+// an open or place error is shown in a message box and the show goes on.
+void OpenVideoClip(VideoClipScope& scope, const std::string& path, std::int32_t hWnd, std::int32_t widthPx,
+                   std::int32_t heightPx);
+
+// Plays the clip with argument "" or "Reverse"; full screen when EnlargeImage is 1.
+void PlayVideoClip(VideoClipScope& scope, const std::string& argument);
+
+// The Timer event of Timer12.
+platform::Task VideoWatchTick(VideoClipScope& scope);
+
+}  // namespace show

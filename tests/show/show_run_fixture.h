@@ -1,0 +1,65 @@
+#pragma once
+// The show window in virtual time over the pictures a test puts in temp's "pics" folder: the plain
+// transition only, a display time of 2 s, every step of the display recorded, message boxes
+// answered and kept.
+#include "platform/manual_clock.h"
+#include "platform/pointer_display.h"
+#include "saver/show/form1.h"
+#include "saverlib/text_routines.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/temp_folder.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class ShowRun {
+public:
+    explicit ShowRun(platform::LocalTime start = {2026, 1, 1, 12, 0, 0, 0}) : clock(start) {
+        saver::SettingsState& s = engine.saver.settings;
+        s.WindowsDir = saver::GetWindowsDir();
+        s.AppName = "glowmar";
+        s.ImageDir = temp.File("pics") + "/";
+        std::filesystem::create_directories(temp.File("pics"));
+        s.DelayOption = 2;
+        s.DelayFactor = 1;
+        s.ImgOrder = 1;
+        s.SeOption = 1;
+        s.EffectFlags[0] = -1;
+        s.EnabledEffectCount = 1;
+        engine.show.ColorDepthBits = 24;
+        // The pointer count as a fresh process starts.
+        while (platform::CursorDisplayCount() > 0) platform::ShowCursor(false);
+        while (platform::CursorDisplayCount() < 0) platform::ShowCursor(true);
+    }
+    ~ShowRun() {
+        if (form && form->IsLoaded()) {
+            form->EndRun();
+            engine.scheduler.RunFor(std::chrono::milliseconds(10));
+        }
+    }
+    ShowRun(const ShowRun&) = delete;
+    ShowRun& operator=(const ShowRun&) = delete;
+
+    // The show set-up as the start-up leaves it; the first paint starts the show.
+    void Start() {
+        form = std::make_unique<show::Form1>(engine, "/s");
+        form->observeStep = [this](const std::string& step) { steps.push_back(step); };
+        form->ShowPending = -1;
+        form->SetUpShow();
+        engine.scheduler.RunFor(std::chrono::milliseconds(0));
+    }
+
+    TempFolder temp;
+    MessageBoxRecorder boxes;
+    platform::ManualClock clock;
+    show::Engine engine{&clock};
+    std::unique_ptr<show::Form1> form;
+    std::vector<std::string> steps;
+};
+
+}  // namespace testsupport
