@@ -153,10 +153,14 @@ TEST_F(ShowRun, WithAPasswordRequiredOnlyTheRightOneEndsTheShow) {
     StartShow();
 
     ASSERT_TRUE(OpenPasswordWindow());
-    Type("wrong");
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return !DialogShown(); }));
+    // A key typed before the window has the focus is lost, so each try is typed until it lands.
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] {
+            Type("wrong");
+            return testsupport::WaitUntil([&] { return !DialogShown(); }, 1s);
+        },
+        20s));
     EXPECT_TRUE(show_->Running()) << "a wrong password keeps the show";
-    // A key typed before the window has the focus is lost, so a refused try is tried again.
     EXPECT_TRUE(testsupport::WaitUntil(
         [&] {
             if (!OpenPasswordWindow()) return false;
