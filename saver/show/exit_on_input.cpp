@@ -33,12 +33,24 @@ bool ExitOnInput::PasswordCheckRuns() const {
     return scope_.saver.desktop.ScreenSaveUsePassword == 1 && scope_.saver.settings.NT4Flag != -1;
 }
 
+bool ExitOnInput::InFlashMode() const { return scope_.saver.settings.FlashMode == -1 && Projector; }
+
+bool ExitOnInput::OwnInputIgnored() const {
+    return scope_.saver.settings.FlashMode != 0 && !(Projector && Projector->HookFailed());
+}
+
 void ExitOnInput::RequestExit() {
     std::int16_t& QuitFlag = scope_.saver.QuitFlag;
     if (ExitPending == -1 || QuitFlag == -1) return;
     if (PasswordCheckRuns()) {
-        platform::ShowCursor(true);
+        // The projector leaves the pointer shown; it comes to the middle of the show window.
+        if (InFlashMode())
+            Projector->MovePointer({static_cast<int>(platform::NearestLong(scope_.window->width() / 2.0)),
+                                    static_cast<int>(platform::NearestLong(scope_.window->height() / 2.0))});
+        else
+            platform::ShowCursor(true);
         ExitPending = -1;
+        const std::uint32_t projectorWindow = InFlashMode() ? Projector->HideProjectorWindow() : 0;
         bool accepted = false;
         {
             const platform::EventScheduler::Hold hold(scope_.scheduler);  // the show waits for the answer
@@ -46,33 +58,44 @@ void ExitOnInput::RequestExit() {
         }
         if (!accepted) {
             // The show goes on; a stop that another part asked for meanwhile stays asked for.
-            platform::ShowCursor(false);
+            if (InFlashMode())
+                Projector->ParkPointer();
+            else
+                platform::ShowCursor(false);
             scope_.timers.Timer13.SetEnabled(true);
+            if (InFlashMode()) Projector->ShowProjectorWindow(projectorWindow);
             return;
         }
     }
     QuitFlag = -1;
     ExitPending = -1;
+    if (InFlashMode()) Projector->TerminateFlash();
 }
 
 void ExitOnInput::ExitOnClick() {
-    if (scope_.saver.settings.FlashMode == 0) RequestExit();
+    if (!OwnInputIgnored()) RequestExit();
 }
 
 void ExitOnInput::ExitOnKey() {
-    if (scope_.saver.settings.FlashMode == 0) RequestExit();
+    if (!OwnInputIgnored()) RequestExit();
 }
 
 void ExitOnInput::ExitOnPointerMove(QPointF globalPosition) {
-    if (scope_.saver.settings.FlashMode == 0) PointerRule(FormPointer, globalPosition);
+    if (!OwnInputIgnored()) PointerRule(FormPointer, globalPosition);
+}
+
+void ExitOnInput::RequestExitOnHookInput() { RequestExit(); }
+
+void ExitOnInput::CheckHookPointerMove(int x, int y) {
+    PointerRule(HookPointer, QPointF(x, y), Projector && Projector->PointerIgnored());
 }
 
 void ExitOnInput::Picture2MouseMove(QPointF globalPosition) { PointerRule(FramePointer, globalPosition); }
 
-void ExitOnInput::PointerRule(StoredPointer& stored, QPointF globalPosition) {
+void ExitOnInput::PointerRule(StoredPointer& stored, QPointF globalPosition, bool onlyStore) {
     const std::int16_t x = Coordinate(globalPosition.x());
     const std::int16_t y = Coordinate(globalPosition.y());
-    if (scope_.RetakePointer == -1 || (stored.x == 0 && stored.y == 0)) {
+    if (onlyStore || scope_.RetakePointer == -1 || (stored.x == 0 && stored.y == 0)) {
         stored = {x, y};
         scope_.RetakePointer = 0;
         return;

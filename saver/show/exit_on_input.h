@@ -2,6 +2,7 @@
 // The show ends on the first key, click or pointer movement; a protected desktop first asks the
 // screen-saver password, and a refused one lets the show go on with input ignored for 2 s.
 #include "platform/event_scheduler.h"
+#include "saver/show/flash_projector.h"
 #include "saver/show/show_timers.h"
 #include "saverlib/saver_context.h"
 
@@ -41,11 +42,16 @@ public:
     void ExitOnKey();
     void ExitOnPointerMove(QPointF globalPosition);
 
+    // The projector's input watch: a key or a button ends the show; a move follows the pointer rule
+    // with the watch's own position, and while the pointer is ignored it is only stored.
+    void RequestExitOnHookInput();
+    void CheckHookPointerMove(int x, int y);
+
     // The frame Picture2's pointer, in every mode (its clicks and keys call RequestExit).
     void Picture2MouseMove(QPointF globalPosition);
 
     // One handler's pointer rule: the first report is stored, a later different one ends the show.
-    void PointerRule(StoredPointer& stored, QPointF globalPosition);
+    void PointerRule(StoredPointer& stored, QPointF globalPosition, bool onlyStore = false);
 
     // Timer13: input counts again.
     void ReArmExitTick();
@@ -57,9 +63,14 @@ public:
 
     // Asks the password over the given window; true when it was accepted.
     std::function<bool(QWidget*)> AskPassword;
+    // In Flash mode: the projector, whose window the password hides and which the end terminates.
+    FlashProjector* Projector = nullptr;
 
 private:
     bool PasswordCheckRuns() const;
+    bool InFlashMode() const;
+    // In Flash mode the watch reports input instead, unless it could not start.
+    bool OwnInputIgnored() const;
 
     ExitInputScope scope_;
 };

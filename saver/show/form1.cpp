@@ -53,6 +53,14 @@ Form1::Form1(Engine& engine, std::string commandLine)
     : engine_(engine),
       commandLine_(std::move(commandLine)),
       timers_(engine.scheduler),
+      flash_({.saver = engine.saver,
+              .timers = timers_,
+              .FlashProcess = FlashProcess,
+              .PlayerStarted = PlayerStarted,
+              .PointerIgnore = PointerIgnore,
+              .SavedPointerPos = SavedPointerPos,
+              .observeStep = [this](const std::string& step) { Step(step); }},
+             PlatformProjectorDesktop(hook_)),
       exit_({.saver = engine.saver, .timers = timers_, .scheduler = engine.scheduler, .RetakePointer = RetakePointer, .window = this}),
       scope_{.pictures = pictures_,
              .timers = timers_,
@@ -71,6 +79,15 @@ Form1::Form1(Engine& engine, std::string commandLine)
     setObjectName("Form1");
     setWindowFlag(Qt::FramelessWindowHint);
     setMouseTracking(true);
+    exit_.Projector = &flash_;
+    connect(&hook_, &platform::InputHook::KeyOrButton, this, [this] {
+        exit_.RequestExitOnHookInput();
+        EndWhenQuit();
+    });
+    connect(&hook_, &platform::InputHook::PointerMoved, this, [this](int x, int y) {
+        exit_.CheckHookPointerMove(x, y);
+        EndWhenQuit();
+    });
 
     using namespace std::chrono_literals;
     timers_.Timer1.SetInterval(1ms);

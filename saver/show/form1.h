@@ -2,12 +2,14 @@
 // The show window: its Load is the engine's start-up, its first paint starts the show.
 #include "saver/show/engine.h"
 #include "saver/show/exit_on_input.h"
+#include "saver/show/flash_projector.h"
 #include "saver/show/show_image_loading.h"
 #include "saver/show/show_pictures.h"
 #include "saver/show/show_timers.h"
 #include "saver/show/transition_scope.h"
 #include "saver/show/transition_state.h"
 #include "saver/show/video_clips.h"
+#include "platform/input_hook.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -57,6 +59,8 @@ public:
     ShowPictures& Pictures() { return pictures_; }
     ShowTimers& Timers() { return timers_; }
     TransitionState& Transitions() { return transition_; }
+    FlashProjector& Flash() { return flash_; }
+    platform::InputHook& InputWatch() { return hook_; }
 
     // Opens the web-update window; the show waits until UpdateRunning is back to 0.
     std::function<void()> openUpdateWindow;
@@ -77,6 +81,10 @@ public:
     std::int16_t FlyingLevelDivisor = FlyingFields{}.FlyingLevelDivisor;
     std::int32_t Picture2Left = 0;  // twips on the form
     std::int32_t Picture2Top = 0;
+    std::optional<platform::ChildProcess> FlashProcess;
+    std::int16_t PlayerStarted = 0;
+    std::int16_t PointerIgnore = 0;
+    QPoint SavedPointerPos;  // screen pixels
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -127,6 +135,8 @@ private:
     bool presentPending_ = false;
     ShowPictures pictures_;
     ShowTimers timers_;
+    platform::InputHook hook_;
+    FlashProjector flash_;  // after the timers: it runs Timer14 and Timer15
     ExitOnInput exit_;  // after the timers: it runs Timer13
     TransitionState transition_;
     TransitionScope scope_;

@@ -183,6 +183,11 @@ platform::Task Form1::StartShow() {
     saver::SaverContext& context = engine_.saver;
     saver::SettingsState& settings = context.settings;
     if (context.QuitFlag == -1) co_return;  // ended before its first picture
+    // The projector plays instead of the pictures; its timer and the input watch do the rest.
+    if (settings.FlashMode == -1) {
+        flash_.StartFlashShow();
+        co_return;
+    }
     std::int16_t previous = 0;
     std::int16_t type = ChooseInType(previous);
 
@@ -336,6 +341,8 @@ void Form1::EndShow() {
     }
     platform::SetScreenSaverRunning(this, false);
     saver::StopSoundFile(engine_.saver, -1, -1);
+    // Also when the show ended from outside, never through the input rules.
+    if (engine_.saver.settings.FlashMode == -1) flash_.EndFlashShow();
 }
 
 bool Form1::OnFrame(const QMouseEvent* event) const {
