@@ -3,6 +3,7 @@
 #include "demo/demo_pictures.h"
 #include "demo/gif_writer.h"
 #include "platform/profile_file.h"
+#include "saverlib/main_settings.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -31,9 +32,9 @@ int main(int argc, char** argv) {
     const std::pair<const char*, std::string> keys[] = {
         {"ImgDir", (pictures + "/").toStdString()}, {"DelayOption", " 4"}, {"DelayFactor", " 5"}, {"ImgOrder", " 1"}, {"SeOption", " 99"}};
     for (const auto& [key, value] : keys) saved = platform::WriteProfileString("GLOWMAR", key, value, settings) && saved;
-    // Curtains, Blinds, Slides and Stripes, chosen at random.
-    for (const char* effect : {"Se001", "Se003", "Se004", "Se005", "Se007", "Se010", "Se011"})
-        saved = platform::WriteProfileString("GLOWMAR", effect, "-1", settings) && saved;
+    // Every transition but None, chosen at random.
+    for (int entry = 1; entry < saver::kEffectCount; ++entry)
+        saved = platform::WriteProfileString("GLOWMAR", saver::EffectKey(entry), "-1", settings) && saved;
     if (!saved) {
         std::fprintf(stderr, "make_demo: could not write the demo into %s\n", argv[1]);
         return 1;
