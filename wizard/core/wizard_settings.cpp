@@ -1,0 +1,122 @@
+#include "wizard/core/wizard_settings.h"
+
+#include "platform/number_text.h"
+#include "saverlib/main_settings.h"
+#include "saverlib/profile_keys.h"
+#include "saverlib/sound_sections.h"
+#include "saverlib/text_routines.h"
+#include "saverlib/text_sections.h"
+
+namespace wizard {
+
+namespace {
+
+constexpr std::int16_t kRandomEffect = 99;
+// The home folder's own name: "\" and five characters.
+constexpr int kHomeFolderNameLength = 6;
+
+bool IsEffectChoice(std::int16_t option) {
+    return (option >= 1 && option <= saver::kEffectCount) || option == kRandomEffect;
+}
+
+// The engine's sound and text readers name their file dir & AppName & ".INI"; the wizard's file
+// takes its place. No image folder goes before a sound: the wizard keeps full paths.
+saver::SaverContext WizardFileContext() {
+    saver::SaverContext context;
+    context.settings.AppName = kWizardSection;
+    return context;
+}
+
+std::string PackagingKey(const StartupState& startup, const std::string& key) {
+    return saver::ReadKeyText(WizardSettingsFile(startup.WindowsDir), kWizardSection, key);
+}
+
+}  // namespace
+
+std::string WizardSettingsFile(const std::string& windowsDir) { return windowsDir + "pelmora.ini"; }
+
+void ReadHomeDirKey(StartupState& startup) {
+    startup.HomeDir = PackagingKey(startup, "home_dir");
+    int length = static_cast<int>(startup.HomeDir.size()) - kHomeFolderNameLength;
+    startup.WizardDir = saver::CutAtLength(startup.HomeDir, length);
+}
+
+std::int16_t ReadFileCount(const StartupState& startup) {
+    return platform::TextToInteger(PackagingKey(startup, "FILECOUNT")).value_or(0);
+}
+
+std::int32_t ReadFileSize(const StartupState& startup) {
+    return platform::TextToLong(PackagingKey(startup, "FILESIZE")).value_or(0);
+}
+
+std::string ReadSupportFileName(const StartupState& startup, std::int16_t n) {
+    return PackagingKey(startup, "SUPFILE" + platform::Format(n, "##"));
+}
+
+void ReadWizardSettings(PageSettingsState& s, const std::string& dir) {
+    const std::string file = WizardSettingsFile(dir);
+    const auto integer = [&](const char* key, std::int16_t fallback) {
+        return saver::ReadKeyInteger(file, kWizardSection, key, fallback);
+    };
+    s.SeOption = integer("SeOption", 2);
+    if (!IsEffectChoice(s.SeOption)) s.SeOption = 2;
+    s.DelayFactor = integer("DelayFactor", 5);
+    s.DelayOption = integer("DelayOption", 8);
+    s.ImgOrder = integer("ImgOrder", 1);
+    s.WPCreateType = integer("WPCreateType", 0);
+    s.WPTileOption = integer("WPTileOption", 0);
+    s.EnlargeImage = integer("EnlargeImage", 0);
+    s.IntUpdateFlag = integer("IntUpdateFlag", 0);
+    s.IntUpdateLoc = saver::ReadKeyText(file, kWizardSection, "IntUpdateLoc");
+    s.IntUpdateFreq = integer("IntUpdateFreq", 1);
+    s.IntUpdWait = integer("IntUpdWait", 2);
+    s.HideUpdateUrl = integer("HideUpdateUrl", 0);
+    s.SilentInstallation = integer("SilentInstallation", 0);
+    s.VideoReversePlay = integer("VideoReversePlay", 0);
+    s.SkipTitleImage = integer("SkipTitleImage", 0);
+    s.HideEffectsList = integer("HideEffectsList", 0);
+}
+
+void ReadEffectFlags(PageSettingsState& settings) {
+    // A bare name: the profile layer looks it up in the Windows folder.
+    const std::string file = WizardSettingsFile("");
+    int count = 0;
+    int last = 0;
+    for (int i = 0; i < saver::kEffectCount; ++i) {
+        std::int16_t& flag = settings.EffectFlags[static_cast<std::size_t>(i)];
+        flag = saver::ReadKeyInteger(file, kWizardSection, saver::EffectKey(i), -1);
+        if (flag == -1) {
+            ++count;
+            last = i;
+        }
+    }
+    settings.SeOption = count >= 2 ? kRandomEffect : static_cast<std::int16_t>(count == 1 ? last + 1 : 2);
+}
+
+void ReadImagesLocation(PageSettingsState& settings, const std::string& dir) {
+    settings.ImagesLocation = saver::ReadKeyText(WizardSettingsFile(dir), kWizardSection, "SSImagesLocation");
+}
+
+std::string ReadImageSound(SoundListState& sound, const std::string& dir, const std::string& imageName) {
+    saver::SaverContext context = WizardFileContext();
+    std::string path;
+    saver::ReadImageSound(context, dir, imageName, path);
+    sound.AllImagesSound = context.sound.AllImagesSound;
+    return path;
+}
+
+std::int16_t ReadSoundFlag(const SoundListState& sound, const std::string& dir, const std::string& imageName) {
+    saver::SaverContext context = WizardFileContext();
+    context.sound.AllImagesSound = sound.AllImagesSound;
+    std::int16_t flag = 0;
+    saver::ReadSoundFlag(context, dir, imageName, flag);
+    return flag;
+}
+
+void ReadTextRecord(saver::ImageTextRecord& TextRecord, const std::string& dir, const std::string& imageName) {
+    saver::SaverContext context = WizardFileContext();
+    saver::ReadTextRecord(context, dir, imageName);
+    TextRecord = context.sound.TextRecord;
+}
+
+}  // namespace wizard

@@ -1,0 +1,42 @@
+#pragma once
+// Readers of the wizard settings file "pelmora.ini" in the Windows folder: the packaging keys
+// that the wizard's installation writes, and the saver keys that the pages mirror there.
+#include "wizard/core/wizard_state.h"
+
+#include <cstdint>
+#include <string>
+
+namespace wizard {
+
+// The main section of the wizard settings file; sections match without regard to case.
+inline constexpr const char* kWizardName = "PELMORA";
+inline constexpr const char* kWizardSection = "pelmora";
+
+// windowsDir & "pelmora.ini"; windowsDir ends in a separator.
+std::string WizardSettingsFile(const std::string& windowsDir);
+
+// HomeDir := key home_dir; WizardDir := HomeDir without its last 6 characters ("" when shorter).
+void ReadHomeDirKey(StartupState& startup);
+// FILECOUNT and FILESIZE; 0 when missing or not a number.
+std::int16_t ReadFileCount(const StartupState& startup);
+std::int32_t ReadFileSize(const StartupState& startup);
+// Key "SUPFILE" & n (SUPFILE1 .. SUPFILE10 ..).
+std::string ReadSupportFileName(const StartupState& startup, std::int16_t n);
+
+// The mirrored saver keys from dir & "pelmora.ini", each with its default when missing, empty or
+// not a number; a SeOption other than 1 to 25 or 99 becomes 2.
+void ReadWizardSettings(PageSettingsState& settings, const std::string& dir);
+// Se000 to Se024 from the file in the Windows folder; a missing key enables its effect. SeOption:
+// 99 with two or more enabled, the one enabled entry's type, else 2.
+void ReadEffectFlags(PageSettingsState& settings);
+void ReadImagesLocation(PageSettingsState& settings, const std::string& dir);
+
+// The "csound" section of dir & "pelmora.ini": the all-images sound when one is set (kept in
+// AllImagesSound), else imageName's; values are full paths, taken as they stand.
+std::string ReadImageSound(SoundListState& sound, const std::string& dir, const std::string& imageName);
+// The loop flag of the all-images sound while one is set, else of imageName's; 0 when missing.
+std::int16_t ReadSoundFlag(const SoundListState& sound, const std::string& dir, const std::string& imageName);
+// The "TextRec" section of dir & "pelmora.ini" for imageName, with the engine's keys and defaults.
+void ReadTextRecord(saver::ImageTextRecord& TextRecord, const std::string& dir, const std::string& imageName);
+
+}  // namespace wizard

@@ -1,0 +1,66 @@
+#pragma once
+// The wizard's module state, one struct per module, owned by the program's context. Numbers start
+// at 0 and texts empty, as when the program starts.
+#include "saverlib/records_state.h"
+#include "saverlib/settings_state.h"
+#include "saverlib/sound_state.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace wizard {
+
+// Set by the start-up of the welcome page.
+struct StartupState {
+    std::string WindowsDir;  // with a trailing separator; the wizard settings file lives here
+    std::string HomeDir;     // with a trailing separator; the project's files live here
+    std::string WizardDir;   // HomeDir without its last 6 characters
+    std::int16_t SupportFileCount = 0;
+    std::int32_t SupportFileSize = 0;
+    std::int16_t WallpaperConfirmed = 0;  // -1 once the wallpaper dialog's OK stored its choice
+    saver::ProjectRecord Project;
+};
+
+// The saver settings that the pages collect, mirrored in the wizard settings file.
+struct PageSettingsState {
+    std::string ImageDir;
+    std::string ImagesLocation;
+    std::int16_t SeOption = 0;
+    std::array<std::int16_t, saver::kEffectCount> EffectFlags{};  // -1 = effect type (index + 1) enabled
+    std::int16_t DelayFactor = 0;
+    std::int16_t DelayOption = 0;
+    std::int16_t ImgOrder = 0;
+    std::int16_t WPCreateType = 0;
+    std::int16_t WPTileOption = 0;
+    std::int16_t WPEnlargeFlag = 0;
+    std::string WPFileName;
+    std::int16_t EnlargeImage = 0;
+    std::int16_t IntUpdateFlag = 0;
+    std::string IntUpdateLoc;
+    std::int16_t IntUpdateFreq = 0;
+    std::int16_t IntUpdWait = 0;
+    std::int16_t HideUpdateUrl = 0;
+    std::int16_t SilentInstallation = 0;
+    std::int16_t VideoReversePlay = 0;
+    std::int16_t SkipTitleImage = 0;
+    std::int16_t HideEffectsList = 0;
+    std::string FlashFileName;
+    std::int16_t LockImgsOnInst = 0;
+};
+
+// The sound choices of the sound dialog.
+struct SoundListState {
+    std::int16_t SoundCount = 0;  // entries in use; 1 while an all-images sound is chosen
+    std::string AllImagesSound;   // full path of the sound for all images, or empty
+    std::int16_t SoundOff = 0;    // 1: the saver plays no sound
+};
+
+struct WizardContext {
+    StartupState startup;
+    PageSettingsState settings;
+    SoundListState sound;
+    saver::ImageTextRecord TextRecord;  // the texts of one image, or of all images
+};
+
+}  // namespace wizard
