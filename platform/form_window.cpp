@@ -3,9 +3,17 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QPushButton>
 
 namespace platform {
+
+QFont FormFont(double points, bool bold) {
+    QFont font("Liberation Sans");
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
 
 namespace {
 
@@ -25,6 +33,7 @@ FormWindow::FormWindow(const QString& name, const QString& caption, int widthTwi
     setWindowFlags(FlagsOf(border));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    setFont(FormFont());
     SetHeightTwips(heightTwips);
     if (border == Border::Sizable) setSizeGripEnabled(true);
 }

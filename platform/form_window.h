@@ -7,8 +7,13 @@
 #include <utility>
 
 class QPushButton;
+class QFont;
 
 namespace platform {
+
+// The forms' face: metric-compatible with the sans serif they were laid out in, 8.25 points
+// unless a caption asks for more.
+QFont FormFont(double points = 8.25, bool bold = false);
 
 class FormWindow : public QDialog {
     Q_OBJECT

@@ -22,8 +22,6 @@ constexpr int kWidth = 8100;
 constexpr int kHeight = 7065;
 constexpr std::size_t kStyledLineCount = 10;
 const QColor kRuleColor(0, 0, 128);   // &H800000
-// Metric-compatible with the sans serif face the window was laid out for.
-const char* const kFontFamily = "Liberation Sans";
 
 int LineTop(std::size_t i) { return i == 0 ? 1440 : 1695 + 240 * static_cast<int>(i - 1); }
 
@@ -34,15 +32,8 @@ void CentreByWindowWidth(platform::FormLabel* label) { label->SetLeftTwips((kWid
 }  // namespace
 
 About::About(saver::SaverContext& context) : FormWindow("About", "About", kWidth, kHeight), context_(context) {
-    QFont lineFont(kFontFamily);
-    lineFont.setPointSizeF(8.25);
-    setFont(lineFont);
-
     Label1 = new platform::FormLabel(this, "Label1", 0, 360);
-    QFont titleFont(kFontFamily);
-    titleFont.setPointSizeF(9.75);
-    titleFont.setBold(true);
-    Label1->setFont(titleFont);
+    Label1->setFont(platform::FormFont(9.75, true));
     Line1_0 = new platform::FormLine(this, "Line1(0)", kRuleColor, 2);
 
     for (std::size_t i = 0; i < Label3.size(); ++i) {

@@ -24,7 +24,6 @@ constexpr int kButtonHeight = 375;
 constexpr int kButtonTop = 1620;
 constexpr auto kAnswerTime = 30000ms;
 // Metric-compatible with the sans serif face the window was laid out for.
-const char* const kFontFamily = "Liberation Sans";
 
 // The show window stays topmost unless asked otherwise; without that the prompt would open
 // behind it. Changing the flag hides a window, so a shown one is shown again as it was.
@@ -45,9 +44,6 @@ bool IsAltKey(const QEvent* event) {
 
 ChkPass::ChkPass(DialogContext& context)
     : FormWindow("ChkPass", " Password Protection", kWidth, kHeight), Timer1(context.scheduler), context_(context) {
-    QFont font(kFontFamily);
-    font.setPointSizeF(8.25);
-    setFont(font);
     setModal(true);
 
     Label1 = new platform::FormLabel(this, "Label1", 0, 0);

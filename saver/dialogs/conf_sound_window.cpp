@@ -30,7 +30,6 @@ using platform::FormLabel;
 using platform::FormOptionButton;
 
 // Metric-compatible with the sans serif face the window was laid out for.
-const char* const kFontFamily = "Liberation Sans";
 
 constexpr int kWidth = 7830;
 constexpr int kHeight = 5340;
@@ -63,9 +62,6 @@ FormLabel* MakeLabel(QWidget* parent, const QString& name, const QString& captio
 
 ConfSound::ConfSound(DialogContext& context)
     : FormWindow("ConfSound", "Select Sound Files", kWidth, kHeight, Border::FixedDialog), context_(context) {
-    QFont font(kFontFamily);
-    font.setPointSizeF(8.25);
-    setFont(font);
     BuildSoundControls();
     BuildFileChooser();
     LoadConfSound();

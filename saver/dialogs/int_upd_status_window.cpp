@@ -22,7 +22,6 @@ using namespace std::chrono_literals;
 
 constexpr int kWidth = 4770;
 constexpr int kHeight = 2100;
-const char* const kFontFamily = "Liberation Sans";
 const char* const kProgramName = "vexorin.exe";
 const char* const kCommandWord = "wEBxFER";
 const char* const kMarkerName = "hold.dat";
@@ -44,10 +43,6 @@ IntUpdStatus::IntUpdStatus(DialogContext& context)
       Timer2(context.scheduler),
       Timer3(context.scheduler),
       context_(context) {
-    QFont font(kFontFamily);
-    font.setPointSizeF(8.25);
-    setFont(font);
-
     Label1 = new platform::FormLabel(this, "Label1", 1560, 240);
     Label1->SetCaption("Updating Images from:");
     Label2 = new platform::FormLabel(this, "Label2", 0, 840);

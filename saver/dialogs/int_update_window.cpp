@@ -26,7 +26,6 @@ constexpr int kHeight = 5760;
 constexpr int kWaitMin = 1;
 constexpr int kWaitMax = 30;
 const QColor kRuleColor(128, 128, 128);
-const char* const kFontFamily = "Liberation Sans";
 const char* const kBadAddressMessage =
     "The update address must start with http:// or https:// and hold no blanks or quotes.";
 
@@ -48,10 +47,6 @@ platform::FormLine* Rule(QWidget* parent, const QString& name, int top) {
 
 IntUpdate::IntUpdate(DialogContext& context)
     : FormWindow("IntUpdate", "Update Images from Internet", kWidth, kHeight), context_(context) {
-    QFont font(kFontFamily);
-    font.setPointSizeF(8.25);
-    setFont(font);
-
     Label5 = CaptionedLabel(this, "Label5", "Update Location:", 720, 360);
     Check1 = new platform::FormCheckBox(this, "Check1", " Update screen saver image files from Internet.", 960, 720, 5640, 285);
     Label1 = CaptionedLabel(this, "Label1", "Update files from:", 960, 1320);

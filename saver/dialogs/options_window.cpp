@@ -25,7 +25,6 @@ using platform::FormOptionButton;
 using platform::FormScrollBar;
 
 // Metric-compatible with the sans serif face the window was laid out for.
-const char* const kFontFamily = "Liberation Sans";
 
 constexpr int kBoxHeight = 255;
 constexpr int kNarrowButtonWidth = 1095;
@@ -98,9 +97,6 @@ Options::Options(DialogContext& context, OptionsVariant variant)
     : FormWindow(LayoutOf(variant).name, "Options", LayoutOf(variant).width, LayoutOf(variant).height, LayoutOf(variant).border),
       context_(context),
       layout_(LayoutOf(variant)) {
-    QFont font(kFontFamily);
-    font.setPointSizeF(8.25);
-    setFont(font);
     // The opener enables it.
     setEnabled(false);
 

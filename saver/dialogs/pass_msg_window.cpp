@@ -14,21 +14,14 @@ namespace {
 constexpr int kWidth = 3600;
 constexpr int kHeight = 1620;
 constexpr int kButtonWidth = 1095;
-const char* const kFontFamily = "Liberation Sans";
 
 }  // namespace
 
 PassMsg::PassMsg(DialogContext& context) : FormWindow("PassMsg", "Password Check", kWidth, kHeight), context_(context) {
-    QFont font(kFontFamily);
-    font.setPointSizeF(8.25);
-    setFont(font);
     setModal(true);
 
     Label1 = new platform::FormLabel(this, "Label1", 0, 0);
-    QFont noticeFont(kFontFamily);
-    noticeFont.setPointSize(12);
-    noticeFont.setBold(true);
-    Label1->setFont(noticeFont);
+    Label1->setFont(platform::FormFont(12, true));
     Label1->SetCaption("Incorrect Password");
     Label1->setAlignment(Qt::AlignCenter);
     platform::PlaceInTwips(Label1, 0, 300, kWidth, 420);

@@ -31,7 +31,6 @@ using platform::FormCheckBox;
 using platform::FormLabel;
 
 // Metric-compatible with the sans serif face the window was laid out for.
-const char* const kFontFamily = "Liberation Sans";
 
 constexpr int kWidth = 6420;
 constexpr int kHeight = 4245;
@@ -78,10 +77,6 @@ SelDir::SelDir(DialogContext& context)
     : FormWindow("SelDir", "Create Wallpaper", kWidth, kHeight, Border::FixedDialog),
       Preview(kPictTempLeft, kPictTempTop, kPictTempWidth, kPictTempHeight),
       context_(context) {
-    QFont font(kFontFamily);
-    font.setPointSizeF(8.25);
-    setFont(font);
-
     Label4 = MakeLabel(this, "Label4", "Image Folder:", kMargin, kMargin);
     SelDirName = MakeLabel(this, "SelDirName", QString(), kMargin, 360);
     File2 = new platform::FormFileList(this, "File2", kMargin, 630, 2940, 2985);

@@ -25,17 +25,12 @@ constexpr int kButtonWidth = 1095;
 constexpr int kButtonTop = 1860;
 constexpr qsizetype kShortestPassword = 3;
 constexpr qsizetype kLongestPassword = 8;
-const char* const kFontFamily = "Liberation Sans";
 
 int RowTop(int row) { return kFirstRowTop + row * kRowHeight; }
 
 }  // namespace
 
 SetPasswd::SetPasswd(DialogContext& context) : FormWindow("SetPasswd", "Set Password ", kWidth, kHeight), context_(context) {
-    QFont font(kFontFamily);
-    font.setPointSizeF(8.25);
-    setFont(font);
-
     const auto addRow = [this](int row, const QString& label, const QString& caption, platform::FormLabel*& labelControl,
                                platform::FormTextBox*& box) {
         labelControl = new platform::FormLabel(this, label, kLabelLeft, RowTop(row) + kLabelDrop);

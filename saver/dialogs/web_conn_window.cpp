@@ -12,16 +12,11 @@ using namespace std::chrono_literals;
 constexpr int kWidth = 4200;
 constexpr int kHeight = 1200;
 constexpr auto kShownFor = 2000ms;
-const char* const kFontFamily = "Liberation Sans";
 
 }  // namespace
 
 WebConn::WebConn(DialogContext& context)
     : FormWindow("WebConn", "Connecting to website", kWidth, kHeight), Timer1(context.scheduler) {
-    QFont font(kFontFamily);
-    font.setPointSizeF(8.25);
-    setFont(font);
-
     Label1 = new platform::FormLabel(this, "Label1", 0, 0);
     platform::PlaceInTwips(Label1, 240, 420, kWidth - 480, 360);
 
