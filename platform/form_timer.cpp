@@ -2,6 +2,13 @@
 
 namespace platform {
 
+void FormTimer::SetStepHandler(std::function<void()> step) {
+    handler_ = [step = std::move(step)]() -> Task {
+        step();
+        co_return;
+    };
+}
+
 void FormTimer::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;

@@ -19,6 +19,8 @@ public:
     FormTimer& operator=(const FormTimer&) = delete;
 
     void SetHandler(std::function<Task()> handler) { handler_ = std::move(handler); }
+    // A handler that does all its work at once, without waiting between steps.
+    void SetStepHandler(std::function<void()> step);
 
     bool Enabled() const { return enabled_; }
     // Switching it on starts a fresh interval; switching it on again while on changes nothing.

@@ -67,10 +67,7 @@ ChkPass::ChkPass(DialogContext& context)
     CancelButton->installEventFilter(this);
 
     Timer1.SetInterval(kAnswerTime);
-    Timer1.SetHandler([this]() -> platform::Task {
-        Timer1Timer();
-        co_return;
-    });
+    Timer1.SetStepHandler([this] { Timer1Timer(); });
 
     LoadChkPass();
 }

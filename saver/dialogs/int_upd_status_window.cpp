@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -26,14 +25,6 @@ const char* const kProgramName = "vexorin.exe";
 const char* const kCommandWord = "wEBxFER";
 const char* const kMarkerName = "hold.dat";
 const char* const kHiddenAddress = "http://....";
-
-// A timer's handler for a step that does all its work at once.
-std::function<platform::Task()> AtOnce(std::function<void()> step) {
-    return [step = std::move(step)]() -> platform::Task {
-        step();
-        co_return;
-    };
-}
 
 }  // namespace
 
@@ -51,11 +42,11 @@ IntUpdStatus::IntUpdStatus(DialogContext& context)
     connect(CancelBtn, &QPushButton::clicked, this, &IntUpdStatus::EndImageUpdate);
 
     Timer1.SetInterval(5ms);
-    Timer1.SetHandler(AtOnce([this] { WatchImageUpdate(); }));
+    Timer1.SetStepHandler([this] { WatchImageUpdate(); });
     Timer2.SetInterval(60000ms);
-    Timer2.SetHandler(AtOnce([this] { CountUpdateMinutes(); }));
+    Timer2.SetStepHandler([this] { CountUpdateMinutes(); });
     Timer3.SetInterval(100ms);
-    Timer3.SetHandler(AtOnce([this] { AbortImageUpdate(); }));
+    Timer3.SetStepHandler([this] { AbortImageUpdate(); });
 
     StartImageUpdate();
 }

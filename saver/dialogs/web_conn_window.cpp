@@ -21,10 +21,7 @@ WebConn::WebConn(DialogContext& context)
     platform::PlaceInTwips(Label1, 240, 420, kWidth - 480, 360);
 
     Timer1.SetInterval(kShownFor);
-    Timer1.SetHandler([this]() -> platform::Task {
-        Timer1Timer();
-        co_return;
-    });
+    Timer1.SetStepHandler([this] { Timer1Timer(); });
 
     LoadWebConn();
 }

@@ -23,10 +23,7 @@ std::int16_t Coordinate(double value) {
 ExitOnInput::ExitOnInput(ExitInputScope scope) : AskPassword(platform::AskScreenSaverPassword), scope_(scope) {
     using namespace std::chrono_literals;
     scope_.timers.Timer13.SetInterval(2000ms);
-    scope_.timers.Timer13.SetHandler([this]() -> platform::Task {
-        ReArmExitTick();
-        co_return;
-    });
+    scope_.timers.Timer13.SetStepHandler([this] { ReArmExitTick(); });
 }
 
 bool ExitOnInput::PasswordCheckRuns() const {

@@ -25,15 +25,9 @@ ProjectorDesktop PlatformProjectorDesktop(platform::InputHook& hook) {
 FlashProjector::FlashProjector(FlashScope scope, ProjectorDesktop desktop) : desktop(std::move(desktop)), scope_(std::move(scope)) {
     using namespace std::chrono_literals;
     scope_.timers.Timer14.SetInterval(1000ms);
-    scope_.timers.Timer14.SetHandler([this]() -> platform::Task {
-        FlashPlayerTick();
-        co_return;
-    });
+    scope_.timers.Timer14.SetStepHandler([this] { FlashPlayerTick(); });
     scope_.timers.Timer15.SetInterval(1000ms);
-    scope_.timers.Timer15.SetHandler([this]() -> platform::Task {
-        EndPointerIgnoreTick();
-        co_return;
-    });
+    scope_.timers.Timer15.SetStepHandler([this] { EndPointerIgnoreTick(); });
 }
 
 void FlashProjector::Step(const std::string& what) {

@@ -91,10 +91,7 @@ Form1::Form1(Engine& engine, std::string commandLine)
 
     using namespace std::chrono_literals;
     timers_.Timer1.SetInterval(1ms);
-    timers_.Timer1.SetHandler([this]() -> platform::Task {
-        Unload();  // FinalUnloadTick
-        co_return;
-    });
+    timers_.Timer1.SetStepHandler([this] { Unload(); });  // FinalUnloadTick
     timers_.Timer3.SetHandler([this]() -> platform::Task {
         co_await ShowNextImageTick();
         EndWhenQuit();
