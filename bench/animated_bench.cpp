@@ -3,11 +3,11 @@
 // through the scheduler (in virtual time: no sleeping); the zooms are timed over a whole run of
 // their ticks, as each tick draws a frame of another size.
 #include "bench/transition_step_bench.h"
-#include "saver/show/animation_support.h"
-#include "saver/show/float_transitions.h"
-#include "saver/show/flying_images.h"
-#include "saver/show/transitions.h"
-#include "saver/show/zoom_transitions.h"
+#include "saver/show/transitions/animation_support.h"
+#include "saver/show/transitions/float_transitions.h"
+#include "saver/show/transitions/flying_images.h"
+#include "saver/show/transitions/transitions.h"
+#include "saver/show/transitions/zoom_transitions.h"
 #include "saverlib/random_numbers.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // arguments of their types. Compare step_time with wipe_bench's full-frame copy, the least a step
 // that shows a new frame can cost.
 #include "bench/transition_step_bench.h"
-#include "saver/show/cell_transitions.h"
-#include "saver/show/circle_transitions.h"
+#include "saver/show/transitions/cell_transitions.h"
+#include "saver/show/transitions/circle_transitions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The cost of reading settings one key at a time, against the bare cost of reading the file's
 // bytes as often: the ratio is the profile layer's own overhead.
-#include "platform/profile_file.h"
+#include "platform/files/profile_file.h"
 
 #include <benchmark/benchmark.h>
 

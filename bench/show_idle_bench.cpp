@@ -1,7 +1,7 @@
 // The processor time a running show takes: 20 s of a show with a 10-second display time, off
 // screen. Between transitions the engine sleeps in its event loop, so this stays near zero.
-#include "platform/process.h"
-#include "platform/profile_file.h"
+#include "platform/files/profile_file.h"
+#include "platform/runtime/process.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>

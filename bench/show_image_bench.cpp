@@ -1,6 +1,6 @@
 // Loading a large photograph for the show, next to the bare decode of the same file: the
 // difference is what fitting it to the screen costs.
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 #include "saver/show/show_image_loading.h"
 
 #include <QImage>

@@ -2,10 +2,10 @@
 // One step of a stepped transition on a full-HD frame. A step is everything between two pumps:
 // its copies, its paced wait and the pass through the scheduler (in virtual time: no sleeping).
 // The counter paced_s is the length of the whole transition at the middle speed.
-#include "platform/event_scheduler.h"
-#include "platform/manual_clock.h"
-#include "platform/task.h"
-#include "saver/show/transition_scope.h"
+#include "platform/runtime/event_scheduler.h"
+#include "platform/runtime/manual_clock.h"
+#include "platform/runtime/task.h"
+#include "saver/show/transitions/transition_scope.h"
 #include "saverlib/random_numbers.h"
 
 #include <QImage>

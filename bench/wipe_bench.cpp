@@ -1,7 +1,7 @@
 // One step of each wipe transition on a full-HD frame, next to one copy of the whole frame, the
 // least a step that shows a new frame can cost.
 #include "bench/transition_step_bench.h"
-#include "saver/show/wipe_transitions.h"
+#include "saver/show/transitions/wipe_transitions.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -2,7 +2,7 @@
 // holding the settings file that points the engine at them.
 #include "demo/demo_pictures.h"
 #include "demo/gif_writer.h"
-#include "platform/profile_file.h"
+#include "platform/files/profile_file.h"
 #include "saverlib/main_settings.h"
 
 #include <QDir>

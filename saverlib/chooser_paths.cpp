@@ -1,7 +1,7 @@
 #include "saverlib/chooser_paths.h"
 
-#include "platform/drives.h"
-#include "platform/file_names.h"
+#include "platform/files/drives.h"
+#include "platform/files/file_names.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "saverlib/desktop_registry.h"
 
-#include "platform/message_box.h"
-#include "platform/number_text.h"
-#include "platform/registry_store.h"
+#include "platform/files/registry_store.h"
+#include "platform/forms/message_box.h"
+#include "platform/runtime/number_text.h"
 
 #include <optional>
 #include <string>

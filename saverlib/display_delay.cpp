@@ -1,6 +1,6 @@
 #include "saverlib/display_delay.h"
 
-#include "platform/number_text.h"
+#include "platform/runtime/number_text.h"
 
 namespace saver {
 

@@ -1,7 +1,7 @@
 #include "saverlib/image_list.h"
 
-#include "platform/folder_listing.h"
-#include "platform/message_box.h"
+#include "platform/files/folder_listing.h"
+#include "platform/forms/message_box.h"
 #include "saverlib/random_numbers.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The picture preview of the file-choosing windows: a picture file shrunk to fit the preview
 // area (never enlarged), redrawn smoothly and centred in it.
-#include "platform/picture_box.h"
+#include "platform/forms/picture_box.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "platform/file_names.h"
-#include "platform/number_text.h"
+#include "platform/files/file_names.h"
+#include "platform/runtime/number_text.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/profile_keys.h"
 #include "saverlib/user_record.h"

@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "platform/runtime/clock.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/profile_keys.h"
 

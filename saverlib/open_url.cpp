@@ -1,6 +1,6 @@
 #include "saverlib/open_url.h"
 
-#include "platform/shell_open.h"
+#include "platform/desktop/shell_open.h"
 #include "saverlib/project_record.h"
 
 #include <QString>

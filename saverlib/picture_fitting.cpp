@@ -1,6 +1,6 @@
 #include "saverlib/picture_fitting.h"
 
-#include "platform/rounding.h"
+#include "platform/runtime/rounding.h"
 
 namespace saver {
 

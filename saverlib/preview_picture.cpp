@@ -1,8 +1,8 @@
 #include "saverlib/preview_picture.h"
 
-#include "platform/beep.h"
-#include "platform/message_box.h"
-#include "platform/rounding.h"
+#include "platform/forms/message_box.h"
+#include "platform/media/beep.h"
+#include "platform/runtime/rounding.h"
 
 namespace saver {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A picture drawn whole into a preview box, as large as the box allows and centred.
-#include "platform/picture_box.h"
+#include "platform/forms/picture_box.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "saverlib/project_record.h"
 
-#include "platform/file_names.h"
-#include "platform/whole_file.h"
+#include "platform/files/file_names.h"
+#include "platform/files/whole_file.h"
 #include "saverlib/field_scramble.h"
 #include "saverlib/record_codec.h"
 #include "saverlib/text_routines.h"

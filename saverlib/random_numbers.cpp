@@ -1,6 +1,6 @@
 #include "saverlib/random_numbers.h"
 
-#include "platform/rounding.h"
+#include "platform/runtime/rounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "saverlib/sound_playback.h"
 
-#include "platform/media_commands.h"
-#include "platform/message_box.h"
-#include "platform/wave_player.h"
+#include "platform/forms/message_box.h"
+#include "platform/media/media_commands.h"
+#include "platform/media/wave_player.h"
 #include "saverlib/sound_sections.h"
 #include "saverlib/text_routines.h"
 

@@ -1,8 +1,8 @@
 #include "saverlib/sound_sections.h"
 
-#include "platform/file_names.h"
-#include "platform/message_box.h"
-#include "platform/profile_file.h"
+#include "platform/files/file_names.h"
+#include "platform/files/profile_file.h"
+#include "platform/forms/message_box.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/profile_keys.h"
 

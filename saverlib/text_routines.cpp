@@ -1,7 +1,7 @@
 #include "saverlib/text_routines.h"
 
-#include "platform/file_names.h"
-#include "platform/windows_folder.h"
+#include "platform/files/file_names.h"
+#include "platform/files/windows_folder.h"
 
 namespace saver {
 

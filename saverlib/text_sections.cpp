@@ -1,6 +1,6 @@
 #include "saverlib/text_sections.h"
 
-#include "platform/number_text.h"
+#include "platform/runtime/number_text.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/profile_keys.h"
 

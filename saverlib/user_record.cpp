@@ -1,9 +1,9 @@
 #include "saverlib/user_record.h"
 
-#include "platform/file_names.h"
-#include "platform/message_box.h"
-#include "platform/password_hash.h"
-#include "platform/whole_file.h"
+#include "platform/files/file_names.h"
+#include "platform/files/whole_file.h"
+#include "platform/forms/message_box.h"
+#include "platform/runtime/password_hash.h"
 #include "saverlib/field_scramble.h"
 #include "saverlib/record_codec.h"
 

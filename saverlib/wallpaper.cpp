@@ -1,6 +1,6 @@
 #include "saverlib/wallpaper.h"
 
-#include "platform/registry_store.h"
+#include "platform/files/registry_store.h"
 #include "saverlib/desktop_registry.h"
 
 namespace saver {

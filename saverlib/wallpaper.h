@@ -1,6 +1,6 @@
 #pragma once
 // Installs a picture as the desktop wallpaper, with the layout values the desktop keeps.
-#include "platform/desktop_wallpaper.h"
+#include "platform/desktop/desktop_wallpaper.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "saverlib/wallpaper_bitmap.h"
 
-#include "platform/picture_box.h"
-#include "platform/whole_file.h"
+#include "platform/files/whole_file.h"
+#include "platform/forms/picture_box.h"
 #include "saverlib/picture_fitting.h"
 #include "saverlib/preview_picture.h"
 

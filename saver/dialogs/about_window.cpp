@@ -1,9 +1,9 @@
 #include "saver/dialogs/about_window.h"
 
-#include "platform/form_geometry.h"
-#include "platform/form_label.h"
-#include "platform/form_line.h"
-#include "platform/twips.h"
+#include "platform/forms/form_geometry.h"
+#include "platform/forms/form_label.h"
+#include "platform/forms/form_line.h"
+#include "platform/forms/twips.h"
 #include "saver/dialogs/link_lines.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/open_url.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The About window: the saver's title, the project's About lines (those with an address drawn as
 // links that open it) and the maker's web address. Modeless; the opener has run MakeCaptions.
-#include "platform/form_window.h"
+#include "platform/forms/form_window.h"
 #include "saverlib/saver_context.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 // The saver password prompt: the right password ends the show; Cancel, an Alt key on a button or
 // 30 s without an answer close it and the show goes on. Modal.
-#include "platform/form_timer.h"
-#include "platform/form_window.h"
+#include "platform/forms/form_window.h"
+#include "platform/runtime/form_timer.h"
 #include "saver/dialogs/dialog_context.h"
 
 namespace platform {

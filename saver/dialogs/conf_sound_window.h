@@ -2,7 +2,7 @@
 // The engine's sound chooser: one sound for all images, with its loop flag, written into the
 // engine's settings file; a sound can be played and stopped for listening. No window of the
 // engine opens it.
-#include "platform/form_window.h"
+#include "platform/forms/form_window.h"
 #include "saver/dialogs/dialog_context.h"
 
 #include <string>

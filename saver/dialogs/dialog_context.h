@@ -1,7 +1,7 @@
 #pragma once
 // What the configuration windows work on: the saver's variables, their own, and the show's few
 // that they read or clear. The show owns all of it; a test builds one of its own.
-#include "platform/event_scheduler.h"
+#include "platform/runtime/event_scheduler.h"
 #include "saver/dialogs/dialogs_state.h"
 #include "saverlib/saver_context.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The configuration windows' shared variables and the one loaded instance of each window.
-#include "platform/form_window.h"
+#include "platform/forms/form_window.h"
 
 #include <cstdint>
 

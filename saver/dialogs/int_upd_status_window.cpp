@@ -1,9 +1,9 @@
 #include "saver/dialogs/int_upd_status_window.h"
 
-#include "platform/file_names.h"
-#include "platform/form_button.h"
-#include "platform/form_geometry.h"
-#include "platform/form_label.h"
+#include "platform/files/file_names.h"
+#include "platform/forms/form_button.h"
+#include "platform/forms/form_geometry.h"
+#include "platform/forms/form_label.h"
 #include "saver/dialogs/web_update_address.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/text_routines.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The web-update run window: starts the download program, waits until it deletes the marker
 // hold.dat in the image folder or the time limit passes, and then lets the show start.
-#include "platform/form_timer.h"
-#include "platform/form_window.h"
-#include "platform/process.h"
+#include "platform/forms/form_window.h"
+#include "platform/runtime/form_timer.h"
+#include "platform/runtime/process.h"
 #include "saver/dialogs/dialog_context.h"
 
 #include <cstdint>

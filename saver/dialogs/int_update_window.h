@@ -1,7 +1,7 @@
 #pragma once
 // The web-update settings window: the update on or off, its address, when it runs and how long the
 // show waits for it. Modeless; OK writes the four settings, Cancel writes nothing.
-#include "platform/form_window.h"
+#include "platform/forms/form_window.h"
 #include "saver/dialogs/dialog_context.h"
 
 #include <array>

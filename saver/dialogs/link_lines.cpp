@@ -1,6 +1,6 @@
 #include "saver/dialogs/link_lines.h"
 
-#include "platform/form_label.h"
+#include "platform/forms/form_label.h"
 #include "saverlib/project_record.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // Where the settings dialog's variants place their controls (twips) and what each variant shows.
-#include "platform/form_window.h"
+#include "platform/forms/form_window.h"
 #include "saver/dialogs/link_lines.h"
 #include "saver/dialogs/options_window.h"
 

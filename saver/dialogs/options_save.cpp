@@ -1,8 +1,8 @@
 // The settings dialog's OK: every choice goes into the settings file, one key at a time.
-#include "platform/form_check_box.h"
-#include "platform/form_scroll_bar.h"
-#include "platform/message_box.h"
-#include "platform/number_text.h"
+#include "platform/forms/form_check_box.h"
+#include "platform/forms/form_scroll_bar.h"
+#include "platform/forms/message_box.h"
+#include "platform/runtime/number_text.h"
 #include "saver/dialogs/options_window.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/sound_sections.h"

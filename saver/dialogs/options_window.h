@@ -1,7 +1,7 @@
 #pragma once
 // The settings dialog in its three variants: Options, OptionsNoEffects and CustomOptions. The
 // scroll bars and order buttons change the settings at once; only OK writes them.
-#include "platform/form_window.h"
+#include "platform/forms/form_window.h"
 #include "saver/dialogs/dialog_context.h"
 #include "saverlib/effect_boxes.h"
 

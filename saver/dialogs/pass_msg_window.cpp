@@ -1,10 +1,10 @@
 #include "saver/dialogs/pass_msg_window.h"
 
-#include "platform/form_button.h"
-#include "platform/form_geometry.h"
-#include "platform/form_label.h"
-#include "platform/form_text_box.h"
-#include "platform/pointer_display.h"
+#include "platform/desktop/pointer_display.h"
+#include "platform/forms/form_button.h"
+#include "platform/forms/form_geometry.h"
+#include "platform/forms/form_label.h"
+#include "platform/forms/form_text_box.h"
 #include "saver/dialogs/chk_pass_window.h"
 
 namespace dialogs {

@@ -1,7 +1,7 @@
 #pragma once
 // The notice of a wrong saver password, shown modally over the prompt; its OK selects the
 // prompt's entry so that the password can be typed again.
-#include "platform/form_window.h"
+#include "platform/forms/form_window.h"
 #include "saver/dialogs/dialog_context.h"
 
 namespace platform {

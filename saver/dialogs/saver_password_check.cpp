@@ -1,6 +1,6 @@
 #include "saver/dialogs/saver_password_check.h"
 
-#include "platform/password_hash.h"
+#include "platform/runtime/password_hash.h"
 
 namespace dialogs {
 

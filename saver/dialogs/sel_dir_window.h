@@ -2,7 +2,7 @@
 // The Create Wallpaper window: one picture of the image folder becomes the desktop wallpaper at
 // once, the wallpaper can be cleared, and OK keeps the daily wallpaper's options. Modeless; opened
 // by the settings dialog.
-#include "platform/form_window.h"
+#include "platform/forms/form_window.h"
 #include "saver/dialogs/dialog_context.h"
 #include "saverlib/image_preview.h"
 

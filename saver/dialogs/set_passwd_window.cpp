@@ -1,10 +1,10 @@
 #include "saver/dialogs/set_passwd_window.h"
 
-#include "platform/form_button.h"
-#include "platform/form_geometry.h"
-#include "platform/form_label.h"
-#include "platform/form_text_box.h"
-#include "platform/message_box.h"
+#include "platform/forms/form_button.h"
+#include "platform/forms/form_geometry.h"
+#include "platform/forms/form_label.h"
+#include "platform/forms/form_text_box.h"
+#include "platform/forms/message_box.h"
 #include "saver/dialogs/saver_password_check.h"
 #include "saverlib/user_record.h"
 

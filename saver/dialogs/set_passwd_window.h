@@ -1,7 +1,7 @@
 #pragma once
 // The window that sets the saver password: the current one first when there is one, then the new
 // one twice. An accepted password is stored as a hash in the user record.
-#include "platform/form_window.h"
+#include "platform/forms/form_window.h"
 #include "saver/dialogs/dialog_context.h"
 
 namespace platform {

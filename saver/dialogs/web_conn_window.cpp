@@ -1,7 +1,7 @@
 #include "saver/dialogs/web_conn_window.h"
 
-#include "platform/form_geometry.h"
-#include "platform/form_label.h"
+#include "platform/forms/form_geometry.h"
+#include "platform/forms/form_label.h"
 
 namespace dialogs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "Connecting to website" notice: centred, it closes itself 2000 ms after it loads.
-#include "platform/form_timer.h"
-#include "platform/form_window.h"
+#include "platform/forms/form_window.h"
+#include "platform/runtime/form_timer.h"
 #include "saver/dialogs/dialog_context.h"
 
 namespace platform {

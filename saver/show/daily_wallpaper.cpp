@@ -1,8 +1,8 @@
 #include "saver/show/daily_wallpaper.h"
 
-#include "platform/clock.h"
-#include "platform/message_box.h"
-#include "platform/twips.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/twips.h"
+#include "platform/runtime/clock.h"
 #include "saverlib/image_list.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/wallpaper.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's context: every module's variables, owned by the program.
-#include "platform/event_scheduler.h"
-#include "platform/single_instance.h"
+#include "platform/desktop/single_instance.h"
+#include "platform/runtime/event_scheduler.h"
 #include "saver/dialogs/dialog_context.h"
 #include "saver/dialogs/dialogs_state.h"
 #include "saver/show/show_state.h"

@@ -1,6 +1,6 @@
 #include "saver/show/exe_base_name.h"
 
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace show {
 

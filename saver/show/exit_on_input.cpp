@@ -1,8 +1,8 @@
 #include "saver/show/exit_on_input.h"
 
-#include "platform/password_prompt_window.h"
-#include "platform/pointer_display.h"
-#include "platform/rounding.h"
+#include "platform/desktop/pointer_display.h"
+#include "platform/forms/password_prompt_window.h"
+#include "platform/runtime/rounding.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 // The show ends on the first key, click or pointer movement; a protected desktop first asks the
 // screen-saver password, and a refused one lets the show go on with input ignored for 2 s.
-#include "platform/event_scheduler.h"
+#include "platform/runtime/event_scheduler.h"
 #include "saver/show/flash_projector.h"
 #include "saver/show/show_timers.h"
 #include "saverlib/saver_context.h"

@@ -1,8 +1,8 @@
 #include "saver/show/flash_projector.h"
 
-#include "platform/input_hook.h"
-#include "platform/pointer_position.h"
-#include "platform/window_by_title.h"
+#include "platform/desktop/input_hook.h"
+#include "platform/desktop/pointer_position.h"
+#include "platform/desktop/window_by_title.h"
 #include "saverlib/sound_playback.h"
 #include "saverlib/sound_sections.h"
 

@@ -1,15 +1,15 @@
 #pragma once
 // The show window: its Load is the engine's start-up, its first paint starts the show.
+#include "platform/desktop/input_hook.h"
 #include "saver/show/engine.h"
 #include "saver/show/exit_on_input.h"
 #include "saver/show/flash_projector.h"
 #include "saver/show/show_image_loading.h"
 #include "saver/show/show_pictures.h"
 #include "saver/show/show_timers.h"
-#include "saver/show/transition_scope.h"
-#include "saver/show/transition_state.h"
+#include "saver/show/transitions/transition_scope.h"
+#include "saver/show/transitions/transition_state.h"
 #include "saver/show/video_clips.h"
-#include "platform/input_hook.h"
 
 #include <QWidget>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "saver/show/image_texts.h"
 
-#include "platform/rounding.h"
-#include "platform/screen_fonts.h"
+#include "platform/desktop/screen_fonts.h"
+#include "platform/runtime/rounding.h"
 #include "saverlib/text_sections.h"
 
 #include <QFontMetrics>

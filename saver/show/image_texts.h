@@ -1,6 +1,6 @@
 #pragma once
 // The header and footer lines printed over each picture, as the picture's text settings give them.
-#include "platform/picture_box.h"
+#include "platform/forms/picture_box.h"
 #include "saverlib/saver_context.h"
 
 #include <QRgb>

@@ -1,7 +1,7 @@
 #include "saver/show/command_line.h"
 #include "saver/show/form1.h"
 
-#include "platform/termination_request.h"
+#include "platform/runtime/termination_request.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,8 @@
 #include "saver/show/show_image_loading.h"
 
-#include "platform/message_box.h"
-#include "platform/rounding.h"
+#include "platform/forms/message_box.h"
+#include "platform/runtime/rounding.h"
+#include "saver/show/transitions/effect_types.h"
 #include "saverlib/picture_fitting.h"
 #include "saverlib/preview_picture.h"
 
@@ -11,10 +12,8 @@ namespace {
 
 using platform::PictureBox;
 
-bool IsFloatType(std::int16_t type) { return type == 9 || type == 15 || type == 16; }
-
 // Flying Images and the zooms build their own frames from the picture as loaded.
-bool BuildsOwnFrames(std::int16_t type) { return type == 13 || type == 14 || (type >= 21 && type <= 23); }
+bool BuildsOwnFrames(std::int16_t type) { return effect::IsFlyingImages(type) || effect::IsZoom(type); }
 
 void SetSize(PictureBox& box, saver::FittedSize size) { box.SetSize(size.width, size.height); }
 
@@ -27,7 +26,7 @@ public:
 
     // False when the show ended meanwhile and nothing more is to be done.
     bool Fit(std::int16_t type) {
-        if (IsFloatType(type)) return FitFloating(type == 9 ? 0.5 : 0.25);
+        if (effect::IsFloat(type)) return FitFloating(type == effect::kFloat ? 0.5 : 0.25);
         if (BuildsOwnFrames(type)) return true;
         if (engine_.saver.QuitFlag == -1) return false;
         if (picture1_.Width() > geometry_.screenWidth || picture1_.Height() > geometry_.screenHeight) return Reduce();

@@ -1,16 +1,17 @@
 // The show itself: the first paint starts it, the display timer steps it, the end unloads it.
-#include "platform/clock.h"
-#include "platform/media_commands.h"
-#include "platform/message_box.h"
-#include "platform/pointer_display.h"
-#include "platform/saver_running.h"
-#include "platform/twips.h"
-#include "platform/window_handle.h"
-#include "saver/show/animation_support.h"
+#include "platform/desktop/pointer_display.h"
+#include "platform/desktop/saver_running.h"
+#include "platform/desktop/window_handle.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/twips.h"
+#include "platform/media/media_commands.h"
+#include "platform/runtime/clock.h"
 #include "saver/show/daily_wallpaper.h"
 #include "saver/show/form1.h"
-#include "saver/show/transition_table.h"
-#include "saver/show/transitions.h"
+#include "saver/show/transitions/animation_support.h"
+#include "saver/show/transitions/effect_types.h"
+#include "saver/show/transitions/transition_table.h"
+#include "saver/show/transitions/transitions.h"
 #include "saverlib/display_delay.h"
 #include "saverlib/image_list.h"
 #include "saverlib/sound_playback.h"
@@ -41,7 +42,7 @@ bool IsVideoName(const std::string& name) {
 bool OpensWhenChosen(const std::string& name) { return NameEnding(name) == QLatin1String(".AVI"); }
 
 // Types whose one picture keeps animating when the folder holds nothing else.
-bool AnimatesOnItsOwn(std::int16_t type) { return type == 9 || (type >= 13 && type <= 16); }
+bool AnimatesOnItsOwn(std::int16_t type) { return effect::IsFloat(type) || effect::IsFlyingImages(type); }
 
 }  // namespace
 
@@ -122,9 +123,9 @@ std::int16_t Form1::ShowDemoStep() {
     saver::SettingsState& settings = engine_.saver.settings;
     if (DemoStarted == 0) {
         DemoStarted = 1;
-        settings.SeOption = 25;
+        settings.SeOption = effect::kRainDrops;
     } else {
-        settings.SeOption = settings.SeOption > 1 ? static_cast<std::int16_t>(settings.SeOption - 1) : std::int16_t{25};
+        settings.SeOption = settings.SeOption > 1 ? static_cast<std::int16_t>(settings.SeOption - 1) : effect::kRainDrops;
     }
     const bool wasEnding = engine_.saver.QuitFlag == -1;
     LoadShowImage(engine_, pictures_, Geometry(), "", settings.SeOption, [] {});

@@ -1,6 +1,6 @@
 #pragma once
 // The picture boxes of the show window that load, fit and frame each picture.
-#include "platform/picture_box.h"
+#include "platform/forms/picture_box.h"
 
 namespace show {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The show window's timers; all are off at design.
-#include "platform/form_timer.h"
+#include "platform/runtime/form_timer.h"
 
 namespace show {
 

@@ -1,8 +1,8 @@
 #include "saver/show/video_clips.h"
 
-#include "platform/media_commands.h"
-#include "platform/message_box.h"
-#include "platform/number_text.h"
+#include "platform/forms/message_box.h"
+#include "platform/media/media_commands.h"
+#include "platform/runtime/number_text.h"
 #include "saver/show/command_line.h"
 #include "saverlib/text_routines.h"
 

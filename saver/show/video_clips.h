@@ -3,7 +3,7 @@
 // window at its own size and centred, or full screen; a watch timer repeats a clip that is the
 // folder's only file (forward, or forward and backward in turn) and otherwise closes it at its
 // end and brings in the next item.
-#include "platform/task.h"
+#include "platform/runtime/task.h"
 #include "saver/show/show_state.h"
 #include "saver/show/show_timers.h"
 #include "saverlib/saver_context.h"

@@ -1,7 +1,7 @@
 #include "saver/dialogs/about_window.h"
 
-#include "platform/form_label.h"
-#include "platform/form_line.h"
+#include "platform/forms/form_label.h"
+#include "platform/forms/form_line.h"
 #include "saverlib/project_record.h"
 #include "tests/support/engine_run.h"
 #include "tests/support/opener_recorder.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs' context with an image folder beside the Windows folder, for the file-choosing windows.
-#include "platform/form_file_list.h"
+#include "platform/forms/form_file_list.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs' context in virtual time over a fresh Windows folder, message boxes recorded.
-#include "platform/event_scheduler.h"
-#include "platform/manual_clock.h"
+#include "platform/runtime/event_scheduler.h"
+#include "platform/runtime/manual_clock.h"
 #include "saver/dialogs/about_window.h"
 #include "saver/dialogs/chk_pass_window.h"
 #include "saver/dialogs/conf_sound_window.h"

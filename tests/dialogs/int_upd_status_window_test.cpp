@@ -1,7 +1,7 @@
 #include "saver/dialogs/int_upd_status_window.h"
 
-#include "platform/form_button.h"
-#include "platform/form_label.h"
+#include "platform/forms/form_button.h"
+#include "platform/forms/form_label.h"
 #include "tests/dialogs/web_update_fixture.h"
 #include "tests/support/engine_run.h"
 #include "tests/support/screenshot.h"

@@ -1,10 +1,10 @@
 #include "saver/dialogs/int_update_window.h"
 
-#include "platform/form_button.h"
-#include "platform/form_check_box.h"
-#include "platform/form_label.h"
-#include "platform/form_scroll_bar.h"
-#include "platform/form_text_box.h"
+#include "platform/forms/form_button.h"
+#include "platform/forms/form_check_box.h"
+#include "platform/forms/form_label.h"
+#include "platform/forms/form_scroll_bar.h"
+#include "platform/forms/form_text_box.h"
 #include "tests/dialogs/web_update_fixture.h"
 #include "tests/support/screenshot.h"
 

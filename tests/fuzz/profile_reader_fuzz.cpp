@@ -1,6 +1,6 @@
 // Feeds any bytes to the profile-file parser and its edits. The first byte picks the section and
 // key names; the rest is the file. After a write the parser must find the value it wrote.
-#include "platform/profile_document.h"
+#include "platform/files/profile_document.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-#include "platform/clock.h"
-#include "platform/manual_clock.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/manual_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/event_scheduler.h"
-#include "platform/form_timer.h"
+#include "platform/runtime/event_scheduler.h"
+#include "platform/runtime/form_timer.h"
 
 #include <gtest/gtest.h>
 #include <string>

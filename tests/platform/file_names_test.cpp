@@ -1,6 +1,6 @@
-#include "platform/file_names.h"
-#include "platform/single_instance.h"
-#include "platform/windows_folder.h"
+#include "platform/desktop/single_instance.h"
+#include "platform/files/file_names.h"
+#include "platform/files/windows_folder.h"
 #include "tests/support/temp_folder.h"
 
 #include <filesystem>

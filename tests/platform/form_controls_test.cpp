@@ -1,7 +1,7 @@
-#include "platform/form_button.h"
-#include "platform/form_check_box.h"
-#include "platform/form_text_box.h"
-#include "platform/form_window.h"
+#include "platform/forms/form_button.h"
+#include "platform/forms/form_check_box.h"
+#include "platform/forms/form_text_box.h"
+#include "platform/forms/form_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,9 +1,9 @@
-#include "platform/drives.h"
-#include "platform/file_names.h"
-#include "platform/folder_listing.h"
-#include "platform/form_dir_list.h"
-#include "platform/form_drive_list.h"
-#include "platform/form_file_list.h"
+#include "platform/files/drives.h"
+#include "platform/files/file_names.h"
+#include "platform/files/folder_listing.h"
+#include "platform/forms/form_dir_list.h"
+#include "platform/forms/form_drive_list.h"
+#include "platform/forms/form_file_list.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/media_commands.h"
+#include "platform/media/media_commands.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_sounds.h"
 

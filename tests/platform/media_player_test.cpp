@@ -1,5 +1,5 @@
-#include "platform/media_player.h"
-#include "platform/wave_player.h"
+#include "platform/media/media_player.h"
+#include "platform/media/wave_player.h"
 #include "tests/support/engine_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_sounds.h"

@@ -1,4 +1,4 @@
-#include "platform/password_hash.h"
+#include "platform/runtime/password_hash.h"
 
 #include <gtest/gtest.h>
 

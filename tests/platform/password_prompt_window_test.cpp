@@ -1,6 +1,6 @@
-#include "platform/password_prompt_window.h"
-#include "platform/saver_running.h"
-#include "platform/screen_saver_password.h"
+#include "platform/desktop/saver_running.h"
+#include "platform/files/screen_saver_password.h"
+#include "platform/forms/password_prompt_window.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,5 +1,5 @@
-#include "platform/picture_box.h"
-#include "platform/picture_file.h"
+#include "platform/files/picture_file.h"
+#include "platform/forms/picture_box.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
 

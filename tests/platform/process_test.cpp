@@ -1,4 +1,4 @@
-#include "platform/process.h"
+#include "platform/runtime/process.h"
 #include "tests/support/engine_run.h"
 #include "tests/support/temp_folder.h"
 

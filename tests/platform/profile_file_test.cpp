@@ -1,4 +1,4 @@
-#include "platform/profile_file.h"
+#include "platform/files/profile_file.h"
 
 #include "tests/support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/registry_store.h"
+#include "platform/files/registry_store.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/change_password_window.h"
-#include "platform/screen_saver_password.h"
+#include "platform/files/screen_saver_password.h"
+#include "platform/forms/change_password_window.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/shell_open.h"
+#include "platform/desktop/shell_open.h"
 #include "tests/support/engine_run.h"
 #include "tests/support/temp_folder.h"
 

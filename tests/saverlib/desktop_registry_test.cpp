@@ -1,4 +1,4 @@
-#include "platform/registry_store.h"
+#include "platform/files/registry_store.h"
 #include "saverlib/desktop_registry.h"
 #include "saverlib/wallpaper.h"
 #include "tests/support/message_box_recorder.h"

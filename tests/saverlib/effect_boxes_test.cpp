@@ -1,7 +1,7 @@
+#include "platform/files/file_names.h"
 #include "saverlib/effect_boxes.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/text_routines.h"
-#include "platform/file_names.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
+#include "platform/runtime/manual_clock.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/text_routines.h"
-#include "platform/manual_clock.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"
 

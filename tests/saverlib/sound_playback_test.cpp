@@ -1,6 +1,6 @@
 #include "saverlib/sound_playback.h"
 
-#include "platform/media_commands.h"
+#include "platform/media/media_commands.h"
 #include "saverlib/sound_sections.h"
 #include "saverlib/text_routines.h"
 #include "tests/support/engine_run.h"

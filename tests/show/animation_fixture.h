@@ -2,7 +2,7 @@
 // The animated types in virtual time: a screen of a given size as the form they draw on, the new
 // picture in Picture1 (every pixel a colour of its own), the animation timers at DF x 20 ms as the
 // start-up sets them, and a seeded generator.
-#include "saver/show/animation_support.h"
+#include "saver/show/transitions/animation_support.h"
 #include "saverlib/random_numbers.h"
 #include "tests/show/transition_fixture.h"
 

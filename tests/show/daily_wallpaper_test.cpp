@@ -2,8 +2,8 @@
 // and the day stored only when the wallpaper was made.
 #include "saver/show/daily_wallpaper.h"
 
-#include "platform/pointer_display.h"
-#include "platform/registry_store.h"
+#include "platform/desktop/pointer_display.h"
+#include "platform/files/registry_store.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/profile_keys.h"
 #include "saverlib/wallpaper_bitmap.h"

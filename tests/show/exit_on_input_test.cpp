@@ -1,7 +1,7 @@
 #include "saver/show/exit_on_input.h"
 
-#include "platform/manual_clock.h"
-#include "platform/pointer_display.h"
+#include "platform/desktop/pointer_display.h"
+#include "platform/runtime/manual_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // replaced by a recording one.
 #include "saver/show/flash_projector.h"
 
-#include "platform/pointer_display.h"
+#include "platform/desktop/pointer_display.h"
 #include "saver/show/exit_on_input.h"
 #include "tests/show/show_run_fixture.h"
 

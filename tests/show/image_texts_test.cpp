@@ -1,8 +1,8 @@
 // The header and footer lines over a picture: where they go, in which font, colour and style.
 #include "saver/show/image_texts.h"
 
-#include "platform/rounding.h"
-#include "platform/screen_fonts.h"
+#include "platform/desktop/screen_fonts.h"
+#include "platform/runtime/rounding.h"
 #include "saverlib/text_routines.h"
 #include "tests/show/show_run_fixture.h"
 #include "tests/support/picture_fixtures.h"

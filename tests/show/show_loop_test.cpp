@@ -1,5 +1,5 @@
-#include "platform/form_button.h"
-#include "platform/pointer_display.h"
+#include "platform/desktop/pointer_display.h"
+#include "platform/forms/form_button.h"
 #include "saver/dialogs/int_upd_status_window.h"
 #include "saver/show/form1.h"
 #include "tests/show/show_run_fixture.h"

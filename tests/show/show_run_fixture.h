@@ -2,8 +2,8 @@
 // The show window in virtual time over the pictures a test puts in temp's "pics" folder: the plain
 // transition only, a display time of 2 s, every step of the display recorded, message boxes
 // answered and kept.
-#include "platform/manual_clock.h"
-#include "platform/pointer_display.h"
+#include "platform/desktop/pointer_display.h"
+#include "platform/runtime/manual_clock.h"
 #include "saver/show/form1.h"
 #include "saverlib/text_routines.h"
 #include "tests/support/message_box_recorder.h"

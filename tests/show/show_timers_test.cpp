@@ -1,6 +1,6 @@
 // The show window's own timers: the sound loop that restarts a looping tune, and the demo mode
 // that runs through every transition type.
-#include "platform/media_commands.h"
+#include "platform/media/media_commands.h"
 #include "saverlib/sound_playback.h"
 #include "tests/show/show_run_fixture.h"
 #include "tests/support/engine_run.h"

@@ -1,6 +1,6 @@
 // What every animated type shares: it runs on a timer of the show window after its in-call, the
 // next out-call or the end of the show stops it, and the show presents what it draws on the form.
-#include "saver/show/transitions.h"
+#include "saver/show/transitions/transitions.h"
 #include "saverlib/random_numbers.h"
 #include "tests/show/animation_fixture.h"
 #include "tests/show/show_run_fixture.h"

@@ -1,9 +1,9 @@
 // The cell and circle transitions: what each leaves in the frame, which pixels a step shows,
 // where their steps fall, how long they wait, and where an ending show stops them.
-#include "saver/show/cell_transitions.h"
-#include "saver/show/circle_transitions.h"
-#include "saver/show/step_delay.h"
-#include "saver/show/transitions.h"
+#include "saver/show/transitions/cell_transitions.h"
+#include "saver/show/transitions/circle_transitions.h"
+#include "saver/show/transitions/step_delay.h"
+#include "saver/show/transitions/transitions.h"
 #include "saverlib/random_numbers.h"
 #include "tests/show/transition_fixture.h"
 #include "tests/support/picture_fixtures.h"

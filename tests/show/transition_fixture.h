@@ -1,9 +1,9 @@
 #pragma once
 // A show window's picture boxes and transition state in virtual time, with pictures whose pixels
 // all differ, so a frame shows exactly which pixel came from where.
-#include "platform/event_scheduler.h"
-#include "platform/manual_clock.h"
-#include "saver/show/transition_scope.h"
+#include "platform/runtime/event_scheduler.h"
+#include "platform/runtime/manual_clock.h"
+#include "saver/show/transitions/transition_scope.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

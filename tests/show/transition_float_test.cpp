@@ -1,7 +1,7 @@
 // Float, Multiple Float and Float - Fill: where the copies go, what they leave, how they start.
-#include "platform/rounding.h"
-#include "saver/show/float_transitions.h"
-#include "saver/show/transitions.h"
+#include "platform/runtime/rounding.h"
+#include "saver/show/transitions/float_transitions.h"
+#include "saver/show/transitions/transitions.h"
 #include "tests/show/animation_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Flying Images and Flying Images Fill: the strip of growing frames, and how the items fly.
-#include "platform/rounding.h"
-#include "platform/twips.h"
-#include "saver/show/flying_images.h"
-#include "saver/show/transitions.h"
+#include "platform/forms/twips.h"
+#include "platform/runtime/rounding.h"
+#include "saver/show/transitions/flying_images.h"
+#include "saver/show/transitions/transitions.h"
 #include "tests/show/animation_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // What each type leaves in the frame, through the dispatch of the display step.
-#include "platform/rounding.h"
-#include "saver/show/transitions.h"
+#include "platform/runtime/rounding.h"
+#include "saver/show/transitions/transitions.h"
 #include "tests/show/transition_fixture.h"
 #include "tests/support/picture_fixtures.h"
 

@@ -1,6 +1,6 @@
 // The paced wait between transition steps: its length follows the iteration count, and short
 // waits add up before anything sleeps.
-#include "saver/show/step_delay.h"
+#include "saver/show/transitions/step_delay.h"
 #include "tests/show/transition_fixture.h"
 
 #include <gtest/gtest.h>

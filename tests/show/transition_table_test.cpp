@@ -1,5 +1,5 @@
 // The random choice of effect types and the out-type rules of a display step.
-#include "saver/show/transition_table.h"
+#include "saver/show/transitions/transition_table.h"
 #include "saverlib/random_numbers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The wipe procedures' steps: how many, where, how long, and where an ending show stops them.
-#include "saver/show/step_delay.h"
-#include "saver/show/wipe_transitions.h"
+#include "saver/show/transitions/step_delay.h"
+#include "saver/show/transitions/wipe_transitions.h"
 #include "tests/show/transition_fixture.h"
 #include "tests/support/picture_fixtures.h"
 

@@ -1,6 +1,6 @@
 // Zoom and the two 4 Corner Zooms: their frames, each tick's drawing, and the waits of the out-calls.
-#include "saver/show/transitions.h"
-#include "saver/show/zoom_transitions.h"
+#include "saver/show/transitions/transitions.h"
+#include "saver/show/transitions/zoom_transitions.h"
 #include "tests/show/animation_fixture.h"
 
 #include <gtest/gtest.h>

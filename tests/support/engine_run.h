@@ -1,6 +1,6 @@
 #pragma once
 // Runs the built engine as its own process, the way the system starts it.
-#include "platform/process.h"
+#include "platform/runtime/process.h"
 
 #include <chrono>
 #include <optional>

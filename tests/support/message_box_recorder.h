@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/message_box.h"
+#include "platform/forms/message_box.h"
 
 #include <deque>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // Small picture files that the picture tests write for themselves.
-#include "platform/picture_box.h"
+#include "platform/forms/picture_box.h"
 #include "tests/support/temp_folder.h"
 
 #include <QImage>

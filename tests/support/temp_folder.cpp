@@ -1,6 +1,6 @@
 #include "tests/support/temp_folder.h"
 
-#include "platform/windows_folder.h"
+#include "platform/files/windows_folder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 // Sound files made by the tests themselves, and an audio output that renders into a file, so a
 // test can tell that a sound really played. Header only: the suites that play sounds include it.
-#include "platform/media_player.h"
+#include "platform/media/media_player.h"
 #include "tests/support/engine_run.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "wizard/core/saver_key_writers.h"
 
-#include "platform/file_names.h"
-#include "platform/number_text.h"
+#include "platform/files/file_names.h"
+#include "platform/runtime/number_text.h"
 #include "saverlib/text_routines.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"

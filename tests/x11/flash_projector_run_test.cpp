@@ -1,6 +1,6 @@
 // Projector mode on a real X server: the engine starts the projector program of its image folder,
 // brings up its window titled "Flash", ends on input anywhere and ends the projector with it.
-#include "platform/profile_file.h"
+#include "platform/files/profile_file.h"
 #include "tests/support/engine_run.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,7 +1,7 @@
 // The engine's show on a real X server: pictures in order, and the end on input.
-#include "platform/registry_store.h"
-#include "platform/screen_saver_password.h"
-#include "platform/profile_file.h"
+#include "platform/files/profile_file.h"
+#include "platform/files/registry_store.h"
+#include "platform/files/screen_saver_password.h"
 #include "tests/support/engine_run.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,8 +1,8 @@
 #include "wizard/core/saver_key_writers.h"
 
-#include "platform/message_box.h"
-#include "platform/number_text.h"
-#include "platform/profile_file.h"
+#include "platform/files/profile_file.h"
+#include "platform/forms/message_box.h"
+#include "platform/runtime/number_text.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/profile_keys.h"
 #include "saverlib/sound_sections.h"

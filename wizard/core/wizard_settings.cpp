@@ -1,6 +1,6 @@
 #include "wizard/core/wizard_settings.h"
 
-#include "platform/number_text.h"
+#include "platform/runtime/number_text.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/profile_keys.h"
 #include "saverlib/sound_sections.h"

@@ -1,9 +1,0 @@
-#include "platform/beep.h"
-
-#include <QApplication>
-
-namespace platform {
-
-void Beep() { QApplication::beep(); }
-
-}  // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/desktop/desktop_wallpaper.h"
+
+#include "platform/files/registry_store.h"
+#include "platform/runtime/process.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// How one layout is named to each desktop program.
+struct WallpaperLayout {
+    const char* pictureOption;  // gsettings
+    const char* fehOption;
+};
+
+constexpr WallpaperLayout kCentered{"centered", "--bg-center"};
+constexpr WallpaperLayout kTiled{"wallpaper", "--bg-tile"};
+constexpr WallpaperLayout kStretched{"stretched", "--bg-scale"};
+
+// A desktop whose background lives in gsettings.
+struct GsettingsDesktop {
+    std::array<const char*, 4> names;  // entries of XDG_CURRENT_DESKTOP that mean it
+    const char* schema;
+    const char* pictureKey;
+    bool pictureAsUri;           // else a plain path
+    const char* darkPictureKey;  // the picture of the dark style, where the desktop has one
+};
+
+constexpr GsettingsDesktop kGsettingsDesktops[] = {
+    {{"GNOME", "Unity", "Budgie", "Pantheon"}, "org.gnome.desktop.background", "picture-uri", true, "picture-uri-dark"},
+    {{"X-Cinnamon", "Cinnamon"}, "org.cinnamon.desktop.background", "picture-uri", true, nullptr},
+    {{"MATE"}, "org.mate.background", "picture-filename", false, nullptr},
+};
+
+// Desktops that cover the X root window with a background of their own, where feh would paint unseen.
+constexpr std::array<const char*, 4> kOtherDrawingDesktops = {"KDE", "XFCE", "LXQt", "LXDE"};
+
+// The entries of XDG_CURRENT_DESKTOP ("ubuntu:GNOME").
+QStringList CurrentDesktops() {
+    const char* current = std::getenv("XDG_CURRENT_DESKTOP");
+    return current ? QString::fromLocal8Bit(current).split(':', Qt::SkipEmptyParts) : QStringList();
+}
+
+bool NamesAny(const QStringList& desktops, const std::array<const char*, 4>& names) {
+    return std::any_of(names.begin(), names.end(), [&](const char* name) {
+        return name && desktops.contains(QLatin1String(name), Qt::CaseInsensitive);
+    });
+}
+
+const GsettingsDesktop* GsettingsDesktopOf(const QStringList& desktops) {
+    for (const GsettingsDesktop& desktop : kGsettingsDesktops)
+        if (NamesAny(desktops, desktop.names)) return &desktop;
+    return nullptr;
+}
+
+const WallpaperLayout& StoredLayout(const std::optional<RegistryKey>& key) {
+    if (!key) return kCentered;
+    if (key->QueryText("TileWallpaper") == "1") return kTiled;
+    if (key->QueryText("WallpaperStyle") == "2") return kStretched;
+    return kCentered;
+}
+
+// gsettings reads its value as GVariant text; a quoted string is never taken for anything else.
+std::string GVariantString(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\\' || c == '\'') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string FileUri(const std::string& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
+}
+
+// The exit status; nothing when the program could not be started (it is not installed).
+std::optional<int> RunToEnd(const std::vector<std::string>& argv) {
+    std::optional<ChildProcess> child = StartProcess(argv);
+    if (!child) return std::nullopt;
+    return child->Wait();
+}
+
+// Nothing when gsettings is not there; else whether the desktop took the picture.
+std::optional<bool> ApplyWithGsettings(const GsettingsDesktop& desktop, const std::string& path, const WallpaperLayout& layout) {
+    const auto set = [&](const char* key, std::string_view value) {
+        return RunToEnd({"gsettings", "set", desktop.schema, key, GVariantString(value)});
+    };
+    // The layout first, so that the new picture never shows in the old one.
+    const std::optional<int> layoutSet = set("picture-options", layout.pictureOption);
+    if (!layoutSet) return std::nullopt;
+    const std::string location = desktop.pictureAsUri ? FileUri(path) : path;
+    const bool taken = *layoutSet == 0 && set(desktop.pictureKey, location) == 0;
+    // Older releases have no dark-style picture; where the key is missing that set fails harmlessly.
+    if (taken && desktop.darkPictureKey) set(desktop.darkPictureKey, location);
+    return taken;
+}
+
+// feh paints the X root window, for window managers without a desktop of their own.
+std::optional<bool> ApplyWithFeh(const std::string& path, const WallpaperLayout& layout) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return std::nullopt;
+    const std::optional<int> status = RunToEnd({"feh", layout.fehOption, path});
+    if (!status) return std::nullopt;
+    return *status == 0;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+WallpaperResult SetDesktopWallpaper(const std::string& path) {
+    const std::string picture = path.empty() ? path : AbsolutePath(path);
+    std::optional<RegistryKey> key = RegistryKey::Open(kDesktopKeyPath);
+    if (key) key->SetText("Wallpaper", picture);
+    if (picture.empty()) return WallpaperResult::RecordedOnly;
+
+    const WallpaperLayout& layout = StoredLayout(key);
+    const QStringList desktops = CurrentDesktops();
+    std::optional<bool> taken;
+    if (const GsettingsDesktop* desktop = GsettingsDesktopOf(desktops))
+        taken = ApplyWithGsettings(*desktop, picture, layout);
+    else if (!NamesAny(desktops, kOtherDrawingDesktops))
+        taken = ApplyWithFeh(picture, layout);
+    if (!taken) return WallpaperResult::RecordedOnly;
+    return *taken ? WallpaperResult::Applied : WallpaperResult::ApplyFailed;
+}
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#include "platform/files/profile_document.h"
+
+#include <initializer_list>
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view Unquoted(std::string_view text) {
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+enum class LineKind { Other, Header, Key };
+
+struct ParsedLine : ProfileLine {
+    LineKind kind = LineKind::Other;
+    std::string_view name;  // the header's section name or the key, trimmed
+    std::string_view rest;  // a key line's text after its '='
+};
+
+// Walks the lines without copying them; a BOM at the start is not part of the first line's text.
+class LineScanner {
+public:
+    explicit LineScanner(std::string_view bytes)
+        : bytes_(bytes), next_(bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
+
+    bool Next(ParsedLine& line) {
+        if (next_ >= bytes_.size()) return false;
+        line.begin = next_;
+        const std::size_t newline = bytes_.find('\n', next_);
+        if (newline == std::string_view::npos) {
+            line.contentEnd = line.end = bytes_.size();
+        } else {
+            line.end = newline + 1;
+            line.contentEnd = newline > line.begin && bytes_[newline - 1] == '\r' ? newline - 1 : newline;
+        }
+        next_ = line.end;
+        Classify(Trimmed(bytes_.substr(line.begin, line.contentEnd - line.begin)), line);
+        return true;
+    }
+
+private:
+    static void Classify(std::string_view text, ParsedLine& line) {
+        line.kind = LineKind::Other;
+        if (text.empty() || text.front() == ';') return;
+        if (text.front() == '[') {
+            const std::size_t close = text.find(']');
+            if (close == std::string_view::npos) return;
+            line.kind = LineKind::Header;
+            line.name = Trimmed(text.substr(1, close - 1));
+            return;
+        }
+        const std::size_t equals = text.find('=');
+        if (equals == std::string_view::npos) return;
+        line.kind = LineKind::Key;
+        line.name = Trimmed(text.substr(0, equals));
+        line.rest = text.substr(equals + 1);
+    }
+
+    std::string_view bytes_;
+    std::size_t next_;
+};
+
+// New lines follow the file's own style, taken from its first line.
+std::string_view LineEndingOf(std::string_view bytes) {
+    const std::size_t newline = bytes.find('\n');
+    return newline != std::string_view::npos && newline > 0 && bytes[newline - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::string Spliced(std::string_view bytes, std::size_t from, std::size_t to, std::string_view insert) {
+    std::string result;
+    result.reserve(bytes.size() - (to - from) + insert.size());
+    result.append(bytes.substr(0, from)).append(insert).append(bytes.substr(to));
+    return result;
+}
+
+// Inserts whole lines at `at`, first ending an unterminated line there.
+std::string WithLinesAt(std::string_view bytes, std::size_t at, std::initializer_list<std::string_view> lines) {
+    const std::string_view ending = LineEndingOf(bytes);
+    std::string insert;
+    if (at > 0 && bytes[at - 1] != '\n') insert.append(ending);
+    for (std::string_view line : lines) insert.append(line).append(ending);
+    return Spliced(bytes, at, at, insert);
+}
+
+}  // namespace
+
+ProfileEntry FindProfileEntry(std::string_view bytes, std::string_view section, std::string_view key) {
+    ProfileEntry entry;
+    entry.sectionEnd = bytes.size();
+    if (section.empty()) return entry;
+    LineScanner lines(bytes);
+    ParsedLine line;
+    while (lines.Next(line)) {
+        if (line.kind == LineKind::Header && SameName(line.name, section)) {
+            entry.header = line;
+            break;
+        }
+    }
+    if (!entry.header) return entry;
+    entry.keyInsertAt = entry.header->end;
+    while (lines.Next(line)) {
+        if (line.kind == LineKind::Header) {
+            entry.sectionEnd = line.begin;
+            break;
+        }
+        if (line.kind != LineKind::Key) continue;
+        if (!key.empty() && SameName(line.name, key)) {
+            entry.keyLine = line;
+            entry.value = Unquoted(Trimmed(line.rest));
+            break;
+        }
+        entry.keyInsertAt = line.end;
+    }
+    return entry;
+}
+
+std::string ProfileWithValue(std::string_view bytes, std::string_view section, std::string_view key,
+                             std::string_view value) {
+    const ProfileEntry entry = FindProfileEntry(bytes, section, key);
+    std::string keyLine;
+    keyLine.append(key).append("=").append(value);
+    if (entry.keyLine) return Spliced(bytes, entry.keyLine->begin, entry.keyLine->contentEnd, keyLine);
+    if (entry.header) return WithLinesAt(bytes, entry.keyInsertAt, {keyLine});
+    std::string header;
+    header.append("[").append(section).append("]");
+    return WithLinesAt(bytes, bytes.size(), {header, keyLine});
+}
+
+std::string ProfileWithoutKey(std::string_view bytes, std::string_view section, std::string_view key) {
+    const ProfileEntry entry = FindProfileEntry(bytes, section, key);
+    if (!entry.keyLine) return std::string(bytes);
+    return Spliced(bytes, entry.keyLine->begin, entry.keyLine->end, {});
+}
+
+std::string ProfileWithoutSection(std::string_view bytes, std::string_view section) {
+    const ProfileEntry entry = FindProfileEntry(bytes, section, {});
+    if (!entry.header) return std::string(bytes);
+    return Spliced(bytes, entry.header->begin, entry.sectionEnd, {});
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/files/profile_file.h"
+
+#include "platform/files/file_names.h"
+#include "platform/files/profile_document.h"
+#include "platform/files/whole_file.h"
+
+namespace platform {
+
+namespace {
+
+// A line break or NUL would split the line or end the text early in every later reader.
+bool IsWritable(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+
+// At most limit bytes, cut before a UTF-8 character rather than inside it. Bytes that are not
+// UTF-8 (a lone continuation byte of another code page) are cut where the limit falls.
+std::string_view CutToLimit(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    const auto isContinuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    std::size_t cut = limit;
+    while (cut > 0 && limit - cut < 3 && isContinuation(cut)) --cut;
+    const bool atLeadByte = static_cast<unsigned char>(text[cut]) >= 0xC0;
+    return text.substr(0, atLeadByte ? cut : limit);
+}
+
+// Replaces the file with edit's result when that differs from what the file holds now.
+template <class Edit>
+bool RewriteProfile(const std::string& file, Edit edit) {
+    const std::string path = ResolveFileName(file);
+    const WholeFile current = ReadWholeFile(path);
+    if (current.state == WholeFile::State::Unreadable) return false;
+    const std::string edited = edit(std::string_view(current.bytes));
+    if (edited == current.bytes) return true;
+    return ReplaceFileAtomically(path, edited, current.permissions);
+}
+
+}  // namespace
+
+std::string ReadProfileString(std::string_view section, std::string_view key, std::size_t bufferSize,
+                              const std::string& file) {
+    if (bufferSize <= 1) return {};
+    const WholeFile current = ReadWholeFile(ResolveFileName(file));
+    return std::string(CutToLimit(FindProfileEntry(current.bytes, section, key).value, bufferSize - 1));
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& file) {
+    if (section.empty() || key.empty() || !IsWritable(section) || !IsWritable(key) || !IsWritable(value))
+        return false;
+    return RewriteProfile(file, [&](std::string_view bytes) { return ProfileWithValue(bytes, section, key, value); });
+}
+
+bool DeleteProfileKey(std::string_view section, std::string_view key, const std::string& file) {
+    return RewriteProfile(file, [&](std::string_view bytes) { return ProfileWithoutKey(bytes, section, key); });
+}
+
+bool DeleteProfileSection(std::string_view section, const std::string& file) {
+    return RewriteProfile(file, [&](std::string_view bytes) { return ProfileWithoutSection(bytes, section); });
+}
+
+}  // namespace platform

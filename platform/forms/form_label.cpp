@@ -1,0 +1,63 @@
+#include "platform/forms/form_label.h"
+
+#include "platform/forms/twips.h"
+
+#include <QMouseEvent>
+
+namespace platform {
+
+QString CaptionDisplayText(const QString& caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) {
+            shown += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+            shown += QLatin1Char('&');
+            ++i;
+        }
+    }
+    return shown;
+}
+
+FormLabel::FormLabel(QWidget* parent, const QString& name, int leftTwips, int topTwips) : QLabel(parent) {
+    setObjectName(name);
+    // Plain text: no markup in a caption is ever interpreted.
+    setTextFormat(Qt::PlainText);
+    setAttribute(Qt::WA_TranslucentBackground);
+    move(TwipsToPixels(leftTwips), TwipsToPixels(topTwips));
+}
+
+void FormLabel::SetCaption(const QString& caption) {
+    caption_ = caption;
+    setText(CaptionDisplayText(caption));
+    adjustSize();
+}
+
+void FormLabel::SetLeftTwips(int twips) { move(TwipsToPixels(twips), y()); }
+int FormLabel::LeftTwips() const { return PixelsToTwips(x()); }
+int FormLabel::TopTwips() const { return PixelsToTwips(y()); }
+int FormLabel::WidthTwips() const { return PixelsToTwips(width()); }
+int FormLabel::HeightTwips() const { return PixelsToTwips(height()); }
+
+void FormLabel::SetForeColor(QColor color) {
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, color);
+    setPalette(colors);
+}
+
+void FormLabel::SetUnderline(bool on) {
+    QFont shape = font();
+    shape.setUnderline(on);
+    setFont(shape);
+    adjustSize();
+}
+
+void FormLabel::SetHandPointer() { setCursor(Qt::PointingHandCursor); }
+
+void FormLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
+}
+
+}  // namespace platform

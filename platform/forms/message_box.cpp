@@ -1,0 +1,76 @@
+#include "platform/forms/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+MessageResponder responder;  // the test seam of this facility
+
+QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::Ok: return QMessageBox::Ok;
+        case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon IconOf(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::None: return QMessageBox::NoIcon;
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::Warning: return QMessageBox::Warning;
+        case MessageIcon::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// What Escape or closing the box answers: Cancel where the box has one, else No, else its one button.
+QMessageBox::StandardButton EscapeButtonOf(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::Ok: return QMessageBox::Ok;
+        case MessageButtons::YesNo: return QMessageBox::No;
+        case MessageButtons::OkCancel:
+        case MessageButtons::YesNoCancel:
+        case MessageButtons::RetryCancel: return QMessageBox::Cancel;
+    }
+    return QMessageBox::Cancel;
+}
+
+MessageResult ResultOf(QMessageBox::StandardButton button) {
+    switch (button) {
+        case QMessageBox::Ok: return MessageResult::Ok;
+        case QMessageBox::Yes: return MessageResult::Yes;
+        case QMessageBox::No: return MessageResult::No;
+        case QMessageBox::Retry: return MessageResult::Retry;
+        default: return MessageResult::Cancel;
+    }
+}
+
+}  // namespace
+
+MessageResult ShowMessage(const std::string& text, MessageButtons buttons, MessageIcon icon, const std::string& title) {
+    MessageRequest request{text, title, buttons, icon};
+    // The display name falls back to the application name when none was set.
+    if (request.title.empty()) request.title = QGuiApplication::applicationDisplayName().toStdString();
+    if (responder) return responder(request);
+
+    QMessageBox box(IconOf(icon), QString::fromStdString(request.title), QString::fromStdString(text), ButtonsOf(buttons),
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(EscapeButtonOf(buttons));
+    box.exec();
+    // A box that ends without a click (closed by the window manager) answers as Escape does.
+    const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+    return ResultOf(clicked == QMessageBox::NoButton ? EscapeButtonOf(buttons) : clicked);
+}
+
+void SetMessageResponder(MessageResponder answer) { responder = std::move(answer); }
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/forms/password_prompt_window.h"
+
+#include "platform/desktop/saver_running.h"
+#include "platform/files/screen_saver_password.h"
+#include "platform/forms/ok_cancel_buttons.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace platform {
+
+PasswordPromptWindow::PasswordPromptWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Screen Saver");
+    password_ = new QLineEdit(this);
+    password_->setObjectName("Password");
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setMinimumWidth(220);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Type your screen saver password:", this));
+    layout->addWidget(password_);
+    layout->addWidget(OkCancelButtons(this, [this] { Confirm(); }));
+    password_->setFocus();
+}
+
+void PasswordPromptWindow::Confirm() {
+    const bool right = VerifyScreenSaverPassword(password_->text().toStdString());
+    password_->clear();  // the typed text stays in the window no longer than needed
+    if (right)
+        accept();
+    else
+        reject();
+}
+
+bool AskScreenSaverPassword(QWidget* owner) {
+    PasswordPromptWindow window(owner);
+    const ScreenSaverGrabLoan loan(owner, &window);
+    return window.exec() == QDialog::Accepted;
+}
+
+}  // namespace platform

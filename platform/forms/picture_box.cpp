@@ -1,0 +1,112 @@
+#include "platform/forms/picture_box.h"
+
+#include "platform/files/picture_file.h"
+#include "platform/forms/twips.h"
+
+#include <QPainter>
+#include <cstring>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+QImage FilledImage(QSize size, QRgb color) {
+    if (size.isEmpty()) return {};
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+}  // namespace
+
+PictureBox::PictureBox(const PictureBoxDesign& design)
+    : AutoSize(design.AutoSize), AutoRedraw(design.AutoRedraw), Visible(design.Visible), backColor_(design.BackColor) {}
+
+std::int32_t PictureBox::Width() const { return PixelsToTwips(ScaleWidth()); }
+
+std::int32_t PictureBox::Height() const { return PixelsToTwips(ScaleHeight()); }
+
+void PictureBox::SetSize(std::int32_t widthTwips, std::int32_t heightTwips) {
+    const QSize size(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    if (size == size_) return;
+    size_ = size;
+    if (image_.isNull()) return;
+    const QImage old = image_;
+    image_ = FilledImage(size_, backColor_);
+    PaintPicture(old, 0, 0);
+}
+
+void PictureBox::SetBackColor(QRgb color) {
+    backColor_ = color;
+    Cls();
+}
+
+void PictureBox::Cls() {
+    // A picture that covers the whole box is the cleared drawing itself, shared and not copied.
+    if (!picture_.isNull() && picture_.size() == size_) {
+        image_ = picture_;
+        return;
+    }
+    image_ = QImage();
+    PaintPicture(picture_, 0, 0);
+}
+
+void PictureBox::SetPicture(const QImage& picture) {
+    picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
+    if (AutoSize && !picture_.isNull()) size_ = picture_.size();
+    Cls();
+}
+
+bool PictureBox::LoadPicture(const std::string& path) {
+    if (path.empty()) {
+        SetPicture({});
+        return true;
+    }
+    const std::optional<QImage> picture = ReadPicture(path);
+    if (!picture) return false;
+    SetPicture(*picture);
+    return true;
+}
+
+const QImage& PictureBox::Image() const { return Surface(); }
+
+QImage& PictureBox::Surface() const {
+    if (image_.isNull()) image_ = FilledImage(size_, backColor_);
+    return image_;
+}
+
+void PictureBox::PaintPicture(const QImage& source, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0 || source.isNull()) return;
+    if (source.size() == QSize(width, height)) return PaintPicture(source, x, y);
+    PaintPicture(source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), x, y);
+}
+
+void PictureBox::PaintPicture(const QImage& source, int x, int y) {
+    if (source.isNull() || Surface().isNull()) return;
+    const QImage kept = source;  // source may be this box's own drawing, which painting detaches
+    QPainter painter(&image_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(x, y, kept);
+}
+
+void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, int width, int height, int x, int y) {
+    if (width <= 0 || height <= 0) return;
+    // A copy, not a reference: when source is this box, writing below detaches the drawing from it.
+    const QImage from = source.Image();
+    if (from.isNull() || Surface().isNull()) return;
+    const QPoint shift(x - sourceX, y - sourceY);
+    const QRect area = QRect(x, y, width, height) & image_.rect() & from.rect().translated(shift);
+    if (area.isEmpty()) return;
+    // Both drawings are 32-bit: a row of the rectangle is one block of memory.
+    const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
+    const qsizetype fromStride = from.bytesPerLine();
+    const qsizetype toStride = image_.bytesPerLine();
+    const uchar* fromRow = from.constBits() + (area.top() - shift.y()) * fromStride + (area.left() - shift.x()) * 4;
+    uchar* toRow = image_.bits() + area.top() * toStride + area.left() * 4;
+    for (int row = 0; row < area.height(); ++row, fromRow += fromStride, toRow += toStride) {
+        std::memcpy(toRow, fromRow, rowBytes);
+    }
+}
+
+}  // namespace platform

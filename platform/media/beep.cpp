@@ -1,0 +1,9 @@
+#include "platform/media/beep.h"
+
+#include <QApplication>
+
+namespace platform {
+
+void Beep() { QApplication::beep(); }
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#include "platform/runtime/event_scheduler.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+namespace {
+
+// The wrapper that tells the scheduler when a spawned task has ended.
+Task RunToEnd(Task task, bool& finished, std::function<void()> onDone) {
+    co_await task;
+    finished = true;
+    if (onDone) onDone();
+}
+
+}  // namespace
+
+EventScheduler::EventScheduler(ManualClock* virtualClock) : virtualClock_(virtualClock) {
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    connect(&wake_, &QTimer::timeout, this, [this] { RunDue(); });
+}
+
+EventScheduler::~EventScheduler() {
+    // Waiting tasks hold no further claim once their wake-ups are gone.
+    queue_.clear();
+    deadlines_.clear();
+    spawned_.clear();
+}
+
+EventScheduler::Hold::~Hold() {
+    if (--scheduler_.holds_ == 0) scheduler_.Rearm();
+}
+
+EventScheduler::Milliseconds EventScheduler::Now() const {
+    return virtualClock_ ? virtualClock_->Elapsed() : CurrentClock().Elapsed();
+}
+
+EventScheduler::Id EventScheduler::After(Milliseconds delay, std::function<void()> action) {
+    const Id id = ++lastId_;
+    const Milliseconds deadline = Now() + std::max(delay, Milliseconds(0));
+    queue_.emplace(Key{deadline, id}, std::move(action));
+    deadlines_.emplace(id, deadline);
+    Rearm();
+    return id;
+}
+
+void EventScheduler::Cancel(Id id) {
+    const auto found = deadlines_.find(id);
+    if (found == deadlines_.end()) return;
+    queue_.erase(Key{found->second, id});
+    deadlines_.erase(found);
+    Rearm();
+}
+
+void EventScheduler::Spawn(Task task, std::function<void()> onDone) {
+    Spawned& entry = spawned_.emplace_back();
+    entry.task = RunToEnd(std::move(task), entry.finished, std::move(onDone));
+    entry.task.Start();
+    DropFinishedTasks();
+}
+
+void EventScheduler::DropFinishedTasks() {
+    spawned_.remove_if([](const Spawned& entry) { return entry.finished && entry.task.Done(); });
+}
+
+bool EventScheduler::RunOne(Milliseconds dueBy, Id newestAllowed) {
+    for (auto it = queue_.begin(); it != queue_.end() && it->first.first <= dueBy; ++it) {
+        if (it->first.second > newestAllowed) continue;
+        std::function<void()> action = std::move(it->second);
+        deadlines_.erase(it->first.second);
+        queue_.erase(it);
+        action();
+        return true;
+    }
+    return false;
+}
+
+void EventScheduler::RunDue() {
+    if (holds_ > 0) return;
+    // What the actions schedule for now waits for the next turn, so events come in between.
+    const Milliseconds now = Now();
+    const Id newest = lastId_;
+    while (holds_ == 0 && RunOne(now, newest)) {
+    }
+    DropFinishedTasks();
+    Rearm();
+}
+
+void EventScheduler::Rearm() {
+    if (virtualClock_ || holds_ > 0 || queue_.empty()) {
+        wake_.stop();
+        return;
+    }
+    const Milliseconds wait = std::max(queue_.begin()->first.first - Now(), Milliseconds(0));
+    wake_.start(static_cast<int>(std::min<Milliseconds::rep>(wait.count(), 24 * 3600 * 1000)));
+}
+
+void EventScheduler::RunFor(Milliseconds span) {
+    if (!virtualClock_) return;  // real time runs by itself
+    const Milliseconds end = Now() + span;
+    for (;;) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (holds_ > 0 || queue_.empty() || queue_.begin()->first.first > end) break;
+        const Milliseconds next = queue_.begin()->first.first;
+        if (next > Now()) virtualClock_->Advance(next - Now());
+        RunOne(Now(), lastId_);
+        DropFinishedTasks();
+    }
+    if (end > Now()) virtualClock_->Advance(end - Now());
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#include "saver/show/transitions/animation_support.h"
+
+#include "platform/forms/twips.h"
+#include "platform/runtime/rounding.h"
+#include "saver/show/transitions/step_delay.h"
+#include "saverlib/picture_fitting.h"
+#include "saverlib/random_numbers.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <limits>
+
+namespace show {
+
+void SetFormSize(TransitionState& state, QSize pixels) {
+    if (state.FormSurface.size() == pixels) return;
+    state.FormSurface = pixels.isEmpty() ? QImage() : QImage(pixels, QImage::Format_RGB32);
+    state.FormSurface.fill(kBlack);
+}
+
+QSize ScreenTwips(const TransitionScope& scope) {
+    const QSize pixels = ScreenPixels(scope);
+    return {platform::PixelsToTwips(pixels.width()), platform::PixelsToTwips(pixels.height())};
+}
+
+int PixelOfTwips(double twips) { return platform::NearestLong(twips / platform::kTwipsPerPixel); }
+
+void RepaintForm(TransitionScope& scope) {
+    scope.state.FormSurface.fill(kBlack);
+    ShowFrame(scope);
+}
+
+void CopyToForm(TransitionScope& scope, const platform::PictureBox& source, QRect from, QPoint at) {
+    QImage& surface = scope.state.FormSurface;
+    if (surface.isNull() || from.isEmpty() || source.Image().isNull()) return;
+    QPainter painter(&surface);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(at, source.Image(), from);
+}
+
+void CopyFrameToForm(TransitionScope& scope, const platform::PictureBox& strip, int index, QPoint at) {
+    const auto i = static_cast<std::size_t>(index);
+    const TransitionState& state = scope.state;
+    CopyToForm(scope, strip, QRect(state.FrameLeft[i], 0, state.FrameWidth[i], state.FrameHeight[i]), at);
+}
+
+void EraseOnForm(TransitionScope& scope, QRect box) {
+    QImage& surface = scope.state.FormSurface;
+    if (surface.isNull() || box.isEmpty()) return;
+    QPainter painter(&surface);
+    painter.fillRect(box, kBlack);
+}
+
+void StartAnimation(TransitionScope& scope, platform::FormTimer& timer, platform::Task (*tick)(TransitionScope&)) {
+    timer.SetHandler([&scope, tick] { return tick(scope); });
+    timer.SetEnabled(true);
+}
+
+std::int16_t RandomWithin(saver::RandomState& random, std::int16_t lo, std::int32_t hi) {
+    const std::int32_t held = std::clamp<std::int32_t>(hi, lo, std::numeric_limits<std::int16_t>::max());
+    return saver::RandomBetween(random, lo, static_cast<std::int16_t>(held));
+}
+
+void SizeStrip(TransitionScope& scope, platform::PictureBox& strip, std::span<const StripFrame> frames,
+               std::int32_t pictureWidth, std::int32_t pictureHeight) {
+    TransitionState& state = scope.state;
+    std::int32_t left = 0;
+    std::int32_t height = 0;
+    for (const StripFrame& frame : frames) {
+        std::int32_t boxWidth = frame.boxWidth;
+        std::int32_t boxHeight = frame.boxHeight;
+        std::int32_t width = pictureWidth;
+        std::int32_t tall = pictureHeight;
+        const saver::FittedSize fitted = saver::FitToBox(boxWidth, boxHeight, width, tall);
+        const auto i = static_cast<std::size_t>(frame.index);
+        state.FrameWidth[i] = platform::TwipsToPixels(fitted.width);
+        state.FrameHeight[i] = platform::TwipsToPixels(fitted.height);
+        state.FrameLeft[i] = left;
+        state.LevelCount[i] = 0;
+        left += state.FrameWidth[i];
+        height = std::max(height, state.FrameHeight[i]);
+    }
+    // Sized once for all the frames: growing it frame by frame would copy the strip each time.
+    strip.SetSize(platform::PixelsToTwips(left), platform::PixelsToTwips(height));
+}
+
+void DrawStripFrame(TransitionScope& scope, platform::PictureBox& strip, const QImage& picture, int index) {
+    const auto i = static_cast<std::size_t>(index);
+    const TransitionState& state = scope.state;
+    strip.PaintPicture(picture, state.FrameLeft[i], 0, state.FrameWidth[i], state.FrameHeight[i]);
+}
+
+}  // namespace show
