@@ -3,6 +3,7 @@
 #include "platform/files/drives.h"
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
+#include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_dir_list.h"
 #include "platform/forms/form_drive_list.h"
 #include "platform/forms/form_file_list.h"
@@ -17,7 +18,6 @@
 #include "saverlib/sound_sections.h"
 #include "saverlib/text_routines.h"
 
-#include <QComboBox>
 #include <QFrame>
 
 namespace dialogs {
@@ -113,9 +113,7 @@ void ConfSound::BuildFileChooser() {
     connect(Dir1, &platform::FormDirList::Change, this, &ConfSound::ChangeFolder);
 
     Label3 = MakeLabel(this, "Label3", "List Files of &Type:", kRightColumn, 3660);
-    FileTypes = new QComboBox(this);
-    FileTypes->setObjectName("FileTypes");
-    platform::PlaceInTwips(FileTypes, kRightColumn, 3900, kListWidth, kComboHeight);
+    FileTypes = new platform::FormComboBox(this, "FileTypes", kRightColumn, 3900, kListWidth, kComboHeight);
     Label6 = MakeLabel(this, "Label6", "Dri&ves:", kDirColumn, 3660);
     Drive1 = new platform::FormDriveList(this, "Drive1", kDirColumn, 3900, kListWidth, kComboHeight);
     connect(Drive1, &platform::FormDriveList::Change, this, &ConfSound::ChangeDrive);
@@ -131,9 +129,9 @@ void ConfSound::BuildFileChooser() {
 void ConfSound::LoadConfSound() {
     saver::SaverContext& saver = context_.saver;
     platform::CentreOnScreen(this);
-    FileTypes->addItem(kSoundTypes);
-    FileTypes->setCurrentIndex(0);
-    File1->SetPattern(saver::FilePatternOfType(FileTypes->currentText().toStdString()));
+    FileTypes->AddItem(kSoundTypes);
+    FileTypes->SetListIndex(0);
+    File1->SetPattern(saver::FilePatternOfType(FileTypes->Text().toStdString()));
 
     std::string path;
     saver::ReadImageSound(saver, saver.settings.WindowsDir, kNoImageName, path);

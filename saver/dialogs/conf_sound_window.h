@@ -7,12 +7,12 @@
 
 #include <string>
 
-class QComboBox;
 class QFrame;
 
 namespace platform {
 class FormButton;
 class FormCheckBox;
+class FormComboBox;
 class FormDirList;
 class FormDriveList;
 class FormFileList;
@@ -46,7 +46,7 @@ public:
     platform::FormFileList* File1 = nullptr;
     platform::FormDirList* Dir1 = nullptr;
     platform::FormLabel* Label3 = nullptr;
-    QComboBox* FileTypes = nullptr;
+    platform::FormComboBox* FileTypes = nullptr;
     platform::FormLabel* Label6 = nullptr;
     platform::FormDriveList* Drive1 = nullptr;
     platform::FormButton* Command1 = nullptr;
