@@ -21,6 +21,10 @@ class FormOptionButton;
 class FormTextBox;
 }  // namespace platform
 
+namespace saver {
+class FileChooser;
+}  // namespace saver
+
 namespace dialogs {
 
 class ConfSound : public platform::FormWindow {
@@ -51,6 +55,7 @@ public:
     platform::FormDriveList* Drive1 = nullptr;
     platform::FormButton* Command1 = nullptr;
     platform::FormButton* Command2 = nullptr;
+    saver::FileChooser* Chooser = nullptr;  // Drive1, Dir1, File1 and FileTypes together
 
 protected:
     void OnUnload() override;
@@ -62,8 +67,7 @@ private:
     void ShowFolderCaption();
     void ApplySoundPathRule();
     void PickSoundFile();
-    void ChangeFolder();
-    void ChangeDrive();
+    void SayDriveChangeFailed();
     void PlayChosenSound();
     void StopChosenSound();
     void SaveSoundChoice();

@@ -12,6 +12,7 @@
 #include "platform/media/beep.h"
 #include "saverlib/chooser_paths.h"
 #include "saverlib/desktop_registry.h"
+#include "saverlib/forms/file_chooser.h"
 #include "saverlib/forms/preview_pane.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/wallpaper.h"
@@ -75,6 +76,7 @@ SelDir::SelDir(DialogContext& context)
     File2 = new platform::FormFileList(this, "File2", kMargin, 630, 2940, 2985);
     File2->SetPattern(kPicturePattern);
     connect(File2, &platform::FormFileList::Click, this, &SelDir::PickPicture);
+    Chooser = new saver::FileChooser(this, nullptr, nullptr, File2);
 
     Frame2 = new saver::PreviewPane(this, "Frame2", QString(), kRightColumn, kMargin - 60, kFrameWidth, kFrameHeight, kPictTemp);
     Picture1 = Frame2->Picture1();
@@ -111,9 +113,9 @@ void SelDir::LoadSelDir() {
     saver::SettingsState& settings = context_.saver.settings;
     // A folder that cannot be listed now may be back later: only this list falls back, the
     // image folder stays as set.
-    if (!File2->SetPath(settings.ImageDir)) {
+    if (!Chooser->SetFolder(settings.ImageDir)) {
         platform::ShowMessage(settings.ImageDir + " can not be accessed; using " + settings.WindowsDir);
-        File2->SetPath(settings.WindowsDir);
+        Chooser->SetFolder(settings.WindowsDir);
     }
     platform::CentreOnScreen(this);
 
@@ -129,15 +131,15 @@ bool SelDir::event(QEvent* event) {
     return FormWindow::event(event);
 }
 
-void SelDir::ShowFolderCaption() { SelDirName->SetCaption(Text(saver::ShortFolderCaption(File2->Path()))); }
+void SelDir::ShowFolderCaption() { SelDirName->SetCaption(Text(saver::ShortFolderCaption(Chooser->Folder()))); }
 
 void SelDir::PickPicture() {
-    if (File2->ListIndex() < 0) return;
-    if (Frame2->ShowImagePreview(SelectedPicturePath())) Command3->setEnabled(true);
+    const std::string path = Chooser->SelectedFile();
+    if (!path.empty() && Frame2->ShowImagePreview(path)) Command3->setEnabled(true);
 }
 
 void SelDir::CreateWallpaper() {
-    const std::string path = SelectedPicturePath();
+    const std::string path = Chooser->SelectedFile();
     SetHourglass(true);
     const QScreen* shown = screen();
     const QSize screenSize = shown ? shown->geometry().size() : QSize();
@@ -173,8 +175,6 @@ void SelDir::SaveWallpaperOptions() {
     saver::WriteWPEnlargeFlag(settings);
     Unload();
 }
-
-std::string SelDir::SelectedPicturePath() const { return saver::FileInFolder(File2->Path(), File2->FileName()); }
 
 std::string SelDir::WallpaperStyle() const { return TiledCheck->Value() == 1 ? "Tile" : "Center"; }
 

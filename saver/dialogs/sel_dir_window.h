@@ -17,6 +17,7 @@ class FormLabel;
 }  // namespace platform
 
 namespace saver {
+class FileChooser;
 class PreviewPane;
 }  // namespace saver
 
@@ -42,6 +43,7 @@ public:
     platform::FormButton* ClearWP = nullptr;
     platform::FormButton* Command1 = nullptr;
     platform::FormButton* Command2 = nullptr;
+    saver::FileChooser* Chooser = nullptr;  // File2 alone
 
 protected:
     bool event(QEvent* event) override;
@@ -53,7 +55,6 @@ private:
     void CreateWallpaper();
     void ClearWallpaper();
     void SaveWallpaperOptions();
-    std::string SelectedPicturePath() const;
     std::string WallpaperStyle() const;
 
     DialogContext& context_;
