@@ -57,7 +57,9 @@ void NextImage(SaverContext& context, std::string& name) {
         name = images.Names[images.Position];
         return;
     }
-    if (images.Position >= images.ImageCount) images.Position = context.settings.SkipTitleImage != 0 ? 1 : 0;
+    // A single file is no title: it is shown again rather than the empty entry after it.
+    if (images.Position >= images.ImageCount)
+        images.Position = context.settings.SkipTitleImage != 0 && images.ImageCount > 1 ? 1 : 0;
     name = images.Names[images.Position];
     ++images.Position;
 }
