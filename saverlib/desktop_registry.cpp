@@ -2,6 +2,7 @@
 
 #include "platform/files/registry_store.h"
 #include "platform/forms/message_box.h"
+#include "platform/runtime/error_line.h"
 #include "platform/runtime/number_text.h"
 
 #include <optional>
@@ -14,12 +15,22 @@ namespace {
 // The value is read into a buffer of this many bytes, its terminating NUL included.
 constexpr std::size_t kLayoutBufferSize = 255;
 
+// The store is left as it is while it cannot be read, so it never turns into fresh values.
+void SayStoreNotRead(DesktopState& desktop, const std::string& boxText) {
+    if (!desktop.StoreFailureReported) {
+        desktop.StoreFailureReported = true;
+        platform::ReportErrorLine("cannot read the desktop settings in " + platform::RegistryStorePath() +
+                                  "; the file is left as it is");
+    }
+    if (desktop.StoreFailureInBox) platform::ShowMessage(boxText);
+}
+
 }  // namespace
 
 DesktopValueRead ReadScreenSavePassword(DesktopState& desktop) {
     const std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
     if (!key) {
-        platform::ShowMessage(std::string("Failed to Open Registry Key ") + platform::kDesktopKeyPath + "ScreenSaveUsePassword");
+        SayStoreNotRead(desktop, std::string("Failed to Open Registry Key ") + platform::kDesktopKeyPath + "ScreenSaveUsePassword");
         return DesktopValueRead::KeyNotOpened;
     }
     const std::optional<std::string> text = key->QueryText("ScreenSaveUsePassword");
@@ -29,7 +40,7 @@ DesktopValueRead ReadScreenSavePassword(DesktopState& desktop) {
     }
     const std::optional<std::int32_t> value = platform::TextToLong(*text);
     if (!value) {
-        platform::ShowMessage("Failed to read ScreenSaveUsePassword");
+        SayStoreNotRead(desktop, "Failed to read ScreenSaveUsePassword");
         return DesktopValueRead::ValueNotRead;
     }
     desktop.ScreenSaveUsePassword = *value;
@@ -39,12 +50,12 @@ DesktopValueRead ReadScreenSavePassword(DesktopState& desktop) {
 DesktopValueRead ReadTileWallpaper(DesktopState& desktop) {
     const std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
     if (!key) {
-        platform::ShowMessage(std::string("Faile to Open Registry: HKEY_CURRENT_USER\\") + platform::kDesktopKeyPath);
+        SayStoreNotRead(desktop, std::string("Faile to Open Registry: HKEY_CURRENT_USER\\") + platform::kDesktopKeyPath);
         return DesktopValueRead::KeyNotOpened;
     }
     const std::optional<std::string> text = key->QueryText("TileWallpaper");
     if (text && text->size() + 1 > kLayoutBufferSize) {
-        platform::ShowMessage("Failed to read Layout");
+        SayStoreNotRead(desktop, "Failed to read Layout");
         return DesktopValueRead::ValueNotRead;
     }
     desktop.TileWallpaperValue = text ? platform::TextToInteger(*text).value_or(0) : 0;

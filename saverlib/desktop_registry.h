@@ -8,8 +8,8 @@ namespace saver {
 
 enum class DesktopValueRead {
     Read,          // the variable holds the value; a missing value reads as 0
-    KeyNotOpened,  // the store could not be opened: message shown, the variable kept its value
-    ValueNotRead,  // the value is there but unusable: message shown, the variable kept its value
+    KeyNotOpened,  // the store could not be opened: said as DesktopState tells, the variable kept its value
+    ValueNotRead,  // the value is there but unusable: said as DesktopState tells, the variable kept its value
 };
 
 // Sets ScreenSaveUsePassword. Anything but Read means the switch is unknown: a caller that

@@ -15,12 +15,21 @@ namespace saver {
 namespace {
 
 
-bool IsImageFileName(std::string_view name) {
-    constexpr std::array<std::string_view, 6> kExtensions = {".JPG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"};
-    if (name.size() < 4) return false;
+// The last four characters upper-cased; empty for a shorter name.
+std::string UpperEnding(std::string_view name) {
+    if (name.size() < 4) return {};
     std::string tail(name.substr(name.size() - 4));
     for (char& c : tail) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return std::find(kExtensions.begin(), kExtensions.end(), tail) != kExtensions.end();
+    return tail;
+}
+
+template <std::size_t N>
+bool EndsInOneOf(std::string_view name, const std::array<std::string_view, N>& extensions) {
+    return std::find(extensions.begin(), extensions.end(), UpperEnding(name)) != extensions.end();
+}
+
+bool IsImageFileName(std::string_view name) {
+    return EndsInOneOf<6>(name, {".JPG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"});
 }
 
 // Names that are not valid UTF-8 can meet in one UTF-16 form; their bytes then keep the order total.
@@ -31,6 +40,8 @@ bool SortsBefore(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+bool IsVideoName(std::string_view name) { return EndsInOneOf<3>(name, {".AVI", ".MOV", ".MPG"}); }
 
 void NextImage(SaverContext& context, std::string& name) {
     ImageListState& images = context.images;
@@ -57,7 +68,9 @@ void NextImage(SaverContext& context, std::string& name) {
         name = images.Names[images.Position];
         return;
     }
-    if (images.Position >= images.ImageCount) images.Position = context.settings.SkipTitleImage != 0 ? 1 : 0;
+    // A single file is no title: it is shown again rather than the empty entry after it.
+    if (images.Position >= images.ImageCount)
+        images.Position = context.settings.SkipTitleImage != 0 && images.ImageCount > 1 ? 1 : 0;
     name = images.Names[images.Position];
     ++images.Position;
 }

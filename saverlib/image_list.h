@@ -5,11 +5,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace saver {
 
 // ImgOrder: 1 in name order, 2 at random.
 inline constexpr std::int16_t kRandomOrder = 2;
+
+// A video clip: a name ending ".AVI", ".MOV" or ".MPG" in any case. The list's other files are
+// pictures.
+bool IsVideoName(std::string_view name);
 
 // The bare name of the next file to show (callers put ImageDir in front); builds the list on the
 // first call.

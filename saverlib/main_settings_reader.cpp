@@ -31,9 +31,10 @@ void ReadMainSettings(SaverContext& context, const std::string& dir) {
     SettingsState& s = context.settings;
     const std::string file = SettingsFileName(s, dir);
     const auto text = [&](const char* key) { return ReadKeyText(file, kMainSection, key); };
+    const auto path = [&](const char* key) { return ReadKeyPath(file, kMainSection, key); };
     const auto integer = [&](const char* key, std::int16_t fallback) { return ReadKeyInteger(file, kMainSection, key, fallback); };
 
-    s.HomeDir = text("HomeDir");
+    s.HomeDir = path("HomeDir");
     s.LeftLabel = text("LeftLabel");
     s.RightLabel = text("RightLabel");
     ReadKeptInteger(file, "CapCode", s.CapCode);
@@ -42,13 +43,12 @@ void ReadMainSettings(SaverContext& context, const std::string& dir) {
     ReadUserRecord(context.user, s);
 
     ReadImagesLocation(s, dir);
-    if (!s.ImagesLocation.empty()) {
-        s.ImageDir = s.ImagesLocation;
-        if (s.ImageDir.back() != platform::kPathSeparator) s.ImageDir += platform::kPathSeparator;
-    } else {
-        s.ImageDir = text("ImgDir");
-        if (s.ImageDir.empty()) s.ImageDir = s.WindowsDir;
-    }
+    // Picture paths are the folder and a name joined, so the folder always ends in the separator.
+    s.ImageDir = !s.ImagesLocation.empty() ? s.ImagesLocation : path("ImgDir");
+    if (s.ImageDir.empty())
+        s.ImageDir = s.WindowsDir;
+    else if (s.ImageDir.back() != platform::kPathSeparator)
+        s.ImageDir += platform::kPathSeparator;
 
     s.SeOption = integer("SeOption", 2);
     if (!IsEffectChoice(s.SeOption)) s.SeOption = 2;
@@ -64,20 +64,20 @@ void ReadMainSettings(SaverContext& context, const std::string& dir) {
     s.OsVer = text("OSVER");
     s.IntUpdateFlag = integer("IntUpdateFlag", 0);
     s.DisableIntUpdate = integer("DisableIntUpdate", 0);
-    s.IntUpdateLoc = text("IntUpdateLoc");
+    s.IntUpdateLoc = path("IntUpdateLoc");
     s.IntUpdateFreq = integer("IntUpdateFreq", 1);
     s.IntUpdWait = integer("IntUpdWait", 2);
     s.IntUpdateDate = text("IntUpdateDate");
     s.HideUpdateUrl = integer("HideUpdateUrl", 0);
     s.VideoReversePlay = integer("VideoReversePlay", 0);
     s.SkipTitleImage = integer("SkipTitleImage", 0);
-    s.FlashFileName = text("FlashFileName");
+    s.FlashFileName = path("FlashFileName");
     s.FlashMode = s.FlashFileName.empty() ? 0 : -1;
     s.HideEffectsList = integer("HideEffectsList", 0);
 }
 
 void ReadImagesLocation(SettingsState& settings, const std::string& dir) {
-    settings.ImagesLocation = ReadKeyText(SettingsFileName(settings, dir), kMainSection, "SSImagesLocation");
+    settings.ImagesLocation = ReadKeyPath(SettingsFileName(settings, dir), kMainSection, "SSImagesLocation");
 }
 
 void ReadEffectFlags(SettingsState& settings) {
@@ -112,7 +112,7 @@ void ReadWPEnlargeFlag(SettingsState& settings) {
 
 void ReadLogSettings(SettingsState& settings, const std::string& dir) {
     const std::string file = SettingsFileName(settings, dir);
-    settings.LogDirPath = ReadKeyText(file, kMainSection, "LogDirPath");
+    settings.LogDirPath = ReadKeyPath(file, kMainSection, "LogDirPath");
     settings.LogOption = ReadKeyInteger(file, kMainSection, "LogOption", 0);
 }
 

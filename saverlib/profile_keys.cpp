@@ -5,10 +5,16 @@
 #include "platform/runtime/number_text.h"
 #include "saverlib/text_routines.h"
 
+#include <limits>
+
 namespace saver {
 
 std::string ReadKeyText(const std::string& file, std::string_view section, std::string_view key) {
     return TrimAtNull(platform::ReadProfileString(section, key, kKeyBufferSize, file));
+}
+
+std::string ReadKeyPath(const std::string& file, std::string_view section, std::string_view key) {
+    return TrimAtNull(platform::ReadProfileString(section, key, std::numeric_limits<std::size_t>::max(), file));
 }
 
 std::int16_t ReadKeyInteger(const std::string& file, std::string_view section, std::string_view key, std::int16_t fallback) {

@@ -1,6 +1,7 @@
 #pragma once
 // How every key of every settings file is read and written: one key at a time, through an
-// 81-character buffer cut at the first NUL; an empty value means "missing".
+// 81-character buffer cut at the first NUL (paths and addresses whole); an empty value means
+// "missing".
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@ namespace saver {
 inline constexpr std::size_t kKeyBufferSize = 81;
 
 std::string ReadKeyText(const std::string& file, std::string_view section, std::string_view key);
+// A folder, file or address: a cut one would name something else.
+std::string ReadKeyPath(const std::string& file, std::string_view section, std::string_view key);
 
 // The key's number, or fallback when it is missing, empty, not a number or out of range.
 std::int16_t ReadKeyInteger(const std::string& file, std::string_view section, std::string_view key, std::int16_t fallback);

@@ -25,6 +25,8 @@ constexpr int kLastOutput = 100;
 // Lag indexes count down and wrap from 1 back to the top of their table.
 int CountDown(int index, int top) { return index == 1 ? top : index - 1; }
 
+bool IsLagIndex(std::int32_t index) { return index >= 1 && index <= kLagTableSize; }
+
 // Differences of the generator; a seed text outside ASCII could leave the 32-bit range, which
 // then wraps instead of being undefined.
 std::int32_t Difference(std::int32_t a, std::int32_t b) {
@@ -53,6 +55,9 @@ void SeedRandom(RandomState& random, std::string_view text) {
 }
 
 std::int32_t NextRandom(RandomState& random) {
+    // A state that was never seeded (or was damaged) has lag indexes outside the table; it starts
+    // over as seeded with the empty text rather than reading outside it.
+    if (!IsLagIndex(random.At(kFirstLag)) || !IsLagIndex(random.At(kSecondLag))) SeedRandom(random, "");
     const int i1 = random.At(kFirstLag);
     const int i2 = random.At(kSecondLag);
     const std::int32_t d = Difference(random.At(i1), random.At(i2));

@@ -12,7 +12,8 @@ namespace saver {
 // time and seconds since midnight; text is ASCII.
 void SeedRandom(RandomState& random, std::string_view text);
 
-// The next value, 0 to 999,999,999. SeedRandom must have run.
+// The next value, 0 to 999,999,999. A state that was never seeded draws as seeded with the empty
+// text.
 std::int32_t NextRandom(RandomState& random);
 
 // A value from lo to hi; hi must not be below lo.

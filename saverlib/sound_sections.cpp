@@ -32,9 +32,9 @@ void ReadSoundOff(SaverContext& context, const std::string& dir) {
 
 void ReadImageSound(SaverContext& context, const std::string& dir, const std::string& imageName, std::string& path) {
     const std::string file = SettingsFileName(context.settings, dir);
-    context.sound.AllImagesSound = ReadKeyText(file, kSoundSection, "AllImageFiles");
+    context.sound.AllImagesSound = ReadKeyPath(file, kSoundSection, "AllImageFiles");
     const std::string value =
-        context.sound.AllImagesSound.empty() ? ReadKeyText(file, kSoundSection, imageName) : context.sound.AllImagesSound;
+        context.sound.AllImagesSound.empty() ? ReadKeyPath(file, kSoundSection, imageName) : context.sound.AllImagesSound;
     path = FullSoundPath(context.settings, value);
 }
 

@@ -74,7 +74,7 @@ void About::LoadAboutWindow() {
     LayoutAboutLines();
 
     const std::string makerUrl =
-        saver::ReadKeyText(saver::SettingsFileName(context_.settings, context_.settings.WindowsDir), saver::kMainSection, "MakerUrl");
+        saver::ReadKeyPath(saver::SettingsFileName(context_.settings, context_.settings.WindowsDir), saver::kMainSection, "MakerUrl");
     Label15->SetCaption(Text(makerUrl));
     Label15->setVisible(!makerUrl.empty());
 }

@@ -113,7 +113,7 @@ void Options::ShowMakerLines() {
     const std::string line = saver::ReadKeyText(file, saver::kMainSection, "MakerLine");
     Label4->SetCaption(QString::fromStdString(saver::DoubleAmpersands(line)));
     Label4->setVisible(!line.empty());
-    const std::string address = saver::ReadKeyText(file, saver::kMainSection, "MakerUrl");
+    const std::string address = saver::ReadKeyPath(file, saver::kMainSection, "MakerUrl");
     Label12->SetCaption(QString::fromStdString(address));
     Label12->setVisible(!address.empty());
 }

@@ -7,9 +7,9 @@ namespace show {
 
 // Does its work on the first call of a day that WPCreateType 1 asks for and returns at once
 // otherwise: a picture picked at random is fitted to the screen, saved as the wallpaper bitmap and
-// set tiled or centred as the desktop is, and the day is stored in WPCreateDate. A picture that
-// cannot be made the wallpaper says "Can not display " & its path, unless the show is already
-// ending, and ends the show; the day is then not stored, so the next start tries again.
+// set tiled or centred as the desktop is, and the day is stored in WPCreateDate. Only pictures are
+// drawn, never clips; when none can be made the wallpaper that day's is skipped (said on standard
+// error, the day stored) and the show goes on. A folder with nothing to show stores nothing.
 void MakeDailyWallpaper(saver::SaverContext& context);
 
 }  // namespace show

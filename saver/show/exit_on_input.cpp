@@ -1,6 +1,7 @@
 #include "saver/show/exit_on_input.h"
 
 #include "platform/desktop/pointer_display.h"
+#include "platform/files/screen_saver_password.h"
 #include "platform/forms/password_prompt_window.h"
 #include "platform/runtime/rounding.h"
 
@@ -20,14 +21,16 @@ std::int16_t Coordinate(double value) {
 
 }  // namespace
 
-ExitOnInput::ExitOnInput(ExitInputScope scope) : AskPassword(platform::AskScreenSaverPassword), scope_(scope) {
+ExitOnInput::ExitOnInput(ExitInputScope scope)
+    : AskPassword(platform::AskScreenSaverPassword), PasswordStored(platform::ScreenSaverPasswordIsSet), scope_(scope) {
     using namespace std::chrono_literals;
     scope_.timers.Timer13.SetInterval(2000ms);
     scope_.timers.Timer13.SetStepHandler([this] { ReArmExitTick(); });
 }
 
+// Without a stored password no answer could be right: the show ends as without the check.
 bool ExitOnInput::PasswordCheckRuns() const {
-    return scope_.saver.desktop.ScreenSaveUsePassword == 1 && scope_.saver.settings.NT4Flag != -1;
+    return scope_.saver.desktop.ScreenSaveUsePassword == 1 && scope_.saver.settings.NT4Flag != -1 && PasswordStored();
 }
 
 bool ExitOnInput::InFlashMode() const { return scope_.saver.settings.FlashMode == -1 && Projector; }

@@ -1,6 +1,6 @@
 #pragma once
-// The show ends on the first key, click or pointer movement; a protected desktop first asks the
-// screen-saver password, and a refused one lets the show go on with input ignored for 2 s.
+// The show ends on the first key, click or pointer movement; a protected desktop with a stored
+// password first asks it, and a refused one lets the show go on with input ignored for 2 s.
 #include "platform/runtime/event_scheduler.h"
 #include "saver/show/flash_projector.h"
 #include "saver/show/show_timers.h"
@@ -63,6 +63,8 @@ public:
 
     // Asks the password over the given window; true when it was accepted.
     std::function<bool(QWidget*)> AskPassword;
+    // True when a screen-saver password is stored; read at each input.
+    std::function<bool()> PasswordStored;
     // In Flash mode: the projector, whose window the password hides and which the end terminates.
     FlashProjector* Projector = nullptr;
 

@@ -124,6 +124,7 @@ void Form1::StartSaver() {
             saver::OpenUrl(engine_.saver, AddressOfCommandLine(commandLine_), 0);
             return Unload();
         case SaverMode::Show:
+            engine_.saver.desktop.StoreFailureInBox = false;
             if (!ReadSettings()) return Unload();
             return SetUpShow();
         case SaverMode::Configure:
@@ -168,7 +169,7 @@ void Form1::SetUpShow() {
     saver::SaverContext& context = engine_.saver;
     saver::SettingsState& settings = context.settings;
     MakeDailyWallpaper(context);
-    // Fails closed: when the store cannot say whether a password is required, it is asked.
+    // Fails closed: when the store cannot say whether a password is required, a stored one is asked.
     if (settings.NT4Flag != -1 && saver::ReadScreenSavePassword(context.desktop) != saver::DesktopValueRead::Read)
         context.desktop.ScreenSaveUsePassword = 1;
     setWindowFlag(Qt::WindowStaysOnTopHint, ShowIsTopmost(settings));

@@ -1,15 +1,22 @@
 #include "saver/show/command_line.h"
 #include "saver/show/form1.h"
+#include "saver/show/toolkit_start.h"
 
 #include "platform/runtime/termination_request.h"
 
 #include <QApplication>
 #include <QWidget>
+#include <optional>
 
 int main(int argc, char** argv) {
     platform::HoldTerminationRequests();
     const std::string commandLine = show::JoinCommandLine(argc, argv);
-    QApplication app(argc, argv);
+    show::ToolkitArguments toolkit(argc, argv, show::ModeOfCommandLine(commandLine));
+    std::optional<QApplication> app;
+    {
+        const show::DisplayOpenGuard guard;
+        app.emplace(toolkit.Count(), toolkit.Values());
+    }
     QApplication::setApplicationName("glowmar");
 
     show::Engine engine;

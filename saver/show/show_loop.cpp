@@ -33,10 +33,7 @@ using namespace std::chrono_literals;
 
 QString NameEnding(const std::string& name) { return QString::fromStdString(name).right(4).toUpper(); }
 
-bool IsVideoName(const std::string& name) {
-    const QString end = NameEnding(name);
-    return end == QLatin1String(".AVI") || end == QLatin1String(".MOV") || end == QLatin1String(".MPG");
-}
+using saver::IsVideoName;
 
 // An AVI clip is opened as soon as it is chosen, the others just before they play.
 bool OpensWhenChosen(const std::string& name) { return NameEnding(name) == QLatin1String(".AVI"); }

@@ -145,6 +145,16 @@ TEST_F(DesktopRegistry, AStoreThatCannotBeOpenedKeepsBothValuesAndSaysSo) {
                                                        "Faile to Open Registry: HKEY_CURRENT_USER\\Control Panel\\Desktop"}));
 }
 
+TEST_F(DesktopRegistry, WhileTheShowRunsAStoreThatCannotBeReadShowsNoBox) {
+    temp.Write("windows/registry.ini", "not a store");
+    desktop.StoreFailureInBox = false;
+    EXPECT_EQ(ReadTileWallpaper(desktop), DesktopValueRead::KeyNotOpened);
+    EXPECT_EQ(ReadScreenSavePassword(desktop), DesktopValueRead::KeyNotOpened);
+    EXPECT_TRUE(desktop.StoreFailureReported);
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(temp.Read("windows/registry.ini"), "not a store");
+}
+
 TEST_F(DesktopRegistry, StyleWritesItsValuesAndAnyOtherTextBecomesStretch) {
     struct Case {
         const char* style;

@@ -207,11 +207,10 @@ TEST_F(ImageList, RandomOrderWithOneFileRepeatsItAndWithTwoAlternates) {
     EXPECT_EQ(std::set<std::string>(walk.begin(), walk.end()), (std::set<std::string>{"only.mpg", "other.bmp"}));
 }
 
-TEST_F(ImageList, SkippingTheTitleOfASingleFileLeavesEmptyNames) {
-    // The wrap goes to the second entry, which holds no name; the show decides what that means.
+TEST_F(ImageList, ASingleFileHasNoTitleToSkipAndComesEveryTime) {
     AddImages({"title.jpg"});
     context.settings.SkipTitleImage = -1;
-    EXPECT_EQ(Walk(3), (std::vector<std::string>{"title.jpg", "", ""}));
+    EXPECT_EQ(Walk(3), (std::vector<std::string>{"title.jpg", "title.jpg", "title.jpg"}));
 }
 
 }  // namespace

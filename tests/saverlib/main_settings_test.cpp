@@ -62,8 +62,11 @@ TEST_F(MainSettings, EffectChoiceOutsideTheTypesReadsAsTwo) {
 TEST_F(MainSettings, ImageFolderComesFromTheLocationOrImgDir) {
     WriteSettings("SSImagesLocation=/pics\nImgDir=/other/\n");
     EXPECT_EQ(Read().ImageDir, "/pics/");
+    // Either way the folder ends in the separator, so a name can be put after it.
     WriteSettings("ImgDir=/pics\n");
-    EXPECT_EQ(Read().ImageDir, "/pics");
+    EXPECT_EQ(Read().ImageDir, "/pics/");
+    WriteSettings("ImgDir=/\n");
+    EXPECT_EQ(Read().ImageDir, "/");
 }
 
 TEST_F(MainSettings, EffectFlagsDecideTheChoice) {
@@ -94,14 +97,30 @@ TEST_F(MainSettings, KeptKeysKeepTheirValueWhenRemoved) {
     EXPECT_EQ(s.DataSpace, 70000);
 }
 
-TEST_F(MainSettings, KeysAreFoundWithoutRegardToCaseAndCutAtEightyCharacters) {
-    const std::string longName(100, 'f');
-    WriteSettings("seoption= 7\nflashfilename=" + longName + "\n");
+TEST_F(MainSettings, KeysAreFoundWithoutRegardToCase) {
+    WriteSettings("seoption= 7\nflashfilename=/opt/projector\n");
     ReadMainSettings(context, context.settings.WindowsDir);
-    const SettingsState& s = context.settings;
-    EXPECT_EQ(s.SeOption, 7);
-    EXPECT_EQ(s.FlashFileName, longName.substr(0, 80));
-    EXPECT_EQ(s.FlashMode, -1);
+    EXPECT_EQ(context.settings.SeOption, 7);
+    EXPECT_EQ(context.settings.FlashFileName, "/opt/projector");
+    EXPECT_EQ(context.settings.FlashMode, -1);
+}
+
+TEST_F(MainSettings, PathsAndAddressesAreReadWholeAndOtherTextsCutAtEightyCharacters) {
+    const std::string folder = "/" + std::string(120, 'f') + "/";
+    const std::string address = "https://example.org/" + std::string(100, 'a');
+    WriteSettings("HomeDir=" + folder + "\nImgDir=" + folder + "\nIntUpdateLoc=" + address + "\nFlashFileName=" + folder +
+                  "p\nLogDirPath=" + folder + "\nLeftLabel=" + std::string(100, 'l') + "\n");
+    const SettingsState& s = Read();
+    ReadLogSettings(context.settings, context.settings.WindowsDir);
+    EXPECT_EQ(s.HomeDir, folder);
+    EXPECT_EQ(s.ImageDir, folder);
+    EXPECT_EQ(s.IntUpdateLoc, address);
+    EXPECT_EQ(s.FlashFileName, folder + "p");
+    EXPECT_EQ(s.LogDirPath, folder);
+    EXPECT_EQ(s.LeftLabel, std::string(80, 'l'));
+
+    WriteSettings("SSImagesLocation=" + folder + "\n");
+    EXPECT_EQ(Read().ImageDir, folder);
 }
 
 TEST_F(MainSettings, SpeedAndDisplayTimeAreHeldInRange) {

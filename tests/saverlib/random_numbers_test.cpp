@@ -73,6 +73,25 @@ TEST(RandomNumbers, StateAndOutputsStayInRange) {
     }
 }
 
+TEST(RandomNumbers, AStateNeverSeededOrWithItsLagsOutOfRangeDrawsAsTheEmptySeed) {
+    RandomState empty = Seeded("");
+    const std::vector<std::int32_t> expected = Draw(empty, 10);
+    struct Case {
+        const char* what;
+        int index;  // 0: leave the fresh state as it is
+        std::int32_t value;
+    };
+    const Case cases[] = {{"never seeded", 0, 0}, {"first lag 0", 98, 0},  {"first lag 56", 98, 56},
+                          {"second lag -5", 99, -5}, {"second lag 200", 99, 200}};
+    for (const Case& c : cases) {
+        RandomState random = c.index == 0 ? RandomState{} : Seeded(kStartSeed);
+        if (c.index != 0) random.At(c.index) = c.value;
+        random.DeckRemaining = 7;
+        EXPECT_EQ(Draw(random, 10), expected) << c.what;
+        EXPECT_EQ(random.DeckRemaining, 7) << c.what << ": the state beside the table is untouched";
+    }
+}
+
 TEST(RandomNumbers, RandomBetweenStaysInItsRange) {
     RandomState random = Seeded(kStartSeed);
     // Computed independently of this code, like the sequences above.

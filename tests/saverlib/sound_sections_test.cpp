@@ -80,6 +80,15 @@ TEST_F(SoundSections, AllImagesSoundServesEveryImage) {
     EXPECT_EQ(Flag("ANY.GIF"), 1);
 }
 
+TEST_F(SoundSections, SoundPathsAreReadWhole) {
+    const std::string sound = "/" + std::string(100, 's') + "/loop.wav";
+    WriteSettings("[csound]\nA.JPG=" + sound + "\n");
+    EXPECT_EQ(Sound("A.JPG"), sound);
+    WriteSettings("[csound]\nAllImageFiles=" + sound + "\n");
+    EXPECT_EQ(Sound("B.JPG"), sound);
+    EXPECT_EQ(context.sound.AllImagesSound, sound);
+}
+
 TEST_F(SoundSections, EachImageHasItsOwnSoundAndLoopFlag) {
     WriteSettings("[csound]\nA.JPG=/s/a.mid\nB.JPG=b.mp3\nFlag1_B.JPG= 1\nC.JPG=0\n");
     const std::pair<const char*, const char*> sounds[] = {

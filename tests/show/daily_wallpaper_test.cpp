@@ -1,8 +1,7 @@
 // The once-a-day wallpaper: made on the first call of a day it is asked for, never twice a day,
-// and the day stored only when the wallpaper was made.
+// from a picture of the folder, and skipped for the day when none can be made.
 #include "saver/show/daily_wallpaper.h"
 
-#include "platform/desktop/pointer_display.h"
 #include "platform/files/registry_store.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/profile_keys.h"
@@ -135,15 +134,35 @@ TEST_F(DailyWallpaper, TheRandomPickLeavesTheShowOrderAsItWas) {
     EXPECT_TRUE(made == colors[0] || made == colors[1] || made == colors[2]);
 }
 
-TEST_F(DailyWallpaper, APictureThatCannotBeMadeTheWallpaperEndsTheShowAndStoresNoDate) {
+TEST_F(DailyWallpaper, OnlyPicturesAreDrawnNeverClips) {
+    temp.Write("pics/a.avi", "RIFF");
+    WritePicture("b.bmp", FilledPicture(40, 30, testsupport::kRed));
+    temp.Write("pics/c.mpg", "");
+    // Random order never draws the same file twice in a row, so the days draw the clips too.
+    for (int day = 0; day < 6; ++day) {
+        std::filesystem::remove(Bitmap());
+        MakeDailyWallpaper(context);
+        ASSERT_TRUE(Wallpaper()) << "day " << day;
+        EXPECT_EQ(Wallpaper()->pixel(20, 15), testsupport::kRed);
+        EXPECT_EQ(context.images.Names[context.images.Position], "b.bmp") << "the pick moved the list to the picture";
+        clock.Advance(24h);
+    }
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(context.QuitFlag, 0);
+}
+
+TEST_F(DailyWallpaper, WithoutAPictureThatCanBeMadeTheWallpaperTodaysIsSkippedAndTheShowGoesOn) {
     struct Case {
         const char* why;
         const char* file;
         bool bitmapBlocked;  // a folder stands where the bitmap goes
     };
-    const Case cases[] = {{"a video clip", "clip.avi", false}, {"the bitmap cannot be written", "p.bmp", true}};
+    const Case cases[] = {{"only a video clip", "clip.avi", false},
+                          {"not a picture", "p.bmp", false},
+                          {"the bitmap cannot be written", "p.bmp", true}};
     for (const Case& c : cases) {
         std::filesystem::remove_all(temp.File("pics"));
+        std::filesystem::remove_all(Bitmap());
         if (c.bitmapBlocked) {
             WritePicture(c.file, FilledPicture(40, 30, testsupport::kRed));
             std::filesystem::create_directories(Bitmap());
@@ -151,30 +170,32 @@ TEST_F(DailyWallpaper, APictureThatCannotBeMadeTheWallpaperEndsTheShowAndStoresN
             temp.Write(std::string("pics/") + c.file, "RIFF");
         }
         context.images = {};
-        context.QuitFlag = 0;
-        const std::size_t shown = boxes.Texts().size();
+        context.settings.WPCreateDate.clear();
 
         MakeDailyWallpaper(context);
-        ASSERT_EQ(boxes.Texts().size(), shown + 1) << c.why;
-        EXPECT_EQ(boxes.Texts().back(), "Can not display " + context.settings.ImageDir + c.file) << c.why;
-        EXPECT_EQ(context.QuitFlag, -1) << c.why;
-        EXPECT_EQ(context.settings.WPCreateDate, "") << c.why;
-        EXPECT_EQ(StoredDate(), "") << c.why;
+        EXPECT_TRUE(boxes.Texts().empty()) << c.why;
+        EXPECT_EQ(context.QuitFlag, 0) << c.why;
+        EXPECT_EQ(StoredDate(), kToday) << c.why << ": not tried again today";
         EXPECT_NE(Desktop("Wallpaper"), Bitmap()) << c.why;
-
-        MakeDailyWallpaper(context);
-        EXPECT_EQ(boxes.Texts().size(), shown + 1) << c.why << ": tried again, without a word while the show ends";
     }
 }
 
+TEST_F(DailyWallpaper, AFolderWithNothingToShowStoresNoDate) {
+    MakeDailyWallpaper(context);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"No image files available in " + context.settings.ImageDir});
+    EXPECT_EQ(context.QuitFlag, -1);
+    EXPECT_EQ(StoredDate(), "");
+}
+
 // Through the show: at set-up, and at the first display step after midnight.
-TEST_F(DailyWallpaper, ASetUpThatCannotMakeTheWallpaperEndsTheShow) {
-    temp.Write("pics/clip.avi", "RIFF");
+TEST_F(DailyWallpaper, ASetUpThatCannotMakeTheWallpaperGoesOnWithTheShow) {
+    WritePicture("p.bmp", FilledPicture(40, 30, testsupport::kRed));
+    std::filesystem::create_directories(Bitmap());
     Start();
-    engine.scheduler.RunFor(10ms);
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Can not display " + context.settings.ImageDir + "clip.avi"});
-    EXPECT_FALSE(form->IsLoaded());
-    EXPECT_EQ(platform::CursorDisplayCount(), 0) << "ended before the pointer was hidden";
+    engine.scheduler.RunFor(3s);
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(form->IsLoaded());
+    EXPECT_EQ(StoredDate(), kToday);
 }
 
 TEST_F(DailyWallpaper, AShowThatCrossesMidnightMakesTheNextDaysWallpaper) {

@@ -1,4 +1,5 @@
 #include "tests/support/engine_run.h"
+#include "tests/support/no_desktop.h"
 #include "tests/support/opener_recorder.h"
 #include "tests/support/temp_folder.h"
 
@@ -82,6 +83,24 @@ TEST_F(EngineProcess, ATerminationRequestEndsTheShowTheWayInputDoes) {
     int status = -1;
     ASSERT_TRUE(testsupport::WaitForEnd(*show, 10s, status));
     EXPECT_EQ(status, 0) << "ended by its own unload, not by the signal";
+}
+
+// The modes that open no window need no display; the others say they cannot open one.
+TEST_F(EngineProcess, WithoutADisplayPreviewAndOpenAddressRunAndWindowModesEndWithOneLine) {
+    const testsupport::WithoutVariables noDisplay({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    const std::string errors = temp.File("errors.txt");
+    EXPECT_EQ(RunEngine({"/p"}, 20s, errors), 0);
+    EXPECT_EQ(temp.Read("errors.txt"), "");
+    EXPECT_EQ(RunEngine({"/3w", "https://example.org/pics"}, 20s, errors), 0);
+    EXPECT_EQ(temp.Read("errors.txt"), "");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !Opened().empty(); }));
+    EXPECT_EQ(Opened(), "https://example.org/pics\n");
+
+    for (const auto& arguments : {std::vector<std::string>{"/s"}, {}, {"/c"}, {"/c:1234"}, {"/a"}}) {
+        const std::string mode = arguments.empty() ? "(none)" : arguments[0];
+        EXPECT_EQ(RunEngine(arguments, 20s, errors), 1) << mode;
+        EXPECT_EQ(temp.Read("errors.txt"), "glowmar: cannot open the display (DISPLAY is not set)\n") << mode;
+    }
 }
 
 }  // namespace

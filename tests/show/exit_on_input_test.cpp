@@ -26,6 +26,7 @@ protected:
             if (const auto act = std::exchange(whileAsked, {})) act();
             return answer;
         };
+        exit.PasswordStored = [this] { return passwordStored; };
     }
 
     // An accepted password leaves the pointer shown for the end of the show to restore.
@@ -46,6 +47,7 @@ protected:
 
     int asked = 0;
     bool answer = false;
+    bool passwordStored = true;
     int cursorCountWhileAsked = 0;
     std::function<void()> whileAsked;
     const int cursorAtStart = platform::CursorDisplayCount();
@@ -114,13 +116,15 @@ TEST_F(ExitOnInputTest, FirstMoveAfterEachNewPictureNeverEnds) {
     EXPECT_EQ(exit.ExitPending, -1);
 }
 
-TEST_F(ExitOnInputTest, KeysAndClicksEndAtOnceUnlessThePasswordIsRequired) {
+TEST_F(ExitOnInputTest, KeysAndClicksEndAtOnceUnlessAStoredPasswordIsRequired) {
     struct Case {
         std::int32_t usePassword;
         std::int16_t nt4;
+        bool stored;
         bool asks;
     };
-    const Case cases[] = {{0, 0, false}, {1, 0, true}, {1, -1, false}, {0, -1, false}, {2, 0, false}};
+    const Case cases[] = {{0, 0, true, false},  {1, 0, true, true},  {1, -1, true, false},
+                          {0, -1, true, false}, {2, 0, true, false}, {1, 0, false, false}};
     const std::pair<const char*, std::function<void()>> inputs[] = {
         {"form click", [this] { exit.ExitOnClick(); }},
         {"form key", [this] { exit.ExitOnKey(); }},
@@ -129,7 +133,9 @@ TEST_F(ExitOnInputTest, KeysAndClicksEndAtOnceUnlessThePasswordIsRequired) {
     answer = true;
     for (const Case& c : cases) {
         for (const auto& [name, input] : inputs) {
-            const std::string label = std::string(name) + " use=" + std::to_string(c.usePassword) + " nt4=" + std::to_string(c.nt4);
+            const std::string label = std::string(name) + " use=" + std::to_string(c.usePassword) +
+                                      " nt4=" + std::to_string(c.nt4) + " stored=" + std::to_string(c.stored);
+            passwordStored = c.stored;
             context.desktop.ScreenSaveUsePassword = c.usePassword;
             context.settings.NT4Flag = c.nt4;
             context.QuitFlag = 0;

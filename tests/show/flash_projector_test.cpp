@@ -219,6 +219,7 @@ protected:
             callsWhileAsked = desktop.calls;
             return answer;
         };
+        exit.PasswordStored = [] { return true; };
         projector.StartFlashShow();
     }
 

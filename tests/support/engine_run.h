@@ -20,12 +20,13 @@ public:
     }
 };
 
-// The engine with these arguments; nothing when it did not start.
-std::optional<RunningEngine> StartEngine(const std::vector<std::string>& arguments);
+// The engine with these arguments; nothing when it did not start. Its standard error goes to
+// errorFile when one is named, else where the test's goes.
+std::optional<RunningEngine> StartEngine(const std::vector<std::string>& arguments, const std::string& errorFile = {});
 
 // The exit status once it ends within the limit; nothing (and the process ended) when it does not.
 std::optional<int> RunEngine(const std::vector<std::string>& arguments,
-                             std::chrono::milliseconds limit = std::chrono::seconds(20));
+                             std::chrono::milliseconds limit = std::chrono::seconds(20), const std::string& errorFile = {});
 
 // Waits until the process has ended; false (process left running) when the limit passes first.
 bool WaitForEnd(platform::ChildProcess& process, std::chrono::milliseconds limit, int& status);

@@ -1,31 +1,39 @@
 #pragma once
-// Keeps the running desktop out of a test's reach: while it lives no desktop is named and no X
-// display is known, so a wallpaper is only recorded in the registry store.
-#include <array>
+// Keeps parts of the environment out of a test's reach: while a WithoutVariables lives, its
+// variables are unset, and afterwards they are as they were.
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
-class NoDesktop {
+class WithoutVariables {
 public:
-    NoDesktop() {
-        for (std::size_t i = 0; i < kNames.size(); ++i) {
-            if (const char* value = std::getenv(kNames[i])) saved_[i] = value;
-            unsetenv(kNames[i]);
+    explicit WithoutVariables(const std::vector<const char*>& names) {
+        for (const char* name : names) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
         }
     }
-    ~NoDesktop() {
-        for (std::size_t i = 0; i < kNames.size(); ++i)
-            if (saved_[i]) setenv(kNames[i], saved_[i]->c_str(), 1);
+    ~WithoutVariables() {
+        for (const auto& [name, value] : saved_)
+            if (value) setenv(name, value->c_str(), 1);
     }
-    NoDesktop(const NoDesktop&) = delete;
-    NoDesktop& operator=(const NoDesktop&) = delete;
+    WithoutVariables(const WithoutVariables&) = delete;
+    WithoutVariables& operator=(const WithoutVariables&) = delete;
 
 private:
-    static constexpr std::array<const char*, 2> kNames{"XDG_CURRENT_DESKTOP", "DISPLAY"};
-    std::array<std::optional<std::string>, 2> saved_;
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// No desktop is named and no X display is known, so a wallpaper is only recorded in the registry
+// store.
+class NoDesktop : public WithoutVariables {
+public:
+    NoDesktop() : WithoutVariables({"XDG_CURRENT_DESKTOP", "DISPLAY"}) {}
 };
 
 }  // namespace testsupport

@@ -54,8 +54,8 @@ protected:
         return colour;
     }
 
-    void StartShow() {
-        show_ = testsupport::StartEngine({"/s"});
+    void StartShow(const std::string& errorFile = {}) {
+        show_ = testsupport::StartEngine({"/s"}, errorFile);
         ASSERT_TRUE(show_);
         ASSERT_TRUE(testsupport::WaitUntil([&] { return CentreColour() == kColours[0]; }, 20s)) << "the first picture shows";
     }
@@ -168,6 +168,29 @@ TEST_F(ShowRun, WithAPasswordRequiredOnlyTheRightOneEndsTheShow) {
             return ShowEnds(3s);
         },
         30s));
+}
+
+// No stored password: no answer could be right, so none is asked.
+TEST_F(ShowRun, WithAPasswordRequiredAndNoneStoredAKeyEndsTheShow) {
+    ASSERT_NE(display_, nullptr);
+    std::optional<platform::RegistryKey> desktop = platform::RegistryKey::Open("Control Panel\\Desktop");
+    ASSERT_TRUE(desktop);
+    ASSERT_TRUE(desktop->SetText("ScreenSaveUsePassword", "1"));
+    StartShow();
+    PressKey("a");
+    EXPECT_TRUE(ShowEnds());
+}
+
+TEST_F(ShowRun, ADamagedRegistryStoreIsSaidOnceLocksNothingAndIsLeftAsItIs) {
+    ASSERT_NE(display_, nullptr);
+    const std::string damaged = "[Control Panel\\Desktop]\nScreenSaveUsePassword=1\nnot a value line\n";
+    temp.Write("windows/registry.ini", damaged);
+    StartShow(temp.File("errors.txt"));
+    PressKey("a");
+    EXPECT_TRUE(ShowEnds());
+    EXPECT_EQ(temp.Read("errors.txt"),
+              "glowmar: cannot read the desktop settings in " + temp.File("windows/registry.ini") + "; the file is left as it is\n");
+    EXPECT_EQ(temp.Read("windows/registry.ini"), damaged);
 }
 
 }  // namespace
