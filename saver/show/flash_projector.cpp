@@ -11,7 +11,7 @@
 namespace show {
 
 ProjectorDesktop PlatformProjectorDesktop(platform::InputHook& hook) {
-    return {.startProgram = [](const std::vector<std::string>& argv) { return platform::StartProcess(argv); },
+    return {.startProgram = [](const std::vector<std::string>& argv) { return platform::StartProcessGroup(argv); },
             .findWindow = platform::FindWindowByTitle,
             .showWindow = platform::ShowWindowNormal,
             .hideWindow = platform::HideWindow,

@@ -1,7 +1,7 @@
 #pragma once
 // Projector mode: the show starts the projector program of the image folder and lets its window
 // play over the black show window; a desktop-wide input watch ends the show, which then ends the
-// projector by its process handle.
+// projector and whatever it started by its process group.
 #include "platform/runtime/process.h"
 #include "saver/show/show_timers.h"
 #include "saverlib/saver_context.h"
