@@ -82,6 +82,19 @@ protected:
             << "the pointer parked in the corner";
     }
 
+    // Moves the pointer about, once the pointer-ignore second is over, until the show ends.
+    template <typename Move>
+    bool EndsWhileMoving(Move move) {
+        int step = 0;
+        return testsupport::WaitUntil(
+            [&] {
+                ++step;
+                move(200 + 40 * (step % 4), 150 + 30 * (step % 3));
+                return testsupport::WaitUntil([&] { return !show_->Running(); }, 100ms);
+            },
+            15s);
+    }
+
     void ExpectShowAndProjectorEnded() {
         EXPECT_TRUE(testsupport::WaitUntil([&] { return !show_->Running(); }, 10s));
         EXPECT_TRUE(testsupport::WaitUntil([&] { return !ProjectorWindowShown(); }, 5s)) << "the projector ended";
@@ -118,28 +131,14 @@ TEST_F(FlashProjectorRun, AClickEndsTheShowThroughTheWatch) {
 TEST_F(FlashProjectorRun, PointerMovesEndTheShowOnceTheyCount) {
     ASSERT_NE(display_, nullptr);
     StartProjectorShow();
-    int step = 0;
-    EXPECT_TRUE(testsupport::WaitUntil(
-        [&] {
-            ++step;
-            MovePointer(200 + 40 * (step % 4), 150 + 30 * (step % 3));
-            return testsupport::WaitUntil([&] { return !show_->Running(); }, 100ms);
-        },
-        15s));
+    EXPECT_TRUE(EndsWhileMoving([this](int x, int y) { MovePointer(x, y); }));
     ExpectShowAndProjectorEnded();
 }
 
 TEST_F(FlashProjectorRun, APointerPlacedWithoutAnyMotionEndsTheShowToo) {
     ASSERT_NE(display_, nullptr);
     StartProjectorShow();
-    int step = 0;
-    EXPECT_TRUE(testsupport::WaitUntil(
-        [&] {
-            ++step;
-            WarpPointer(200 + 40 * (step % 4), 150 + 30 * (step % 3));
-            return testsupport::WaitUntil([&] { return !show_->Running(); }, 100ms);
-        },
-        15s));
+    EXPECT_TRUE(EndsWhileMoving([this](int x, int y) { WarpPointer(x, y); }));
     ExpectShowAndProjectorEnded();
 }
 
