@@ -1,8 +1,10 @@
 #include "platform/desktop/desktop_wallpaper.h"
 
 #include "platform/files/registry_store.h"
+#include "platform/files/windows_folder.h"
 #include "platform/runtime/process.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
@@ -21,11 +23,14 @@ namespace {
 struct WallpaperLayout {
     const char* pictureOption;  // gsettings
     const char* fehOption;
+    const char* xfceStyle;  // the backdrop's image-style
 };
 
-constexpr WallpaperLayout kCentered{"centered", "--bg-center"};
-constexpr WallpaperLayout kTiled{"wallpaper", "--bg-tile"};
-constexpr WallpaperLayout kStretched{"stretched", "--bg-scale"};
+constexpr WallpaperLayout kCentered{"centered", "--bg-center", "1"};
+constexpr WallpaperLayout kTiled{"wallpaper", "--bg-tile", "2"};
+constexpr WallpaperLayout kStretched{"stretched", "--bg-scale", "3"};
+// No picture: the desktop's plain colour (feh tiles a black one).
+constexpr WallpaperLayout kNoPicture{"none", "--bg-tile", "0"};
 
 // A desktop whose background lives in gsettings.
 struct GsettingsDesktop {
@@ -42,8 +47,10 @@ constexpr GsettingsDesktop kGsettingsDesktops[] = {
     {{"MATE"}, "org.mate.background", "picture-filename", false, nullptr},
 };
 
+constexpr std::array<const char*, 4> kXfceNames = {"XFCE"};
+constexpr std::array<const char*, 4> kPlasmaNames = {"KDE"};
 // Desktops that cover the X root window with a background of their own, where feh would paint unseen.
-constexpr std::array<const char*, 4> kOtherDrawingDesktops = {"KDE", "XFCE", "LXQt", "LXDE"};
+constexpr std::array<const char*, 4> kOtherDrawingDesktops = {"LXQt", "LXDE"};
 
 // The entries of XDG_CURRENT_DESKTOP ("ubuntu:GNOME").
 QStringList CurrentDesktops() {
@@ -91,7 +98,8 @@ std::optional<int> RunToEnd(const std::vector<std::string>& argv) {
     return child->Wait();
 }
 
-// Nothing when gsettings is not there; else whether the desktop took the picture.
+// Nothing when gsettings is not there; else whether the desktop took the picture (an empty path
+// takes the picture away).
 std::optional<bool> ApplyWithGsettings(const GsettingsDesktop& desktop, const std::string& path, const WallpaperLayout& layout) {
     const auto set = [&](const char* key, std::string_view value) {
         return RunToEnd({"gsettings", "set", desktop.schema, key, GVariantString(value)});
@@ -99,18 +107,67 @@ std::optional<bool> ApplyWithGsettings(const GsettingsDesktop& desktop, const st
     // The layout first, so that the new picture never shows in the old one.
     const std::optional<int> layoutSet = set("picture-options", layout.pictureOption);
     if (!layoutSet) return std::nullopt;
-    const std::string location = desktop.pictureAsUri ? FileUri(path) : path;
+    const std::string location = desktop.pictureAsUri && !path.empty() ? FileUri(path) : path;
     const bool taken = *layoutSet == 0 && set(desktop.pictureKey, location) == 0;
     // Older releases have no dark-style picture; where the key is missing that set fails harmlessly.
     if (taken && desktop.darkPictureKey) set(desktop.darkPictureKey, location);
     return taken;
 }
 
+constexpr const char* kXfceChannel = "xfce4-desktop";
+constexpr std::string_view kXfcePictureProperty = "/last-image";
+
+// Xfce keeps a backdrop per monitor and workspace: each one that has a picture gets the new one
+// (or, for none, the style that shows no picture).
+std::optional<bool> ApplyWithXfce(const std::string& path, const WallpaperLayout& layout) {
+    const std::optional<ProcessOutput> listed = RunForOutput({"xfconf-query", "-c", kXfceChannel, "-l"});
+    if (!listed) return std::nullopt;
+    if (listed->status != 0) return false;
+    bool any = false;
+    for (const QString& line : QString::fromStdString(listed->text).split('\n', Qt::SkipEmptyParts)) {
+        const std::string property = line.trimmed().toStdString();
+        if (!property.starts_with("/backdrop/") || !property.ends_with(kXfcePictureProperty)) continue;
+        const std::string backdrop = property.substr(0, property.size() - kXfcePictureProperty.size());
+        const auto set = [&](const std::string& name, const char* type, const std::string& value) {
+            return RunToEnd({"xfconf-query", "-c", kXfceChannel, "-p", name, "-n", "-t", type, "-s", value}) == 0;
+        };
+        if (!set(backdrop + "/image-style", "int", layout.xfceStyle)) return false;
+        if (!path.empty() && !set(property, "string", path)) return false;
+        any = true;
+    }
+    return any;
+}
+
+// The scripting interface's own plain-colour wallpaper, black; the script is fixed text.
+constexpr const char* kPlasmaNoPictureScript =
+    "desktops().forEach(function (d) { d.wallpaperPlugin = 'org.kde.color'; "
+    "d.currentConfigGroup = ['Wallpaper', 'org.kde.color', 'General']; d.writeConfig('Color', '0,0,0'); });";
+
+std::optional<bool> ApplyWithPlasma(const std::string& path) {
+    const std::optional<ProcessOutput> result =
+        path.empty() ? RunForOutput({"dbus-send", "--session", "--print-reply", "--type=method_call", "--dest=org.kde.plasmashell",
+                                     "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", std::string("string:") + kPlasmaNoPictureScript})
+                     : RunForOutput({"plasma-apply-wallpaperimage", path});
+    if (!result) return std::nullopt;
+    return result->status == 0;
+}
+
+// A black picture for feh to tile, kept in the Windows folder since feh remembers what it shows.
+std::optional<std::string> BlackPicture() {
+    const std::string file = GetWindowsDirectory() + "/wallpaper-black.png";
+    QImage black(8, 8, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    if (!black.save(QString::fromStdString(file), "PNG")) return std::nullopt;
+    return file;
+}
+
 // feh paints the X root window, for window managers without a desktop of their own.
 std::optional<bool> ApplyWithFeh(const std::string& path, const WallpaperLayout& layout) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return std::nullopt;
-    const std::optional<int> status = RunToEnd({"feh", layout.fehOption, path});
+    const std::optional<std::string> picture = path.empty() ? BlackPicture() : path;
+    if (!picture) return false;
+    const std::optional<int> status = RunToEnd({"feh", layout.fehOption, *picture});
     if (!status) return std::nullopt;
     return *status == 0;
 }
@@ -127,13 +184,16 @@ WallpaperResult SetDesktopWallpaper(const std::string& path) {
     const std::string picture = path.empty() ? path : AbsolutePath(path);
     std::optional<RegistryKey> key = RegistryKey::Open(kDesktopKeyPath);
     if (key) key->SetText("Wallpaper", picture);
-    if (picture.empty()) return WallpaperResult::RecordedOnly;
 
-    const WallpaperLayout& layout = StoredLayout(key);
+    const WallpaperLayout& layout = picture.empty() ? kNoPicture : StoredLayout(key);
     const QStringList desktops = CurrentDesktops();
     std::optional<bool> taken;
     if (const GsettingsDesktop* desktop = GsettingsDesktopOf(desktops))
         taken = ApplyWithGsettings(*desktop, picture, layout);
+    else if (NamesAny(desktops, kXfceNames))
+        taken = ApplyWithXfce(picture, layout);
+    else if (NamesAny(desktops, kPlasmaNames))
+        taken = ApplyWithPlasma(picture);
     else if (!NamesAny(desktops, kOtherDrawingDesktops))
         taken = ApplyWithFeh(picture, layout);
     if (!taken) return WallpaperResult::RecordedOnly;

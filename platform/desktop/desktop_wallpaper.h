@@ -11,11 +11,13 @@ enum class WallpaperResult {
     ApplyFailed,   // a desktop's program was found but refused it
 };
 
-// Records path (made absolute) in the store, then hands it to the first desktop that can take
-// it, laid out as the store's TileWallpaper ("1": tiled) and WallpaperStyle ("2": stretched, else
-// centred) say: through gsettings for the GNOME family, Cinnamon and MATE (as XDG_CURRENT_DESKTOP
-// names them), through feh on an X display where it names no desktop that draws its own background.
-// A failed store write is not reported. An empty path is recorded only.
+// Records path (made absolute) in the store, then hands it to the desktop that XDG_CURRENT_DESKTOP
+// names, laid out as the store's TileWallpaper ("1": tiled) and WallpaperStyle ("2": stretched,
+// else centred) say: through gsettings for the GNOME family, Cinnamon and MATE, xfconf-query for
+// every backdrop of Xfce, plasma-apply-wallpaperimage for KDE Plasma, and feh on an X display
+// where it names no other desktop that draws its own background. An empty path takes the picture
+// away: no picture on those desktops, a black background through feh. A failed store write is not
+// reported.
 WallpaperResult SetDesktopWallpaper(const std::string& path);
 
 }  // namespace platform

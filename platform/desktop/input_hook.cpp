@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QtGui/qguiapplication_platform.h>
+#include <optional>
 // After Qt: the X headers define macros such as None and Bool.
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -19,7 +20,17 @@ const char* ProgramDisplayName() {
 
 }  // namespace
 
-InputHook::InputHook(QObject* parent) : QObject(parent) {}
+namespace {
+
+// Often enough that a moved pointer ends a show at once to the eye.
+constexpr std::chrono::milliseconds kPointerCheckInterval{50};
+
+}  // namespace
+
+InputHook::InputHook(QObject* parent) : QObject(parent) {
+    pointerCheck_.setInterval(kPointerCheckInterval);
+    connect(&pointerCheck_, &QTimer::timeout, this, &InputHook::CheckPointer);
+}
 
 InputHook::~InputHook() { Stop(); }
 
@@ -47,11 +58,14 @@ bool InputHook::Start() {
     display_ = display;
     notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &InputHook::ReadEvents);
+    lastPointer_ = PointerPlace().value_or(QPoint(-1, -1));  // where it is at the start is no move
+    pointerCheck_.start();
     return true;
 }
 
 void InputHook::Stop() {
     if (!display_) return;
+    pointerCheck_.stop();
     // A stop from inside a report must not delete the notifier that is reporting.
     notifier_->setEnabled(false);
     notifier_.release()->deleteLater();
@@ -70,13 +84,25 @@ void InputHook::ReadEvents() {
             emit KeyOrButton();
         } else if (type == XI_RawMotion) {
             // A raw move carries the device's motion, not where the pointer is.
-            Window root = 0, child = 0;
-            int x = 0, y = 0, windowX = 0, windowY = 0;
-            unsigned int buttons = 0;
-            if (XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &windowX, &windowY, &buttons))
-                emit PointerMoved(x, y);
+            CheckPointer();
         }
     }
+}
+
+std::optional<QPoint> InputHook::PointerPlace() const {
+    Window root = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    if (!display_ || !XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &windowX, &windowY, &buttons))
+        return std::nullopt;
+    return QPoint(x, y);
+}
+
+void InputHook::CheckPointer() {
+    const std::optional<QPoint> place = PointerPlace();
+    if (!place || *place == lastPointer_) return;
+    lastPointer_ = *place;
+    emit PointerMoved(place->x(), place->y());
 }
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #pragma once
 // A watch on the whole desktop's input: every key press, button press and pointer move, wherever
 // it happens and whichever window has the focus or the grabs. It reads the X server's raw device
-// events on a connection of its own.
+// events on a connection of its own, and looks at the pointer's place between them, since a move
+// that no device made (a warp, a remote desktop's) raises no raw event.
 #include <QObject>
+#include <QPoint>
+#include <QTimer>
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 struct _XDisplay;
@@ -30,10 +34,15 @@ signals:
 
 private:
     void ReadEvents();
+    std::optional<QPoint> PointerPlace() const;
+    // Reports the pointer's place when it differs from the last one reported or seen.
+    void CheckPointer();
 
     _XDisplay* display_ = nullptr;
     int extensionOpcode_ = 0;
     std::unique_ptr<QSocketNotifier> notifier_;
+    QTimer pointerCheck_;
+    QPoint lastPointer_;
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
-// The window in which the user changes the screen-saver password.
+// The window in which the user changes the screen-saver password and says whether ending the
+// screen saver asks for it (ScreenSaveUsePassword in the registry store).
 #include <QDialog>
 
+class QCheckBox;
 class QLineEdit;
 
 namespace platform {
@@ -18,10 +20,11 @@ private:
     QLineEdit* oldPassword_ = nullptr;  // only when a password is set
     QLineEdit* newPassword_ = nullptr;
     QLineEdit* confirmPassword_ = nullptr;
+    QCheckBox* requirePassword_ = nullptr;
 };
 
-// The change-password window (old password when one is set, new, confirm). True when a new
-// password was stored.
+// The change-password window (old password when one is set, new, confirm, whether it is
+// required). True when a new password was stored.
 bool ChangeScreenSaverPassword();
 
 }  // namespace platform

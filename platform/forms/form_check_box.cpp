@@ -1,6 +1,11 @@
 #include "platform/forms/form_check_box.h"
 
 #include "platform/forms/form_geometry.h"
+#include "platform/forms/tab_order.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -59,6 +64,23 @@ void FormOptionButton::nextCheckState() {
         return;
     }
     SetValue(true);
+}
+
+void FormOptionButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    if ((!forward && key != Qt::Key_Up && key != Qt::Key_Left) || !parentWidget()) return QRadioButton::keyPressEvent(event);
+    std::vector<FormOptionButton*> group;
+    for (QWidget* sibling : ChildrenByPosition(parentWidget()))
+        if (auto* option = qobject_cast<FormOptionButton*>(sibling); option && option->isEnabled() && option->isVisibleTo(window()))
+            group.push_back(option);
+    const auto self = std::find(group.begin(), group.end(), this);
+    if (self == group.end()) return QRadioButton::keyPressEvent(event);
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    FormOptionButton* target = group[static_cast<std::size_t>(((self - group.begin()) + (forward ? 1 : count - 1)) % count)];
+    target->setFocus(Qt::OtherFocusReason);
+    target->SetValue(true);
+    event->accept();
 }
 
 }  // namespace platform

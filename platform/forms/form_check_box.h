@@ -1,7 +1,8 @@
 #pragma once
 // A form's check box and option button. As in the form toolkit, setting the value from code raises
 // Click when the value changes, and a Click handler may set other values (the cascade runs at once).
-// Option buttons of one container exclude each other, yet all of them may be clear.
+// Option buttons of one container exclude each other, yet all of them may be clear; the arrow keys
+// move through them in order of position and select the one they reach.
 #include <QCheckBox>
 #include <QRadioButton>
 
@@ -41,6 +42,7 @@ signals:
 
 protected:
     void nextCheckState() override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // A form's scroll bar: Min at the left or top end, Max at the right or bottom end. Change is
-// raised whenever the value changes, from the user or from code.
+// raised whenever the value changes, from the user or from code. It takes the focus; the arrow
+// keys move it by its small change (1), Page Up/Down and clicks in the track by its large change
+// (about a tenth of its range), Home and End to its ends.
 #include <QScrollBar>
 
 namespace platform {
@@ -14,6 +16,9 @@ public:
 
 signals:
     void Change();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/forms/form_window.h"
 
+#include "platform/forms/access_keys.h"
+#include "platform/forms/tab_order.h"
 #include "platform/forms/twips.h"
 
 #include <QCloseEvent>
@@ -68,6 +70,18 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     // Not the dialog's own: that would reject, and a closing form is unloaded, not rejected.
     QWidget::closeEvent(event);
 }
+
+void FormWindow::showEvent(QShowEvent* event) {
+    ResolveAccessKeyClashes(this);
+    // The first stop by position, unless the form chose its focus itself.
+    if (!focusWidget() || focusWidget() == this) {
+        const std::vector<QWidget*> stops = TabStops(this);
+        if (!stops.empty()) stops.front()->setFocus(Qt::TabFocusReason);
+    }
+    QDialog::showEvent(event);
+}
+
+bool FormWindow::focusNextPrevChild(bool next) { return MoveFocusByTab(this, next); }
 
 void FormWindow::reject() {
     if (cancelButton_ && !unloaded_)

@@ -1,7 +1,8 @@
 #pragma once
 // A form: a window whose client area has a fixed size in twips, with the toolkit's default and
 // cancel buttons, the hourglass pointer and Unload. A form deletes itself once unloaded;
-// FormInstance keeps the one loaded instance of a form class.
+// FormInstance keeps the one loaded instance of a form class. Tab follows the controls' positions
+// and shared access keys are parted when the form is shown.
 #include <QDialog>
 #include <QPointer>
 #include <utility>
@@ -43,6 +44,8 @@ protected:
     virtual void OnUnload() {}
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     int widthTwips_;

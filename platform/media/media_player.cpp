@@ -181,7 +181,10 @@ MediaPlayer::MediaPlayer(std::unique_ptr<Pipeline> pipeline) : pipeline_(std::mo
 MediaPlayer::~MediaPlayer() = default;
 
 void MediaPlayer::Play(MediaDirection direction, MediaView view) {
-    if (HasVideo()) pipeline_->video->SetFullScreen(view == MediaView::FullScreen);
+    if (HasVideo()) {
+        pipeline_->video->SetFullScreen(view == MediaView::FullScreen);
+        pipeline_->video->Reveal();
+    }
     if (direction != pipeline_->direction) pipeline_->Turn(direction);
     pipeline_->playRequested = true;
     gst_element_set_state(pipeline_->playbin, GST_STATE_PLAYING);

@@ -139,7 +139,13 @@ void VideoSink::SetWindow(QWidget* window) {
         surface_->SetFrame(latest_);
     }
     Place();
-    surface_->show();
+    // Not over the old picture while the show still takes it away.
+    surface_->setVisible(revealed_);
+}
+
+void VideoSink::Reveal() {
+    revealed_ = true;
+    if (surface_) surface_->show();
 }
 
 QRect VideoSink::Destination() const { return destination_.value_or(QRect(QPoint(0, 0), FrameSize())); }

@@ -32,8 +32,10 @@ public:
     // The size of the clip's pictures; empty until the first frame has reached the sink.
     QSize FrameSize() const;
 
-    // The window the pictures go to; nullptr: none.
+    // The window the pictures go to; nullptr: none. They stay hidden there until Reveal.
     void SetWindow(QWidget* window);
+    // The clip plays: its pictures show from now on.
+    void Reveal();
     // Where on the window the pictures go, in its pixels; until set, at the corner at their size.
     QRect Destination() const;
     void SetDestination(const QRect& destination);
@@ -54,6 +56,7 @@ private:
     bool showPending_ = false;
     std::optional<QRect> destination_;
     bool fullScreen_ = false;
+    bool revealed_ = false;
     QPointer<VideoSurface> surface_;
 };
 

@@ -12,7 +12,7 @@ class ChildProcess {
 public:
     // A pid that names no child (0 or below) gives a handle that is already ended, so it never
     // signals a process group.
-    explicit ChildProcess(pid_t pid) : pid_(pid), reaped_(pid <= 0) {}
+    explicit ChildProcess(pid_t pid, bool leadsGroup = false) : pid_(pid), reaped_(pid <= 0), leadsGroup_(leadsGroup) {}
     // One handle per child: a copy could signal the pid after the other copy reaped it.
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&& other) noexcept;
@@ -20,9 +20,11 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     pid_t Pid() const { return pid_; }
-    // True while the child has not ended; reaps it once it has.
+    // True while the child has not ended; reaps it once it has (a group's leader only in Wait, so
+    // that its pid, the group's id, stays taken while the group is signalled).
     bool Running();
-    // Ends the child (SIGTERM, then SIGKILL after a grace period) and reaps it.
+    // Ends the child (SIGTERM, then SIGKILL after a grace period) and reaps it; a group's leader
+    // ends with its whole group.
     void Terminate();
     // Waits for the end; the exit status, or -1 when it was ended by a signal.
     int Wait();
@@ -30,8 +32,11 @@ public:
 private:
     void Reaped(pid_t waitResult, int waitStatus);
 
+    bool LeaderEnded() const;
+
     pid_t pid_;
     bool reaped_;
+    bool leadsGroup_;
     int status_ = -1;
 };
 
@@ -39,6 +44,19 @@ private:
 // Nothing when the program could not be started.
 std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
                                          const std::string& workingFolder = {});
+
+// As StartProcess, with the child the leader of a process group of its own: the programs it starts
+// in turn end with it.
+std::optional<ChildProcess> StartProcessGroup(const std::vector<std::string>& argv, const std::string& workingFolder = {});
+
+// What a program that ran to its end wrote to its standard output, and its exit status.
+struct ProcessOutput {
+    int status;
+    std::string text;
+};
+
+// Runs the program to its end, collecting its standard output; nothing when it could not start.
+std::optional<ProcessOutput> RunForOutput(const std::vector<std::string>& argv);
 
 // Starts the child and reaps it in the background once it ends; false when it could not start.
 bool StartDetachedProcess(const std::vector<std::string>& argv, const std::string& workingFolder = {});

@@ -146,12 +146,20 @@ void SelDir::CreateWallpaper() {
     const std::string file = saver::WallpaperFileName(context_.saver.settings);
     const bool made = saver::MakeWallpaperBitmap(path, platform::PixelsToTwips(screenSize.width()),
                                                  platform::PixelsToTwips(screenSize.height()), WPEnlarge->Value() == 1, file);
+    platform::WallpaperResult taken = platform::WallpaperResult::Applied;
     if (made) {
         std::string style = WallpaperStyle();
-        saver::SetWallpaper(file, style, 0);
+        taken = saver::SetWallpaper(file, style, 0);
     }
     SetHourglass(false);
-    if (!made) platform::ShowMessage("Can not create wallpaper from " + path);
+    if (!made) {
+        platform::ShowMessage("Can not create wallpaper from " + path);
+        return;
+    }
+    if (taken != platform::WallpaperResult::Applied && !toldDesktopCannotBeSet_) {
+        toldDesktopCannotBeSet_ = true;
+        platform::ShowMessage("The picture was saved as " + file + ", but this desktop cannot be set from here");
+    }
 }
 
 void SelDir::ClearWallpaper() {

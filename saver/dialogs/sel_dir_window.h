@@ -58,6 +58,7 @@ private:
     std::string WallpaperStyle() const;
 
     DialogContext& context_;
+    bool toldDesktopCannotBeSet_ = false;  // said once a window
 };
 
 }  // namespace dialogs

@@ -11,7 +11,7 @@
 namespace show {
 
 ProjectorDesktop PlatformProjectorDesktop(platform::InputHook& hook) {
-    return {.startProgram = [](const std::vector<std::string>& argv) { return platform::StartProcess(argv); },
+    return {.startProgram = [](const std::vector<std::string>& argv) { return platform::StartProcessGroup(argv); },
             .findWindow = platform::FindWindowByTitle,
             .showWindow = platform::ShowWindowNormal,
             .hideWindow = platform::HideWindow,
@@ -28,6 +28,12 @@ FlashProjector::FlashProjector(FlashScope scope, ProjectorDesktop desktop) : des
     scope_.timers.Timer14.SetStepHandler([this] { FlashPlayerTick(); });
     scope_.timers.Timer15.SetInterval(1000ms);
     scope_.timers.Timer15.SetStepHandler([this] { EndPointerIgnoreTick(); });
+    scope_.timers.ProjectorHideWatch.SetInterval(kHideWatchInterval);
+    scope_.timers.ProjectorHideWatch.SetStepHandler([this] { HideNewProjectorWindow(); });
+}
+
+void FlashProjector::HideNewProjectorWindow() {
+    if (HideProjectorWindow() != 0) scope_.timers.ProjectorHideWatch.SetEnabled(false);
 }
 
 void FlashProjector::Step(const std::string& what) {
@@ -63,12 +69,15 @@ void FlashProjector::FlashPlayerTick() {
         saver::ReadSoundFlag(context, context.settings.WindowsDir, name, soundLoops);
         const std::vector<std::string> command = ProjectorCommand();
         scope_.FlashProcess = desktop.startProgram(command);
+        // It starts hidden: its window is withdrawn as soon as it is there.
+        if (scope_.FlashProcess) scope_.timers.ProjectorHideWatch.SetEnabled(true);
         // A projector that does not start leaves the show black.
         Step(scope_.FlashProcess ? "start " + command[0] : "not started " + command[0]);
         Step("sound " + soundPath);
         saver::PlaySoundFile(context, soundPath, soundLoops);
         return;
     }
+    scope_.timers.ProjectorHideWatch.SetEnabled(false);
     // One attempt only: a window that is not there yet stays where it is.
     const std::uint32_t window = desktop.findWindow(kProjectorTitle);
     if (window != 0) desktop.showWindow(window);
@@ -84,6 +93,7 @@ void FlashProjector::EndPointerIgnoreTick() {
 }
 
 void FlashProjector::TerminateFlash() {
+    scope_.timers.ProjectorHideWatch.SetEnabled(false);
     if (hookRunning_) {
         hookRunning_ = false;
         desktop.stopHook();

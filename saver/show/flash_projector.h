@@ -1,12 +1,13 @@
 #pragma once
 // Projector mode: the show starts the projector program of the image folder and lets its window
 // play over the black show window; a desktop-wide input watch ends the show, which then ends the
-// projector by its process handle.
+// projector and whatever it started by its process group.
 #include "platform/runtime/process.h"
 #include "saver/show/show_timers.h"
 #include "saverlib/saver_context.h"
 
 #include <QPoint>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -47,6 +48,9 @@ struct FlashScope {
 };
 
 inline constexpr const char* kProjectorTitle = "Flash";
+// How often the started projector is looked for until its window is hidden: a window mapped
+// before that shows for at most this long.
+inline constexpr std::chrono::milliseconds kHideWatchInterval{10};
 
 class FlashProjector {
 public:
@@ -57,7 +61,7 @@ public:
 
     // The show's start in projector mode: the pointer position saved, the watch on, Timer14 on.
     void StartFlashShow();
-    // Timer14: the first tick starts the projector, the next brings its window up.
+    // Timer14: the first tick starts the projector, hidden, the next brings its window up.
     void FlashPlayerTick();
     // Timer15: pointer moves count again.
     void EndPointerIgnoreTick();
@@ -80,6 +84,7 @@ public:
 
 private:
     std::vector<std::string> ProjectorCommand() const;
+    void HideNewProjectorWindow();
     void Step(const std::string& what);
 
     FlashScope scope_;

@@ -8,7 +8,7 @@ struct ShowTimers {
     explicit ShowTimers(platform::EventScheduler& scheduler)
         : Timer1(scheduler), Timer2(scheduler), Timer3(scheduler), Timer4(scheduler), Timer5(scheduler),
           Timer7(scheduler), Timer8(scheduler), Timer9(scheduler), Timer10(scheduler), Timer11(scheduler),
-          Timer12(scheduler), Timer13(scheduler), Timer14(scheduler), Timer15(scheduler) {}
+          Timer12(scheduler), Timer13(scheduler), Timer14(scheduler), Timer15(scheduler), ProjectorHideWatch(scheduler) {}
 
     platform::FormTimer Timer1;   // final unload
     platform::FormTimer Timer2;   // never runs
@@ -24,6 +24,9 @@ struct ShowTimers {
     platform::FormTimer Timer13;  // exit re-arm
     platform::FormTimer Timer14;  // projector start
     platform::FormTimer Timer15;  // projector pointer ignore
+    // Keeps the projector's window hidden from its start until Timer14 brings it up: X lets no
+    // program start another's windows hidden.
+    platform::FormTimer ProjectorHideWatch;
 };
 
 }  // namespace show

@@ -46,6 +46,7 @@ protected:
         return key ? key->QueryText(name) : std::nullopt;
     }
     std::string Bitmap() const { return saver::WallpaperFileName(saver.settings); }
+    std::string CannotBeSet() const { return "The picture was saved as " + Bitmap() + ", but this desktop cannot be set from here"; }
     static QSize ScreenPixels() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
     testsupport::NoDesktop noDesktop;
@@ -164,7 +165,8 @@ TEST_F(SelDirWindow, CreateWallpaperFitsThePictureToTheScreenAndSetsIt) {
     for (const auto& entry : std::filesystem::directory_iterator(temp.WindowsFolder())) files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"dravo_w.bmp", "registry.ini"})) << "no temporary file is left";
-    EXPECT_TRUE(messages.Texts().empty());
+    // No desktop took it: said once for the five.
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{CannotBeSet()}));
 }
 
 TEST_F(SelDirWindow, WallpaperThatCannotBeMadeSaysSoAndChangesNothing) {
@@ -208,7 +210,7 @@ TEST_F(SelDirWindow, CancelAfterCreateKeepsTheWallpaperAndClearLeavesTheBitmap) 
     EXPECT_EQ(Stored("TileWallpaper"), "1");
     EXPECT_TRUE(std::filesystem::is_regular_file(Bitmap()));
     EXPECT_EQ(Settings().find("WP"), std::string::npos) << Settings();
-    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{CannotBeSet()})) << "from Create only";
 }
 
 TEST_F(SelDirWindow, OkWritesTheOptionsAndTheStyleWithoutApplyingIt) {

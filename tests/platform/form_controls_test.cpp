@@ -1,5 +1,6 @@
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
+#include "platform/forms/form_scroll_bar.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/form_window.h"
 
@@ -86,6 +87,33 @@ TEST(FormTextBox, APasswordBoxShowsItsCharacterAndSelectsAll) {
     EXPECT_EQ(box.displayText(), "******");
     box.SelectAllText();
     EXPECT_EQ(box.selectedText(), "secret");
+}
+
+TEST(FormScrollBar, TakesTheFocusAndMovesByKeysAndTrackClicks) {
+    struct Case {
+        Qt::Key key;
+        int value;
+    };
+    // Small change 1, large change a tenth of 2 to 180.
+    const Case cases[] = {{Qt::Key_Right, 51}, {Qt::Key_Down, 51},     {Qt::Key_Left, 49}, {Qt::Key_Up, 49},
+                          {Qt::Key_PageDown, 68}, {Qt::Key_PageUp, 32}, {Qt::Key_Home, 2},  {Qt::Key_End, 180}};
+    for (const Case& c : cases) {
+        platform::FormScrollBar bar(nullptr, "HScroll1", Qt::Horizontal, 0, 0, 1605, 255, 2, 180, 50);
+        int changes = 0;
+        QObject::connect(&bar, &platform::FormScrollBar::Change, [&changes] { ++changes; });
+        bar.show();
+        EXPECT_TRUE(bar.focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(&bar, c.key);
+        EXPECT_EQ(bar.value(), c.value) << int(c.key);
+        EXPECT_EQ(changes, 1);
+    }
+
+    platform::FormScrollBar bar(nullptr, "HScroll1", Qt::Horizontal, 0, 0, 1605, 255, 2, 180, 50);
+    bar.show();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 20, bar.height() / 2));
+    EXPECT_EQ(bar.value(), 68);
+    platform::FormScrollBar speed(nullptr, "HScroll2", Qt::Horizontal, 0, 0, 1605, 255, 1, 10, 5);
+    EXPECT_EQ(speed.pageStep(), 1);
 }
 
 class CountingForm : public FormWindow {

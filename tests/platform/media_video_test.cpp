@@ -140,6 +140,20 @@ TEST_F(MediaVideoTest, PicturesReachTheirPlaceOnTheWindowForwardAndBackward) {
     }
 }
 
+TEST_F(MediaVideoTest, ThePicturesStayHiddenOnTheWindowUntilTheClipPlays) {
+    std::unique_ptr<MediaPlayer> player = MediaPlayer::Open(RedThenBlue(ClipFormat::Avi), MediaContent::Any);
+    ASSERT_TRUE(player);
+    player->SetVideoWindow(&window);
+    player->SetVideoDestination({100, 40, 64, 48});
+    // Opened (its first picture ready) and placed: the window still shows what it showed.
+    ASSERT_EQ(player->VideoDestination(), QRect(100, 40, 64, 48));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Pixel(132, 64), kBlack);
+    EXPECT_EQ(Pixel(5, 5), kBlack) << "nothing at the corner either";
+    ASSERT_TRUE(PlayToEnd(*player, MediaDirection::Forward));
+    EXPECT_TRUE(NearColour(Pixel(132, 64), testsupport::kBlue));
+}
+
 TEST_F(MediaVideoTest, FullScreenCoversTheWindowWithTheShapeKept) {
     std::unique_ptr<MediaPlayer> player = MediaPlayer::Open(RedThenBlue(ClipFormat::Avi), MediaContent::Any);
     ASSERT_TRUE(player);

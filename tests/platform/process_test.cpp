@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +112,30 @@ TEST(Process, TerminateKillsAChildThatIgnoresTheRequestToEnd) {
     child->Terminate();
     EXPECT_FALSE(child->Running());
     EXPECT_EQ(child->Wait(), -1);
+}
+
+// Gone, or a zombie waiting for whoever inherited it.
+bool ProcessEnded(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && line.compare(close + 1, 3, " Z ") == 0;
+}
+
+TEST(Process, TerminatingAGroupsLeaderEndsWhatItStartedToo) {
+    testsupport::TempFolder temp;
+    std::optional<platform::ChildProcess> child = platform::StartProcessGroup(
+        {"/bin/sh", "-c", "sleep 60 & echo $! > pid.tmp && mv pid.tmp pid; wait"}, temp.Path());
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return fs::exists(temp.File("pid")); }));
+    const int started = std::stoi(temp.Read("pid"));
+    EXPECT_EQ(getpgid(started), child->Pid());
+    EXPECT_TRUE(child->Running());
+    child->Terminate();
+    EXPECT_FALSE(child->Running());
+    EXPECT_EQ(child->Wait(), -1);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return ProcessEnded(started); }));
 }
 
 TEST(Process, MovedFromHandleNoLongerOwnsTheChild) {

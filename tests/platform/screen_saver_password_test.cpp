@@ -1,3 +1,4 @@
+#include "platform/files/registry_store.h"
 #include "platform/files/screen_saver_password.h"
 #include "platform/forms/change_password_window.h"
 #include "tests/support/message_box_recorder.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -159,6 +162,52 @@ TEST_F(ChangePasswordWindow, WrongOldPasswordOrMismatchKeepsTheWindowOpenAndStor
         EXPECT_EQ(window->focusWidget(), Field(c.focused)) << c.message;
         EXPECT_EQ(Field(c.focused)->text(), "") << c.message;
         EXPECT_TRUE(VerifyScreenSaverPassword("Open Sesame"));
+    }
+}
+
+std::string RequireValue() {
+    const auto key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
+    return key ? key->QueryText("ScreenSaveUsePassword").value_or("?") : "no store";
+}
+
+TEST_F(ChangePasswordWindow, TheRequireBoxShowsAndWritesScreenSaveUsePasswordOnceTheChangeIsAllowed) {
+    struct Case {
+        const char* storedBefore;
+        bool check;
+        const char* oldPassword;
+        const char* newPassword;
+        const char* storedAfter;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0", true, "Open Sesame", "Second", "1", nullptr},
+        {"1", false, "Open Sesame", "Second", "0", nullptr},
+        {"0", true, "wrong", "Second", "0", "The old password is not correct."},
+        {"0", true, "Open Sesame", "", "0", "Type the password that ending the screen saver requires."},
+        {"1", false, "Open Sesame", "", "0", nullptr},  // no password, none required
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.storedBefore << " " << c.check << " " << c.oldPassword << "/" << c.newPassword);
+        ASSERT_TRUE(StoreScreenSaverPassword("Open Sesame"));
+        ASSERT_TRUE(platform::RegistryKey::Open(platform::kDesktopKeyPath)->SetText("ScreenSaveUsePassword", c.storedBefore));
+        const std::size_t before = messages.Shown().size();
+        Open();
+        auto* box = window->findChild<QCheckBox*>("RequirePassword");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Require this password to end the screen saver");
+        EXPECT_EQ(box->isChecked(), std::string(c.storedBefore) == "1");
+        EXPECT_TRUE(window->findChild<QLabel*>("WhichPassword")->text().contains("screen saver password of this user"));
+        box->setChecked(c.check);
+        Confirm(c.oldPassword, c.newPassword, c.newPassword);
+        EXPECT_EQ(RequireValue(), c.storedAfter);
+        if (c.message) {
+            ASSERT_EQ(messages.Shown().size(), before + 1);
+            EXPECT_EQ(messages.Shown().back().text, c.message);
+            EXPECT_TRUE(VerifyScreenSaverPassword("Open Sesame"));
+        } else {
+            EXPECT_EQ(messages.Shown().size(), before);
+            EXPECT_EQ(window->result(), QDialog::Accepted);
+        }
     }
 }
 

@@ -1,9 +1,11 @@
+#include "platform/desktop/desktop_wallpaper.h"
 #include "platform/files/registry_store.h"
 #include "saverlib/desktop_registry.h"
 #include "saverlib/wallpaper.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -220,6 +222,84 @@ TEST_F(DesktopRegistry, EachDesktopGetsItsOwnSettingsAndOthersFallBackToFeh) {
         EXPECT_EQ(SetWallpaper(picture, style, 0), WallpaperResult::Applied) << c.desktopName;
         EXPECT_EQ(LoggedCalls(), c.expected) << c.desktopName;
     }
+}
+
+std::vector<std::string> Xfconf(const std::string& property, const char* type, const std::string& value) {
+    return {"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-n", "-t", type, "-s", value};
+}
+
+constexpr const char* kTwoMonitorsListed =
+    "[ \"$3\" = -l ] && printf '/backdrop/screen0/monitorVirtual1/workspace0/image-style\\n"
+    "/backdrop/screen0/monitorVirtual1/workspace0/last-image\\n/backdrop/single-workspace-mode\\n"
+    "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\\n'; exit 0";
+
+TEST_F(DesktopRegistry, XfceGetsThePictureOnEveryBackdropAndPlasmaThroughItsOwnProgram) {
+    const std::string picture = temp.File("w.bmp");
+    const std::string first = "/backdrop/screen0/monitorVirtual1/workspace0";
+    const std::string second = "/backdrop/screen0/monitorHDMI-1/workspace0";
+    struct Case {
+        const char* desktopName;
+        const char* style;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"XFCE", "Tile",
+         {{"xfconf-query", "-c", "xfce4-desktop", "-l"}, Xfconf(first + "/image-style", "int", "2"),
+          Xfconf(first + "/last-image", "string", picture), Xfconf(second + "/image-style", "int", "2"),
+          Xfconf(second + "/last-image", "string", picture)}},
+        {"KDE", "Center", {{"plasma-apply-wallpaperimage", picture}}},
+    };
+    InstallFakeProgram("xfconf-query", kTwoMonitorsListed);
+    InstallFakeProgram("plasma-apply-wallpaperimage");
+    InstallFakeProgram("feh");
+    setenv("DISPLAY", ":7", 1);
+    for (const Case& c : cases) {
+        std::filesystem::remove(temp.File("calls.log"));
+        setenv("XDG_CURRENT_DESKTOP", c.desktopName, 1);
+        std::string style = c.style;
+        EXPECT_EQ(SetWallpaper(picture, style, 0), WallpaperResult::Applied) << c.desktopName;
+        EXPECT_EQ(LoggedCalls(), c.expected) << c.desktopName;
+    }
+    std::filesystem::remove(temp.File("calls.log"));
+    InstallFakeProgram("xfconf-query", "exit 0");
+    setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
+    std::string style = "Tile";
+    EXPECT_EQ(SetWallpaper(picture, style, 0), WallpaperResult::ApplyFailed) << "an Xfce without a backdrop";
+}
+
+TEST_F(DesktopRegistry, AnEmptyPictureTakesTheWallpaperAwayOnEachDesktop) {
+    const std::string backdrop = "/backdrop/screen0/monitorVirtual1/workspace0";
+    struct Case {
+        const char* desktopName;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"GNOME", {Gsettings("org.gnome.desktop.background", "picture-options", "none"),
+                   Gsettings("org.gnome.desktop.background", "picture-uri", ""),
+                   Gsettings("org.gnome.desktop.background", "picture-uri-dark", "")}},
+        {"MATE", {Gsettings("org.mate.background", "picture-options", "none"), Gsettings("org.mate.background", "picture-filename", "")}},
+        {"XFCE", {{"xfconf-query", "-c", "xfce4-desktop", "-l"}, Xfconf(backdrop + "/image-style", "int", "0"),
+                  Xfconf("/backdrop/screen0/monitorHDMI-1/workspace0/image-style", "int", "0")}},
+        {"KDE", {{"dbus-send", "--session", "--print-reply", "--type=method_call", "--dest=org.kde.plasmashell", "/PlasmaShell",
+                  "org.kde.PlasmaShell.evaluateScript",
+                  "string:desktops().forEach(function (d) { d.wallpaperPlugin = 'org.kde.color'; d.currentConfigGroup = "
+                  "['Wallpaper', 'org.kde.color', 'General']; d.writeConfig('Color', '0,0,0'); });"}}},
+        {"i3", {{"feh", "--bg-tile", temp.File("windows/wallpaper-black.png")}}},
+    };
+    for (const char* program : {"gsettings", "dbus-send", "feh"}) InstallFakeProgram(program);
+    InstallFakeProgram("xfconf-query", kTwoMonitorsListed);
+    setenv("DISPLAY", ":7", 1);
+    WriteStore("Wallpaper=/old.bmp\nTileWallpaper=1\n");
+    for (const Case& c : cases) {
+        std::filesystem::remove(temp.File("calls.log"));
+        setenv("XDG_CURRENT_DESKTOP", c.desktopName, 1);
+        EXPECT_EQ(platform::SetDesktopWallpaper(""), WallpaperResult::Applied) << c.desktopName;
+        EXPECT_EQ(LoggedCalls(), c.expected) << c.desktopName;
+        EXPECT_EQ(Stored("Wallpaper"), "") << c.desktopName;
+    }
+    const QImage black(QString::fromStdString(temp.File("windows/wallpaper-black.png")));
+    ASSERT_FALSE(black.isNull());
+    EXPECT_EQ(black.pixel(0, 0), qRgb(0, 0, 0));
 }
 
 TEST_F(DesktopRegistry, APathWithBlanksQuotesAndCommandsArrivesAsOneLiteralArgument) {

@@ -134,8 +134,16 @@ TEST_F(FlashShow, TheFirstTickStartsTheProjectorAndTheSecondBringsUpItsWindow) {
     EXPECT_EQ(steps, expectedSteps);
     EXPECT_EQ(desktop.calls.size(), 1u) << "its window waits for the next tick";
 
-    engine.scheduler.RunFor(1s);
-    const std::vector<std::string> expectedCalls{"hook on", "find Flash", "show 42", "pointer " + Text(kCorner)};
+    // Hidden as soon as its window is there, shown one second after the start.
+    desktop.window = 0;
+    engine.scheduler.RunFor(show::kHideWatchInterval);
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"hook on", "find Flash"}));
+    desktop.window = kProjectorWindow;
+    engine.scheduler.RunFor(show::kHideWatchInterval);
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"hook on", "find Flash", "find Flash", "hide 42"}));
+    engine.scheduler.RunFor(1s - 2 * show::kHideWatchInterval);
+    const std::vector<std::string> expectedCalls{"hook on", "find Flash", "find Flash", "hide 42", "find Flash", "show 42",
+                                                 "pointer " + Text(kCorner)};
     EXPECT_EQ(desktop.calls, expectedCalls);
     EXPECT_EQ(form->PointerIgnore, -1);
     EXPECT_FALSE(form->Timers().Timer14.Enabled());

@@ -34,8 +34,7 @@ protected:
 
     // The paced length of `steps` delays of StepDelay(p) at the fixture's speed.
     std::chrono::nanoseconds PacedLength(int steps, int p) const {
-        const int df = saver.settings.DelayFactor;
-        return show::kStepDelayIteration * (std::int64_t{steps} * 20 * p * df * df);
+        return show::StepDelayLength(static_cast<std::int16_t>(p), saver.settings.DelayFactor) * steps;
     }
 
     struct Shown {
@@ -269,9 +268,8 @@ TEST_F(CellTransitions, SpiralWaitsOnlyOnTheFirstSideOfALap) {
     EXPECT_EQ(paced[76], PacedLength(77, 5));
     EXPECT_EQ(paced[354], PacedLength(77, 5)) << "no wait along the other three sides";
 
-    SetUpFrame(800, 600, 1);  // DF 1: rint(1 / 2) = 0
-    EXPECT_EQ(RunToEnd(show::TransitionIn(scope, 17, "a.bmp")), std::chrono::milliseconds(0));
-    EXPECT_EQ(state.StepDelayOwed, std::chrono::nanoseconds(0));
+    SetUpFrame(800, 600, 1);  // the fastest speed waits too
+    EXPECT_GT(RunToEnd(show::TransitionIn(scope, 17, "a.bmp")), std::chrono::milliseconds(0));
 }
 
 TEST_F(CellTransitions, DiagonalStepsFollowTheRowCount) {

@@ -1,4 +1,4 @@
-// The paced wait between transition steps: its length follows the iteration count, and short
+// The paced wait between transition steps: its length follows p and the speed, and short
 // waits add up before anything sleeps.
 #include "saver/show/transitions/step_delay.h"
 #include "tests/show/transition_fixture.h"
@@ -15,20 +15,22 @@ platform::Task Delays(show::TransitionScope& scope, int calls, std::int16_t p) {
     for (int i = 0; i < calls; ++i) co_await show::StepDelay(scope, p);
 }
 
-TEST_F(StepDelayPacing, LastsTwentyTimesPTimesTheSquareOfTheSpeedInIterations) {
+TEST_F(StepDelayPacing, LastsPUnitsTimesHalfTheSpeedPlusOne) {
     struct Case {
         std::int16_t p, speed;
         int calls;
         std::chrono::milliseconds length;
     };
     const Case cases[] = {
-        {300, 5, 1, 15ms},     // Curtains: 20 x 300 x 25 x 100 ns
-        {300, 10, 1, 60ms},
-        {300, 1, 7, 4ms},      // 7 x 0.6 ms: 4 ms slept, 0.2 ms still owed
-        {10, 1, 199, 0ms},     // 199 x 20 us stay owed
-        {10, 1, 200, 4ms},
-        {0, 5, 1000, 0ms},     // p = 0 waits not at all
-        {75, 5, 480, 1800ms},  // Stripes sides on a 1920-pixel frame
+        {6000, 5, 1, 18ms},     // Curtains: 6000 x 1 us x 3
+        {6000, 10, 1, 33ms},
+        {6000, 1, 1, 6ms},
+        {1000, 1, 3, 0ms},      // 3 ms stay owed
+        {1000, 1, 4, 4ms},
+        {6, 1, 666, 0ms},       // small random blocks: 3.996 ms owed
+        {6, 1, 667, 4ms},
+        {0, 5, 1000, 0ms},      // p = 0 waits not at all
+        {1800, 5, 480, 2592ms},  // Stripes sides on a 1920-pixel frame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "p " << c.p << " speed " << c.speed << " calls " << c.calls);
@@ -39,8 +41,8 @@ TEST_F(StepDelayPacing, LastsTwentyTimesPTimesTheSquareOfTheSpeedInIterations) {
 
 TEST_F(StepDelayPacing, WhatIsOwedCarriesIntoTheNextTransition) {
     SetUpFrame(1, 1, 1);
-    EXPECT_EQ(RunToEnd(Delays(scope, 150, 10)), 0ms);  // 3 ms owed
-    EXPECT_EQ(RunToEnd(Delays(scope, 50, 10)), 4ms);
+    EXPECT_EQ(RunToEnd(Delays(scope, 150, 20)), 0ms);  // 3 ms owed
+    EXPECT_EQ(RunToEnd(Delays(scope, 50, 20)), 4ms);
     EXPECT_EQ(state.StepDelayOwed, 0ns);
 }
 

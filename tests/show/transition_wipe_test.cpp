@@ -19,7 +19,7 @@ class WipeSteps : public ::testing::Test, protected testsupport::TransitionFixtu
 
 // The paced length of `steps` delays of StepDelay(p).
 std::chrono::nanoseconds PacedLength(int steps, int p, int delayFactor) {
-    return show::kStepDelayIteration * (std::int64_t{steps} * 20 * p * delayFactor * delayFactor);
+    return show::StepDelayLength(static_cast<std::int16_t>(p), static_cast<std::int16_t>(delayFactor)) * steps;
 }
 
 TEST_F(WipeSteps, BlindsOnA600PixelFrameCopy675SlatsEachWithItsDelay) {
@@ -89,21 +89,21 @@ TEST_F(WipeSteps, AnEndingShowStopsEveryWipeAtItsNextStepBoundary) {
         Procedure run;
     };
     const Case cases[] = {
-        {"CurtainsSidesOpen", [](auto& s) { return show::CurtainsSidesOpen(s, 7, 300); }},
-        {"CurtainsSidesClose", [](auto& s) { return show::CurtainsSidesClose(s, 7, 300); }},
-        {"CurtainsTopBottomOpen", [](auto& s) { return show::CurtainsTopBottomOpen(s, 7, 300); }},
-        {"CurtainsTopBottomClose", [](auto& s) { return show::CurtainsTopBottomClose(s, 7, 300); }},
-        {"BlindsVerticalIn", [](auto& s) { return show::BlindsVerticalIn(s, 25, 10); }},
-        {"BlindsVerticalOut", [](auto& s) { return show::BlindsVerticalOut(s, 25, 10); }},
-        {"BlindsHorizontalIn", [](auto& s) { return show::BlindsHorizontalIn(s, 25, 10); }},
-        {"BlindsHorizontalOut", [](auto& s) { return show::BlindsHorizontalOut(s, 25, 10); }},
-        {"SlidesIn", [](auto& s) { return show::SlidesIn(s, 250, 100); }},
-        {"SlidesOut", [](auto& s) { return show::SlidesOut(s, 5, 200); }},
-        {"WipeIn", [](auto& s) { return show::WipeIn(s, 5, 200); }},
-        {"StripesSidesIn", [](auto& s) { return show::StripesSidesIn(s, 4, 8, 75); }},
-        {"StripesSidesOut", [](auto& s) { return show::StripesSidesOut(s, 4, 8, 75); }},
-        {"StripesTopBottomIn", [](auto& s) { return show::StripesTopBottomIn(s, 8, 4, 75); }},
-        {"StripesTopBottomOut", [](auto& s) { return show::StripesTopBottomOut(s, 8, 4, 75); }},
+        {"CurtainsSidesOpen", [](auto& s) { return show::CurtainsSidesOpen(s, 7, 6000); }},
+        {"CurtainsSidesClose", [](auto& s) { return show::CurtainsSidesClose(s, 7, 6000); }},
+        {"CurtainsTopBottomOpen", [](auto& s) { return show::CurtainsTopBottomOpen(s, 7, 6000); }},
+        {"CurtainsTopBottomClose", [](auto& s) { return show::CurtainsTopBottomClose(s, 7, 6000); }},
+        {"BlindsVerticalIn", [](auto& s) { return show::BlindsVerticalIn(s, 25, 200); }},
+        {"BlindsVerticalOut", [](auto& s) { return show::BlindsVerticalOut(s, 25, 200); }},
+        {"BlindsHorizontalIn", [](auto& s) { return show::BlindsHorizontalIn(s, 25, 200); }},
+        {"BlindsHorizontalOut", [](auto& s) { return show::BlindsHorizontalOut(s, 25, 200); }},
+        {"SlidesIn", [](auto& s) { return show::SlidesIn(s, 250, 2000); }},
+        {"SlidesOut", [](auto& s) { return show::SlidesOut(s, 5, 4000); }},
+        {"WipeIn", [](auto& s) { return show::WipeIn(s, 5, 4000); }},
+        {"StripesSidesIn", [](auto& s) { return show::StripesSidesIn(s, 4, 8, 1500); }},
+        {"StripesSidesOut", [](auto& s) { return show::StripesSidesOut(s, 4, 8, 1500); }},
+        {"StripesTopBottomIn", [](auto& s) { return show::StripesTopBottomIn(s, 8, 4, 1500); }},
+        {"StripesTopBottomOut", [](auto& s) { return show::StripesTopBottomOut(s, 8, 4, 1500); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,6 +66,11 @@ protected:
         XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, 0);
         XFlush(display_);
     }
+    // As a remote desktop or a tablet moves it: no device reports a motion.
+    void WarpPointer(int x, int y) {
+        XWarpPointer(display_, 0, DefaultRootWindow(display_), 0, 0, 0, 0, x, y);
+        XFlush(display_);
+    }
 
     // Started, its window up and the pointer parked in the corner: the projector is playing.
     void StartProjectorShow() {
@@ -75,6 +80,19 @@ protected:
         ASSERT_TRUE(testsupport::WaitUntil([&] { return ProjectorWindowShown(); }, 20s)) << "the projector's window";
         ASSERT_TRUE(testsupport::WaitUntil([&] { return Pointer() == QPoint(width_ - 1, height_ - 1); }, 20s))
             << "the pointer parked in the corner";
+    }
+
+    // Moves the pointer about, once the pointer-ignore second is over, until the show ends.
+    template <typename Move>
+    bool EndsWhileMoving(Move move) {
+        int step = 0;
+        return testsupport::WaitUntil(
+            [&] {
+                ++step;
+                move(200 + 40 * (step % 4), 150 + 30 * (step % 3));
+                return testsupport::WaitUntil([&] { return !show_->Running(); }, 100ms);
+            },
+            15s);
     }
 
     void ExpectShowAndProjectorEnded() {
@@ -113,14 +131,26 @@ TEST_F(FlashProjectorRun, AClickEndsTheShowThroughTheWatch) {
 TEST_F(FlashProjectorRun, PointerMovesEndTheShowOnceTheyCount) {
     ASSERT_NE(display_, nullptr);
     StartProjectorShow();
-    int step = 0;
-    EXPECT_TRUE(testsupport::WaitUntil(
-        [&] {
-            ++step;
-            MovePointer(200 + 40 * (step % 4), 150 + 30 * (step % 3));
-            return testsupport::WaitUntil([&] { return !show_->Running(); }, 100ms);
-        },
-        15s));
+    EXPECT_TRUE(EndsWhileMoving([this](int x, int y) { MovePointer(x, y); }));
+    ExpectShowAndProjectorEnded();
+}
+
+TEST_F(FlashProjectorRun, APointerPlacedWithoutAnyMotionEndsTheShowToo) {
+    ASSERT_NE(display_, nullptr);
+    StartProjectorShow();
+    EXPECT_TRUE(EndsWhileMoving([this](int x, int y) { WarpPointer(x, y); }));
+    ExpectShowAndProjectorEnded();
+}
+
+TEST_F(FlashProjectorRun, WhatTheProjectorStartedEndsWithTheShow) {
+    ASSERT_NE(display_, nullptr);
+    // A launcher that starts the projector and waits for it, as scripts without exec do.
+    temp.Write("projector", "#!/bin/sh\nxmessage -title Flash -geometry 300x200+100+100 projector\n");
+    StartProjectorShow();
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym("a"));
+    XTestFakeKeyEvent(display_, code, True, 0);
+    XTestFakeKeyEvent(display_, code, False, 0);
+    XFlush(display_);
     ExpectShowAndProjectorEnded();
 }
 

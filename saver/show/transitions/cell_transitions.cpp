@@ -119,7 +119,8 @@ enum class DiagonalEnd {
 
 // Step i copies the cells whose column plus row is i, from the top-left corner (types 18, 20)
 // and mirrored from the bottom-right one (19, 20). Cells h high in b rows, w wide.
-platform::Task Diagonal(TransitionScope& scope, const PictureBox& source, std::int16_t type, DiagonalEnd end) {
+platform::Task Diagonal(TransitionScope& scope, const PictureBox& source, std::int16_t type, DiagonalEnd end,
+                        std::int32_t wholeP) {
     const PictureBox& frame = scope.pictures.Picture2;
     const int width = frame.ScaleWidth();
     const int height = frame.ScaleHeight();
@@ -131,6 +132,7 @@ platform::Task Diagonal(TransitionScope& scope, const PictureBox& source, std::i
     int count = 2 * (b + 15);
     if (type == effect::kDiagonalFromBothCorners) count = NearestLong(count / 2.0);
     const int lastStep = end == DiagonalEnd::In ? count + 30 : count;
+    const auto p = static_cast<std::int16_t>(std::clamp(NearestLong(Quotient(wholeP, lastStep + 1)), 0, 32767));
     const int extraCell = end == DiagonalEnd::In ? 1 : 0;  // at x = -w, outside the frame
     const bool fromTopLeft = type == effect::kDiagonalFromTopLeft || type == effect::kDiagonalFromBothCorners;
     const bool fromBottomRight =
@@ -146,7 +148,7 @@ platform::Task Diagonal(TransitionScope& scope, const PictureBox& source, std::i
             if (fromBottomRight) CopyToFrame(scope, source, width - w - x, height - h - y, w, h);
             if (fromTopLeft) CopyToFrame(scope, source, x, y, w, h);
         }
-        co_await PumpEvents(scope);
+        co_await EndOfStep(scope, p);
     }
     if (Quitting(scope)) co_return;
     CopyAllToFrame(scope, source);  // a narrow, tall frame has more columns than the steps reach
@@ -199,18 +201,18 @@ platform::Task SpiralOut(TransitionScope& scope, std::int16_t s, std::int16_t p)
     co_await Spiral(scope, pictures.Picture3, pictures.Picture2, s, p, TopRowEnd::AtLeftColumn);
 }
 
-platform::Task DiagonalIn(TransitionScope& scope, std::int16_t type) {
+platform::Task DiagonalIn(TransitionScope& scope, std::int16_t type, std::int32_t wholeP) {
     ShowPictures& pictures = scope.pictures;
     pictures.Picture2.SetSize(pictures.Picture1.Width(), pictures.Picture1.Height());
     pictures.Picture2.Visible = true;
-    co_await Diagonal(scope, pictures.Picture1, type, DiagonalEnd::In);
+    co_await Diagonal(scope, pictures.Picture1, type, DiagonalEnd::In, wholeP);
 }
 
-platform::Task DiagonalOut(TransitionScope& scope, std::int16_t type) {
+platform::Task DiagonalOut(TransitionScope& scope, std::int16_t type, std::int32_t wholeP) {
     ShowPictures& pictures = scope.pictures;
     SizeBlankToFrame(pictures);
     pictures.Picture2.Visible = true;
-    co_await Diagonal(scope, pictures.Picture3, type, DiagonalEnd::Out);
+    co_await Diagonal(scope, pictures.Picture3, type, DiagonalEnd::Out, wholeP);
 }
 
 }  // namespace show

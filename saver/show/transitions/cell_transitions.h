@@ -26,8 +26,9 @@ platform::Task SpiralIn(TransitionScope& scope, std::int16_t s, std::int16_t p);
 platform::Task SpiralOut(TransitionScope& scope, std::int16_t s, std::int16_t p);
 
 // Diagonal: cells fill the frame along diagonals from the top-left corner (type 18), the
-// bottom-right one (19) or both (20); the cell height 8 - DelayFactor carries the speed.
-platform::Task DiagonalIn(TransitionScope& scope, std::int16_t type);
-platform::Task DiagonalOut(TransitionScope& scope, std::int16_t type);
+// bottom-right one (19) or both (20); the cell height 8 - DelayFactor carries the speed, and the
+// steps share wholeP as their StepDelay (0: none).
+platform::Task DiagonalIn(TransitionScope& scope, std::int16_t type, std::int32_t wholeP = 0);
+platform::Task DiagonalOut(TransitionScope& scope, std::int16_t type, std::int32_t wholeP = 0);
 
 }  // namespace show

@@ -2,16 +2,17 @@
 
 namespace show {
 
+std::chrono::nanoseconds StepDelayLength(std::int16_t p, std::int16_t delayFactor) {
+    if (p <= 0 || delayFactor <= 0) return {};
+    return kStepDelayUnit * (std::int64_t{p} * (delayFactor + 1)) / 2;
+}
+
 platform::Task StepDelay(TransitionScope& scope, std::int16_t p) {
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
-    // The loop bounds of the busy wait it replaces; DelayFactor 1 to 10 and the transitions'
-    // arguments keep p x DelayFactor x 5 far below 16 bits.
-    const std::int32_t df = scope.saver.settings.DelayFactor;
-    const std::int32_t outer = std::int32_t{p} * df * 5;
-    const std::int32_t inner = df * 4;
-    if (outer <= 0 || inner <= 0) co_return;
-    scope.state.StepDelayOwed += kStepDelayIteration * (std::int64_t{outer} * inner);
+    const std::chrono::nanoseconds length = StepDelayLength(p, scope.saver.settings.DelayFactor);
+    if (length <= std::chrono::nanoseconds::zero()) co_return;
+    scope.state.StepDelayOwed += length;
     if (scope.state.StepDelayOwed < kStepDelayShortestSleep) co_return;
     const milliseconds sleep = duration_cast<milliseconds>(scope.state.StepDelayOwed);
     scope.state.StepDelayOwed -= sleep;

@@ -8,16 +8,18 @@
 
 namespace show {
 
-// StepDelay(p) stands for 20 x p x DelayFactor² empty loop iterations, each taken to last
-// kStepDelayIteration. At that rate a full-screen transition at the middle speed (DelayFactor 5,
-// 1920 x 1080) lasts from 0.6 s (Blinds across) to 3.9 s (Slides out), most of them 1 to 2 s; and
-// every type keeps its designed speed relative to the others and to DelayFactor, because the time
-// is the iteration count and nothing else.
-inline constexpr std::chrono::nanoseconds kStepDelayIteration{100};
+// StepDelay(p) waits p x kStepDelayUnit x (DelayFactor + 1) / 2: from the fastest speed (1) to
+// the slowest (10) a step takes 5.5 times as long. Each type's p is set for the number of steps it
+// takes on a screen, so that at speed 1 a transition lasts about half a second, at 5 one to three
+// seconds, and at 10 a few seconds.
+inline constexpr std::chrono::nanoseconds kStepDelayUnit{1000};
 // Owed time is slept only once it has added up to this much. Most single delays are far shorter
-// (Blinds owes 0.02 ms a copy at the fastest speed, 0.5 ms at the middle one); sleeping each alone
-// would cost a wake-up per step for a pause no screen can show: 4 ms is one refresh at 240 Hz.
+// (Random Blocks owes a few microseconds a block); sleeping each alone would cost a wake-up per
+// step for a pause no screen can show: 4 ms is one refresh at 240 Hz.
 inline constexpr std::chrono::milliseconds kStepDelayShortestSleep{4};
+
+// What one StepDelay(p) owes at a speed; nothing for p or a speed of 0 or below.
+std::chrono::nanoseconds StepDelayLength(std::int16_t p, std::int16_t delayFactor);
 
 // The delay of one step; p = 0 waits not at all. Time too short to sleep is kept in the
 // transition state and slept with the delays that follow.

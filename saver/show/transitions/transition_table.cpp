@@ -1,6 +1,5 @@
 #include "saver/show/transitions/transition_table.h"
 
-#include "platform/runtime/rounding.h"
 #include "saver/show/transitions/cell_transitions.h"
 #include "saver/show/transitions/circle_transitions.h"
 #include "saver/show/transitions/effect_types.h"
@@ -27,15 +26,9 @@ constexpr EffectKind kAnimated = EffectKind::Animated;
 // Not built yet: shown as Plain. A type's procedures take the place of this when they are written.
 constexpr EffectProcedures kNotBuilt{nullptr, nullptr};
 
-// The argument DF x factor, a 16-bit product (DelayFactor is 1 to 10).
-std::int16_t DelayTimes(const TransitionScope& scope, std::int16_t factor) {
-    return static_cast<std::int16_t>(scope.saver.settings.DelayFactor * factor);
-}
-
-// The argument rint(DF / 2).
-std::int16_t HalfDelayFactor(const TransitionScope& scope) {
-    return static_cast<std::int16_t>(platform::NearestLong(scope.saver.settings.DelayFactor / 2.0));
-}
+// Diagonal's steps grow in number with the speed setting (finer rows); the whole transition's p is
+// shared among them.
+constexpr std::int32_t kDiagonalWholeP = 400000;
 
 // A procedure of an animated type, which starts or stops its animation at once, as a transition.
 template <void (*procedure)(TransitionScope&)>
@@ -50,7 +43,8 @@ platform::Task WithoutTrailsAfter(TransitionScope& scope, TransitionProcedure ou
     scope.state.KeepTrails = 0;
 }
 
-// By type, with its check box. A type whose procedures do not exist yet is not built: it is never
+// By type, with its check box. The p of a stepped type's steps is set for the number of steps it
+// takes (see StepDelay). A type whose procedures do not exist yet is not built: it is never
 // picked, and a type set directly runs Plain instead.
 const std::array<EffectType, 26> kEffectTypes{{
     {kStepped, kNotBuilt},  // 0: no type
@@ -66,32 +60,32 @@ const std::array<EffectType, 26> kEffectTypes{{
       }}},
     // 2 "Curtains"
     {kStepped,
-     {[](TransitionScope& s) { return CurtainsSidesClose(s, 7, 300); },
-      [](TransitionScope& s) { return CurtainsSidesOpen(s, 7, 300); }}},
+     {[](TransitionScope& s) { return CurtainsSidesClose(s, 7, 6000); },
+      [](TransitionScope& s) { return CurtainsSidesOpen(s, 7, 6000); }}},
     // 3 "Random Blocks"
     {kStepped,
-     {[](TransitionScope& s) { return RandomBlocksOut(s, 10, 3); },
-      [](TransitionScope& s) { return RandomBlocksIn(s, 10, 3); }}},
+     {[](TransitionScope& s) { return RandomBlocksOut(s, 10, 22); },
+      [](TransitionScope& s) { return RandomBlocksIn(s, 10, 22); }}},
     // 4 "Blinds"
     {kStepped,
-     {[](TransitionScope& s) { return BlindsVerticalOut(s, 25, 10); },
-      [](TransitionScope& s) { return BlindsVerticalIn(s, 25, 10); }}},
+     {[](TransitionScope& s) { return BlindsVerticalOut(s, 25, 400); },
+      [](TransitionScope& s) { return BlindsVerticalIn(s, 25, 400); }}},
     // 5 "Blinds"
     {kStepped,
-     {[](TransitionScope& s) { return BlindsHorizontalOut(s, 25, 10); },
-      [](TransitionScope& s) { return BlindsHorizontalIn(s, 25, 10); }}},
+     {[](TransitionScope& s) { return BlindsHorizontalOut(s, 25, 400); },
+      [](TransitionScope& s) { return BlindsHorizontalIn(s, 25, 400); }}},
     // 6 "Slides"
     {kStepped,
-     {[](TransitionScope& s) { return SlidesOut(s, 5, 200); },
-      [](TransitionScope& s) { return SlidesIn(s, 250, 100); }}},
+     {[](TransitionScope& s) { return SlidesOut(s, 5, 2000); },
+      [](TransitionScope& s) { return SlidesIn(s, 250, 1600); }}},
     // 7 "Random Blocks"
     {kStepped,
-     {[](TransitionScope& s) { return RandomBlocksOut(s, 5, 1); },
-      [](TransitionScope& s) { return RandomBlocksIn(s, 5, 1); }}},
+     {[](TransitionScope& s) { return RandomBlocksOut(s, 5, 6); },
+      [](TransitionScope& s) { return RandomBlocksIn(s, 5, 6); }}},
     // 8 "Curtains"
     {kStepped,
-     {[](TransitionScope& s) { return CurtainsTopBottomClose(s, 7, 300); },
-      [](TransitionScope& s) { return CurtainsTopBottomOpen(s, 7, 300); }}},
+     {[](TransitionScope& s) { return CurtainsTopBottomClose(s, 7, 6000); },
+      [](TransitionScope& s) { return CurtainsTopBottomOpen(s, 7, 6000); }}},
     // 9 "Float"
     {kAnimated,
      {AtOnce<StopFloat>, [](TransitionScope& s) {
@@ -100,16 +94,16 @@ const std::array<EffectType, 26> kEffectTypes{{
       }}},
     // 10 "Diamond"
     {kStepped,
-     {[](TransitionScope& s) { return DiamondOut(s, 3, 3, DelayTimes(s, 10)); },
-      [](TransitionScope& s) { return DiamondIn(s, 3, 3, DelayTimes(s, 10)); }}},
+     {[](TransitionScope& s) { return DiamondOut(s, 3, 3, 1200); },
+      [](TransitionScope& s) { return DiamondIn(s, 3, 3, 1200); }}},
     // 11 "Stripes"
     {kStepped,
-     {[](TransitionScope& s) { return StripesSidesOut(s, 4, 8, DelayTimes(s, 15)); },
-      [](TransitionScope& s) { return StripesSidesIn(s, 4, 8, DelayTimes(s, 15)); }}},
+     {[](TransitionScope& s) { return StripesSidesOut(s, 4, 8, 1800); },
+      [](TransitionScope& s) { return StripesSidesIn(s, 4, 8, 1800); }}},
     // 12 "Stripes"
     {kStepped,
-     {[](TransitionScope& s) { return StripesTopBottomOut(s, 8, 4, DelayTimes(s, 15)); },
-      [](TransitionScope& s) { return StripesTopBottomIn(s, 8, 4, DelayTimes(s, 15)); }}},
+     {[](TransitionScope& s) { return StripesTopBottomOut(s, 8, 4, 1800); },
+      [](TransitionScope& s) { return StripesTopBottomIn(s, 8, 4, 1800); }}},
     // 13 "Flying Images"
     {kAnimated, {AtOnce<StopFlyingImages>, AtOnce<StartFlyingImages>}},
     // 14 "Flying Images Fill"
@@ -138,12 +132,12 @@ const std::array<EffectType, 26> kEffectTypes{{
       }}},
     // 17 "Spiral"
     {kStepped,
-     {[](TransitionScope& s) { return SpiralOut(s, 8, HalfDelayFactor(s)); },
-      [](TransitionScope& s) { return SpiralIn(s, 8, HalfDelayFactor(s)); }}},
+     {[](TransitionScope& s) { return SpiralOut(s, 8, 160); },
+      [](TransitionScope& s) { return SpiralIn(s, 8, 160); }}},
     // 18, 19, 20 "Diagonal"
-    {kStepped, {[](TransitionScope& s) { return DiagonalOut(s, effect::kDiagonalFromTopLeft); }, [](TransitionScope& s) { return DiagonalIn(s, effect::kDiagonalFromTopLeft); }}},
-    {kStepped, {[](TransitionScope& s) { return DiagonalOut(s, effect::kDiagonalFromBottomRight); }, [](TransitionScope& s) { return DiagonalIn(s, effect::kDiagonalFromBottomRight); }}},
-    {kStepped, {[](TransitionScope& s) { return DiagonalOut(s, effect::kDiagonalFromBothCorners); }, [](TransitionScope& s) { return DiagonalIn(s, effect::kDiagonalFromBothCorners); }}},
+    {kStepped, {[](TransitionScope& s) { return DiagonalOut(s, effect::kDiagonalFromTopLeft, kDiagonalWholeP); }, [](TransitionScope& s) { return DiagonalIn(s, effect::kDiagonalFromTopLeft, kDiagonalWholeP); }}},
+    {kStepped, {[](TransitionScope& s) { return DiagonalOut(s, effect::kDiagonalFromBottomRight, kDiagonalWholeP); }, [](TransitionScope& s) { return DiagonalIn(s, effect::kDiagonalFromBottomRight, kDiagonalWholeP); }}},
+    {kStepped, {[](TransitionScope& s) { return DiagonalOut(s, effect::kDiagonalFromBothCorners, kDiagonalWholeP); }, [](TransitionScope& s) { return DiagonalIn(s, effect::kDiagonalFromBothCorners, kDiagonalWholeP); }}},
     // 21 "Zoom"
     {kAnimated, {[](TransitionScope& s) { return WithoutTrailsAfter(s, ZoomOut); }, AtOnce<StartZoomIn>}},
     // 22 "4 Corner Zoom 1"
@@ -162,12 +156,12 @@ const std::array<EffectType, 26> kEffectTypes{{
       }}},
     // 24 "Circle - Out"
     {kStepped,
-     {[](TransitionScope& s) { return CircleOut(s, DelayTimes(s, 20), CircleMode::Blank); },
-      [](TransitionScope& s) { return CircleOut(s, DelayTimes(s, 20), CircleMode::NewPicture); }}},
+     {[](TransitionScope& s) { return CircleOut(s, 5000, CircleMode::Blank); },
+      [](TransitionScope& s) { return CircleOut(s, 5000, CircleMode::NewPicture); }}},
     // 25 "Rain Drops"
     {kStepped,
-     {[](TransitionScope& s) { return RainDrops(s, DelayTimes(s, 20), CircleMode::Blank); },
-      [](TransitionScope& s) { return RainDrops(s, DelayTimes(s, 20), CircleMode::NewPicture); }}},
+     {[](TransitionScope& s) { return RainDrops(s, kRainDropsP, CircleMode::Blank); },
+      [](TransitionScope& s) { return RainDrops(s, kRainDropsP, CircleMode::NewPicture); }}},
 }};
 
 const EffectType& EntryOf(std::int16_t type) {

@@ -10,6 +10,9 @@ namespace show {
 
 inline constexpr std::int16_t kRandomEffect = 99;  // SeOption: a random enabled type each time
 
+// The p of Rain Drops' steps, whose number follows the screen's width.
+inline constexpr std::int16_t kRainDropsP = 650;
+
 enum class EffectKind {
     Stepped,   // draws into the frame in steps inside one call
     Animated,  // hides the frame and runs on a timer of the show window until the next out-call
