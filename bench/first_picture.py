@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The engine next to a plain image viewer (feh) on one virtual screen (Xvfb, 1920x1080):
 
 - the time from exec to the first picture on screen (the centre pixel no longer black), for a
@@ -8,7 +8,7 @@
 Not a test and no part of CI: the figures depend on the machine, their ratios are what counts.
 Needs python3-xlib, Xvfb, gstreamer1.0-tools (to make the pictures) and feh.
 
-    python3 bench/first_picture.py [--glowmar build/glowmar] [--runs 5]
+    /usr/bin/python3 bench/first_picture.py [--glowmar build/glowmar] [--runs 5]
 """
 import argparse
 import os

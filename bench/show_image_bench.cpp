@@ -4,6 +4,7 @@
 #include "platform/runtime/manual_clock.h"
 #include "saver/show/show_image_loading.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -77,3 +78,12 @@ void BM_LoadShowImageAgainstFullDecode(benchmark::State& state) {
 BENCHMARK(BM_LoadShowImageAgainstFullDecode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The decode's end reaches the show through the event loop, which needs the application object.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
