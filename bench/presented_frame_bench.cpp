@@ -120,7 +120,8 @@ void BM_PresentedFrame(benchmark::State& state, std::int16_t type) {
         form.setWindowState(Qt::WindowNoState);
         form.setGeometry(0, 0, kWidth, kHeight);
         const QDeadlineTimer limit(std::chrono::seconds(60));
-        while (!done && !limit.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Waiting for events, not polling: the bench's own loop must not add to the time it measures.
+        while (!done && !limit.hasExpired()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // The last steps' paint comes after the transition's end.
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         if (!done || form.size() != QSize(kWidth, kHeight)) {
