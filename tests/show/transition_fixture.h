@@ -68,6 +68,14 @@ public:
         ShownAsNow();
     }
 
+    // A pixel drawn but not reported stays wrong in the shown frame until it is drawn again, so
+    // large frames are compared every 32nd step: each compare reads the whole frame.
+    bool ComparesThisStep() const {
+        constexpr qsizetype kSmallFrame = 100 * 100;
+        return shownSteps % 32 == 0 || (qsizetype{Frame().width()} * Frame().height() <= kSmallFrame &&
+                                        qsizetype{state.FormSurface.width()} * state.FormSurface.height() <= kSmallFrame);
+    }
+
     // The window shows the frame and the form as they are now.
     void ShownAsNow() {
         pictures.Picture2.TakeChanged();
@@ -110,7 +118,8 @@ public:
                                     ++shownSteps;
                                     PresentChanged(shownFrame, Frame(), changed.frame);
                                     PresentChanged(shownForm, state.FormSurface, changed.form);
-                                    if (shownFrame != Frame() || shownForm != state.FormSurface) everyChangeShown = false;
+                                    if (ComparesThisStep() && (shownFrame != Frame() || shownForm != state.FormSurface))
+                                        everyChangeShown = false;
                                     if (onShownStep) onShownStep();
                                 },
                                 state};
