@@ -1,12 +1,15 @@
-// Loading a large photograph for the show, next to the bare decode of the same file: the
-// difference is what fitting it to the screen costs.
+// Loading a large photograph for the show, next to the bare decode of the same file: the show
+// decodes it at the size it is shown.
 #include "platform/forms/twips.h"
+#include "platform/runtime/manual_clock.h"
 #include "saver/show/show_image_loading.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -42,29 +45,45 @@ private:
     std::string path_;
 };
 
-void BM_DecodeJpeg(benchmark::State& state) {
-    const QString path = QString::fromStdString(LargeJpeg::Path());
-    for (auto _ : state) {
-        QImageReader reader(path);
-        QImage image = reader.read();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond);
-
-void BM_LoadShowImageFittedToFullHd(benchmark::State& state) {
+// One iteration: a bare full decode of the file, then the show's load of it fitted to a full-HD
+// screen; the ratio of the two is the figure that counts (goal: at most 0.3).
+void BM_LoadShowImageAgainstFullDecode(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const std::string& path = LargeJpeg::Path();
     const show::ShowGeometry screen{platform::PixelsToTwips(1920), platform::PixelsToTwips(1080),
                                     platform::PixelsToTwips(1920), platform::PixelsToTwips(1080)};
-    show::Engine engine;
+    platform::ManualClock clock({2026, 1, 1, 12, 0, 0, 0});
+    show::Engine engine(&clock);
     engine.show.ColorDepthBits = 24;
     show::ShowPictures pictures;
+    Clock::duration decoding{}, loading{};
     for (auto _ : state) {
-        show::LoadShowImage(engine, pictures, screen, path, 1, [] {});
+        const Clock::time_point start = Clock::now();
+        QImageReader reader(QString::fromStdString(path));
+        QImage image = reader.read();
+        benchmark::DoNotOptimize(image.constBits());
+        const Clock::time_point decoded = Clock::now();
+        engine.scheduler.Spawn(show::LoadShowImage(engine, pictures, screen, path, 1, [] {}));
+        engine.scheduler.RunFor(std::chrono::milliseconds(0));
         benchmark::DoNotOptimize(pictures.Picture1.Image().constBits());
+        decoding += decoded - start;
+        loading += Clock::now() - decoded;
     }
     if (pictures.Picture1.ScaleWidth() != 1620 || engine.saver.QuitFlag != 0) state.SkipWithError("not fitted");
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["decode_ms"] = std::chrono::duration<double, std::milli>(decoding).count() / runs;
+    state.counters["load_fit_ms"] = std::chrono::duration<double, std::milli>(loading).count() / runs;
+    state.counters["ratio"] = std::chrono::duration<double>(loading) / std::chrono::duration<double>(decoding);
 }
-BENCHMARK(BM_LoadShowImageFittedToFullHd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShowImageAgainstFullDecode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The decode's end reaches the show through the event loop, which needs the application object.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -47,7 +47,8 @@ struct FullHdShow {
     show::TransitionState state;
     std::int16_t retakePointer = 0;
     std::int64_t steps = 0;
-    show::TransitionScope scope{pictures, timers, scheduler, saver, retakePointer, [this] { ++steps; }, state};
+    show::TransitionScope scope{pictures, timers, scheduler, saver, retakePointer,
+                                [this](const show::ChangedAreas&) { ++steps; }, state};
 };
 
 using Transition = platform::Task (*)(show::TransitionScope&);

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 namespace platform {
 
@@ -20,13 +22,21 @@ std::optional<std::string> ShortPathName(const std::string& path) {
     return path;
 }
 
-std::string ResolveFileName(const std::string& path) {
-    namespace fs = std::filesystem;
-    fs::path given = path.find(kPathSeparator) == std::string::npos ? fs::path(GetWindowsDirectory()) / path
-                                                                     : fs::path(path);
-    std::error_code error;
-    if (fs::exists(given, error)) return given.string();
+namespace {
 
+namespace fs = std::filesystem;
+
+// The folder scans done so far: a settings file read key by key would be looked for once a key.
+// Like the directory cache of an operating system, it is the layer's own.
+struct ResolvedNames {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::string> byGivenPath;
+};
+
+ResolvedNames resolvedNames;
+
+std::string ScanForName(const fs::path& given) {
+    std::error_code error;
     fs::path folder = given.parent_path().empty() ? fs::path(".") : given.parent_path();
     const QString wanted = QString::fromStdString(given.filename().string());
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -36,7 +46,33 @@ std::string ResolveFileName(const std::string& path) {
     return given.string();
 }
 
-namespace fs = std::filesystem;
+fs::path GivenPath(const std::string& path) {
+    return path.find(kPathSeparator) == std::string::npos ? fs::path(GetWindowsDirectory()) / path : fs::path(path);
+}
+
+}  // namespace
+
+std::string ResolveFileName(const std::string& path) {
+    const fs::path given = GivenPath(path);
+    std::error_code error;
+    if (fs::exists(given, error)) return given.string();
+
+    const std::lock_guard lock(resolvedNames.mutex);
+    std::unordered_map<std::string, std::string>& names = resolvedNames.byGivenPath;
+    // A name found before is taken while it still exists.
+    if (const auto found = names.find(given.string()); found != names.end()) {
+        if (fs::exists(found->second, error)) return found->second;
+        names.erase(found);
+    }
+    std::string resolved = ScanForName(given);
+    if (resolved != given.string()) names.emplace(given.string(), resolved);
+    return resolved;
+}
+
+void ForgetResolvedName(const std::string& path) {
+    const std::lock_guard lock(resolvedNames.mutex);
+    resolvedNames.byGivenPath.erase(GivenPath(path).string());
+}
 
 std::string WithoutTrailingSeparator(const std::string& path) {
     const std::size_t end = path.find_last_not_of(kPathSeparator);

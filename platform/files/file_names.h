@@ -16,7 +16,10 @@ std::optional<std::string> ShortPathName(const std::string& path);
 // The existing file whose name matches path's last component without regard to case, in the
 // folder path names; path unchanged when the exact name exists or nothing matches, so a new file
 // is created with the spelling the caller gave. A bare name is taken from the Windows folder.
+// A name found by a scan is remembered: a later call takes it while it still exists.
 std::string ResolveFileName(const std::string& path);
+// A write made or replaced the file: its name is looked for afresh.
+void ForgetResolvedName(const std::string& path);
 
 // path without trailing separators; the root stays "/".
 std::string WithoutTrailingSeparator(const std::string& path);

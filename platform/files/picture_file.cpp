@@ -1,5 +1,6 @@
 #include "platform/files/picture_file.h"
 
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QString>
 #include <algorithm>
@@ -11,26 +12,46 @@ namespace {
 
 bool IsToolkitFormat(const QByteArray& format) { return format == "bmp" || format == "jpeg" || format == "gif"; }
 
-// Qt's own allocation limit (process-wide, in MiB) must not refuse a picture that the pixel limit
-// lets through.
-void AllowDecodingUpTo(std::int64_t pixels) {
-    const std::int64_t mebibytes = std::min<std::int64_t>((pixels * 4 >> 20) + 1, std::numeric_limits<int>::max());
+std::int64_t PixelBytes(QSize size) { return std::int64_t{size.width()} * size.height() * 4; }
+
+// The JPEG decoder reduces by 1/2, 1/4 or 1/8 while it decodes, to no less than the shown size.
+QSize ReducedDecodeSize(QSize full, QSize shown) {
+    const int ratio = std::min(full.width() / std::max(shown.width(), 1), full.height() / std::max(shown.height(), 1));
+    const int denominator = ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+    return {(full.width() + denominator - 1) / denominator, (full.height() + denominator - 1) / denominator};
+}
+
+// What the decode holds at its peak: the decoded pixels and, when scaled afterwards, the result.
+std::int64_t DecodeBytes(const QImageReader& reader, QSize full, QSize shown) {
+    if (shown == full) return PixelBytes(full);
+    const QSize decoded = reader.supportsOption(QImageIOHandler::ScaledSize) ? ReducedDecodeSize(full, shown) : full;
+    return PixelBytes(decoded) + PixelBytes(shown);
+}
+
+// Qt's own allocation limit (process-wide, in MiB) must not refuse a picture that the budget lets
+// through.
+void AllowDecodingUpTo(std::int64_t bytes) {
+    const std::int64_t mebibytes = std::min<std::int64_t>((bytes >> 20) + 1, std::numeric_limits<int>::max());
     const int limit = QImageReader::allocationLimit();  // 0: none
     if (limit != 0 && limit < mebibytes) QImageReader::setAllocationLimit(static_cast<int>(mebibytes));
 }
 
 }  // namespace
 
-std::optional<QImage> ReadPicture(const std::string& path, std::int64_t maxPixels) {
+std::optional<QImage> ReadPicture(const std::string& path, const PictureReading& reading) {
     QImageReader reader(QString::fromStdString(path));
     reader.setDecideFormatFromContent(true);
     if (!IsToolkitFormat(reader.format())) return std::nullopt;
 
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || std::int64_t{size.width()} * size.height() > maxPixels)
+    if (!size.isValid() || size.isEmpty() || std::int64_t{size.width()} * size.height() > reading.maxPixels)
         return std::nullopt;
-    AllowDecodingUpTo(maxPixels);
+    QSize shown = reading.shownSize ? reading.shownSize(size) : size;
+    if (shown.isEmpty()) shown = size;
+    if (DecodeBytes(reader, size, shown) > reading.memoryBudget) return std::nullopt;
+    AllowDecodingUpTo(reading.memoryBudget);
 
+    if (shown != size) reader.setScaledSize(shown);
     QImage picture = reader.read();
     if (picture.isNull()) return std::nullopt;
     return picture.convertToFormat(QImage::Format_RGB32);

@@ -30,6 +30,7 @@ bool RewriteProfile(const std::string& file, Edit edit) {
     if (current.state == WholeFile::State::Unreadable) return false;
     const std::string edited = edit(std::string_view(current.bytes));
     if (edited == current.bytes) return true;
+    ForgetResolvedName(file);
     return ReplaceFileAtomically(path, edited, current.permissions);
 }
 

@@ -3,9 +3,9 @@
 #include "platform/files/picture_file.h"
 #include "platform/forms/twips.h"
 
-#include <QPainter>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -31,9 +31,9 @@ void PictureBox::SetSize(std::int32_t widthTwips, std::int32_t heightTwips) {
     const QSize size(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
     if (size == size_) return;
     size_ = size;
+    ChangedAll();
     if (image_.isNull()) return;
-    const QImage old = image_;
-    image_ = FilledImage(size_, backColor_);
+    const QImage old = std::exchange(image_, FilledImage(size_, backColor_));
     PaintPicture(old, 0, 0);
 }
 
@@ -43,12 +43,20 @@ void PictureBox::SetBackColor(QRgb color) {
 }
 
 void PictureBox::Cls() {
+    ChangedAll();
     // A picture that covers the whole box is the cleared drawing itself, shared and not copied.
     if (!picture_.isNull() && picture_.size() == size_) {
         image_ = picture_;
         return;
     }
-    image_ = QImage();
+    QImage drawing = std::exchange(image_, QImage());
+    if (picture_.isNull()) return;
+    // A drawing of this size that nobody else holds is cleared in place: a fresh full-screen
+    // image costs its page faults anew.
+    if (drawing.size() == size_ && drawing.isDetached()) {
+        drawing.fill(backColor_);
+        image_ = std::move(drawing);
+    }
     PaintPicture(picture_, 0, 0);
 }
 
@@ -88,6 +96,14 @@ void PictureBox::PaintPicture(const QImage& source, int x, int y) {
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(x, y, kept);
+    changed_ += QRect(QPoint(x, y), kept.size()) & image_.rect();
+}
+
+void PictureBox::Draw(const std::function<void(QPainter&)>& draw) {
+    if (Surface().isNull()) return;
+    QPainter painter(&image_);
+    draw(painter);
+    ChangedAll();
 }
 
 void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, int width, int height, int x, int y) {
@@ -107,6 +123,7 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
     for (int row = 0; row < area.height(); ++row, fromRow += fromStride, toRow += toStride) {
         std::memcpy(toRow, fromRow, rowBytes);
     }
+    changed_ += area;
 }
 
 }  // namespace platform

@@ -3,8 +3,11 @@
 // 32-bit image that a window presents and that other boxes copy from. Sizes on the form are in
 // twips; the drawing area is in pixels. The box has no border, so both describe the same area.
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QRgb>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -66,14 +69,23 @@ public:
     // rest of the destination rectangle stays as it was. Nothing when a side is 0 or less.
     void CopyRect(const PictureBox& source, int sourceX, int sourceY, int width, int height, int x, int y);
 
+    // draw paints straight on the drawing (texts, lines), clipped to the box.
+    void Draw(const std::function<void(QPainter&)>& draw);
+
+    // The area drawn on since the last call (a new size, picture or clearing counts as all of
+    // it), in the box's pixels; a window presenting the box needs to show only that again.
+    QRegion TakeChanged() { return std::exchange(changed_, QRegion()); }
+
 private:
     QImage& Surface() const;
+    void ChangedAll() { changed_ = QRect(QPoint(0, 0), size_); }
 
     QSize size_{0, 0};
     QImage picture_;
     // Null while the drawing is only the back colour: a cleared box costs nothing until drawn on
     // or looked at, however large it is.
     mutable QImage image_;
+    QRegion changed_;
     QRgb backColor_;
 };
 

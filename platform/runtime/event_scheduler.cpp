@@ -1,6 +1,8 @@
 #include "platform/runtime/event_scheduler.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <thread>
 
 namespace platform {
 
@@ -26,6 +28,34 @@ EventScheduler::~EventScheduler() {
     queue_.clear();
     deadlines_.clear();
     spawned_.clear();
+    for (const std::shared_ptr<OutsideWork>& outside : outside_) {
+        const std::lock_guard lock(outside->mutex);
+        outside->scheduler = nullptr;
+    }
+}
+
+std::shared_ptr<EventScheduler::OutsideWork> EventScheduler::StartElsewhere(std::function<void()> work,
+                                                                           std::coroutine_handle<> task) {
+    auto outside = std::make_shared<OutsideWork>();
+    outside->scheduler = this;
+    outside->waiting = task;
+    outside_.push_back(outside);
+    // Detached: ending the program never waits for a decode nobody needs any more.
+    std::thread([outside, work = std::move(work)] {
+        work();
+        const std::lock_guard lock(outside->mutex);
+        if (outside->scheduler)
+            QMetaObject::invokeMethod(outside->scheduler, [outside] { outside->scheduler->FinishElsewhere(outside); },
+                                      Qt::QueuedConnection);
+    }).detach();
+    return outside;
+}
+
+void EventScheduler::FinishElsewhere(const std::shared_ptr<OutsideWork>& outside) {
+    outside_.remove(outside);
+    After(Milliseconds(0), [outside] {
+        if (const std::coroutine_handle<> task = std::exchange(outside->waiting, {})) task.resume();
+    });
 }
 
 EventScheduler::Hold::~Hold() {
@@ -102,7 +132,13 @@ void EventScheduler::RunFor(Milliseconds span) {
     for (;;) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        if (holds_ > 0 || queue_.empty() || queue_.begin()->first.first > end) break;
+        if (holds_ > 0) break;
+        // Work elsewhere takes no virtual time: nothing later runs before it has ended.
+        if (!outside_.empty() && (queue_.empty() || queue_.begin()->first.first > Now())) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            continue;
+        }
+        if (queue_.empty() || queue_.begin()->first.first > end) break;
         const Milliseconds next = queue_.begin()->first.first;
         if (next > Now()) virtualClock_->Advance(next - Now());
         RunOne(Now(), lastId_);

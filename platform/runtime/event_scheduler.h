@@ -14,6 +14,8 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace platform {
@@ -46,6 +48,28 @@ public:
         return Awaiter{*this, delay};
     }
 
+    // co_await Elsewhere(work) in a task: work runs on a thread of its own while the event loop
+    // goes on; the task goes on once work has ended. A task given up meanwhile leaves work to end
+    // unobserved, so work owns what it uses. In virtual time the clock stands still until work
+    // has ended.
+    auto Elsewhere(std::function<void()> work) {
+        struct Awaiter {
+            EventScheduler& scheduler;
+            std::function<void()> work;
+            std::shared_ptr<OutsideWork> started = {};
+            Awaiter(EventScheduler& s, std::function<void()> w) : scheduler(s), work(std::move(w)) {}
+            Awaiter(const Awaiter&) = delete;
+            Awaiter& operator=(const Awaiter&) = delete;
+            ~Awaiter() {
+                if (started) started->waiting = {};
+            }
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<> task) { started = scheduler.StartElsewhere(std::move(work), task); }
+            void await_resume() const noexcept {}
+        };
+        return Awaiter{*this, std::move(work)};
+    }
+
     // Runs task on its own; onDone runs once it has ended. A task still waiting when the scheduler
     // goes is destroyed with it.
     void Spawn(Task task, std::function<void()> onDone = {});
@@ -66,8 +90,17 @@ public:
         EventScheduler& scheduler_;
     };
 
+    struct OutsideWork {
+        std::mutex mutex;
+        EventScheduler* scheduler;      // null once the scheduler is gone; read under mutex
+        std::coroutine_handle<> waiting;  // the event loop's only; null once the task is given up
+    };
+
 private:
     using Key = std::pair<Milliseconds, Id>;
+
+    std::shared_ptr<OutsideWork> StartElsewhere(std::function<void()> work, std::coroutine_handle<> task);
+    void FinishElsewhere(const std::shared_ptr<OutsideWork>& outside);
 
     bool RunOne(Milliseconds dueBy, Id newestAllowed);
     void RunDue();
@@ -85,6 +118,7 @@ private:
         bool finished = false;
     };
     std::list<Spawned> spawned_;
+    std::list<std::shared_ptr<OutsideWork>> outside_;
 };
 
 }  // namespace platform

@@ -67,7 +67,7 @@ Form1::Form1(Engine& engine, std::string commandLine)
              .scheduler = engine.scheduler,
              .saver = engine.saver,
              .RetakePointer = RetakePointer,
-             .frameChanged = [this] { PresentFrame(); },
+             .frameChanged = [this](const ChangedAreas& changed) { PresentFrame(changed); },
              .state = transition_,
              .drawImageTexts = [this](const std::string& name) { DrawImageTexts(engine_.saver, pictures_.Picture2, name); }},
       video_{.saver = engine.saver,
@@ -78,6 +78,8 @@ Form1::Form1(Engine& engine, std::string commandLine)
              .observeCommand = [this](const std::string& command) { Step(command); }} {
     setObjectName("Form1");
     setWindowFlag(Qt::FramelessWindowHint);
+    // Every paint covers its area itself: the form, the frame, or black where neither lies.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     exit_.Projector = &flash_;
     connect(&hook_, &platform::InputHook::KeyOrButton, this, [this] {
@@ -174,7 +176,6 @@ void Form1::SetUpShow() {
         context.desktop.ScreenSaveUsePassword = 1;
     setWindowFlag(Qt::WindowStaysOnTopHint, ShowIsTopmost(settings));
 
-    setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);

@@ -108,12 +108,13 @@ private:
     void EndWhenQuit();
 
     std::int16_t ChooseInType(std::int16_t& previousType);
-    std::int16_t ShowDemoStep();
-    // The next item: the demo step, or the next file of the folder loaded into Picture1. Gives the
-    // type to bring it in with.
-    std::int16_t NextItem(std::int16_t type, std::string& name);
+    // Sets type to the demo's next one and loads it.
+    platform::Task ShowDemoStep(std::int16_t& type);
+    // The next item: the demo step, or the next file of the folder loaded into Picture1. Sets
+    // type to the one to bring it in with.
+    platform::Task NextItem(std::int16_t& type, std::string& name);
     // Loads the named item: a picture into Picture1; an AVI clip is opened now.
-    void LoadItem(const std::string& name, std::int16_t type);
+    platform::Task LoadItem(const std::string& name, std::int16_t type);
     // Sizes and centres the frame and brings the new picture in; a clip (opened now unless it is
     // an AVI) starts playing.
     platform::Task ShowPicture(std::int16_t type, const std::string& name);
@@ -122,8 +123,13 @@ private:
     // The timer of the item shown: the watch for a clip, the display timer for a picture.
     void SwitchItemTimer();
     void Step(const std::string& what);
-    // Shows what the transitions drew, at most once a refresh.
-    void PresentFrame();
+    // Shows what the transitions drew, at most once a refresh, and only the areas they changed.
+    void PresentFrame(const ChangedAreas& changed);
+    // Adds changed to what the next paint must show; all of the window once the frame has moved,
+    // been resized, shown or hidden.
+    void NoteChanges(const ChangedAreas& changed);
+    // Where the frame lies on the form in pixels; empty while it is hidden.
+    QRect FrameArea() const;
     // True when the event falls on the visible frame, which has handlers of its own.
     bool OnFrame(const QMouseEvent* event) const;
     ShowGeometry Geometry() const;
@@ -133,6 +139,8 @@ private:
     bool loaded_ = true;
     bool runEnded_ = false;
     bool presentPending_ = false;
+    QRegion unshown_;    // what changed since the last paint was asked for, in the form's pixels
+    QRect shownFrame_;  // FrameArea() as that paint showed it
     ShowPictures pictures_;
     ShowTimers timers_;
     platform::InputHook hook_;

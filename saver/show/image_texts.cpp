@@ -5,9 +5,9 @@
 #include "saverlib/text_sections.h"
 
 #include <QFontMetrics>
-#include <QImage>
 #include <QPainter>
 #include <array>
+#include <vector>
 
 namespace show {
 
@@ -67,10 +67,11 @@ QFont BlockFont(const TextBlock& block, bool underline) {
     return platform::ScreenFont(block.fontName, block.fontSize, block.style[kBold] != 0, block.style[kItalic] != 0, underline);
 }
 
-// Prints into a copy of the frame's drawing, which replaces the drawing once every line is in.
+// Lays the lines out over the frame, then prints them straight on its drawing in one pass; a
+// frame without a line to show is not drawn on at all.
 class FramePrinter {
 public:
-    explicit FramePrinter(platform::PictureBox& frame) : frame_(frame), drawing_(frame.Image()) {}
+    explicit FramePrinter(platform::PictureBox& frame) : frame_(frame) {}
 
     int Height() const { return frame_.ScaleHeight(); }
 
@@ -83,20 +84,33 @@ public:
         std::int32_t x = frameWidth - width - kEdge;
         if (block.location == kCentre) x = platform::NearestLong(frameWidth / 2.0 - width / 2.0);
         if (block.location == kLeft) x = kEdge;
-        if (!drawing_.isNull()) {
-            QPainter painter(&drawing_);
-            painter.setFont(font);
-            painter.setPen(QColor::fromRgb(TextColor(block.color)));
-            painter.drawText(x, y + metrics.ascent(), shown);
-        }
+        // A blank line is never underlined: it leaves no mark.
+        if (text != kBlankLine && !text.empty())
+            lines_.push_back({QPoint(x, y + metrics.ascent()), shown, font, QColor::fromRgb(TextColor(block.color))});
         y += metrics.height();
     }
 
-    void Finish() { frame_.PaintPicture(drawing_, 0, 0); }
+    void Finish() {
+        if (lines_.empty()) return;
+        frame_.Draw([this](QPainter& painter) {
+            for (const Line& line : lines_) {
+                painter.setFont(line.font);
+                painter.setPen(line.color);
+                painter.drawText(line.at, line.text);
+            }
+        });
+    }
 
 private:
+    struct Line {
+        QPoint at;  // the baseline's start
+        QString text;
+        QFont font;
+        QColor color;
+    };
+
     platform::PictureBox& frame_;
-    QImage drawing_;
+    std::vector<Line> lines_;
 };
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "saver/show/show_image_loading.h"
 
 #include "platform/forms/message_box.h"
+#include "platform/forms/twips.h"
 #include "platform/runtime/rounding.h"
 #include "saver/show/transitions/effect_types.h"
 #include "saverlib/picture_fitting.h"
 #include "saverlib/preview_picture.h"
+
+#include <memory>
+#include <optional>
 
 namespace show {
 
@@ -17,6 +21,21 @@ bool BuildsOwnFrames(std::int16_t type) { return effect::IsFlyingImages(type) ||
 
 void SetSize(PictureBox& box, saver::FittedSize size) { box.SetSize(size.width, size.height); }
 
+// The screen's box, the picture's size fitted into it: FitToBox in twips, rounded to pixels.
+QSize FittedToScreen(const ShowGeometry& geometry, QSize picture) {
+    std::int32_t boxW = geometry.screenWidth;
+    std::int32_t boxH = geometry.screenHeight;
+    std::int32_t w = platform::PixelsToTwips(picture.width());
+    std::int32_t h = platform::PixelsToTwips(picture.height());
+    const saver::FittedSize size = saver::FitToBox(boxW, boxH, w, h);
+    return {platform::TwipsToPixels(size.width), platform::TwipsToPixels(size.height)};
+}
+
+bool LargerThanScreen(const ShowGeometry& geometry, QSize picture) {
+    return platform::PixelsToTwips(picture.width()) > geometry.screenWidth ||
+           platform::PixelsToTwips(picture.height()) > geometry.screenHeight;
+}
+
 class ShowImageFitting {
 public:
     ShowImageFitting(Engine& engine, ShowPictures& pictures, const ShowGeometry& geometry,
@@ -24,12 +43,13 @@ public:
         : engine_(engine), picture1_(pictures.Picture1), temp_(pictures.PictTemp), geometry_(geometry),
           pumpEvents_(pumpEvents) {}
 
+    // fileSize is the picture's size in its file, which a larger picture was decoded down from.
     // False when the show ended meanwhile and nothing more is to be done.
-    bool Fit(std::int16_t type) {
+    bool Fit(std::int16_t type, QSize fileSize) {
         if (effect::IsFloat(type)) return FitFloating(type == effect::kFloat ? 0.5 : 0.25);
         if (BuildsOwnFrames(type)) return true;
         if (engine_.saver.QuitFlag == -1) return false;
-        if (picture1_.Width() > geometry_.screenWidth || picture1_.Height() > geometry_.screenHeight) return Reduce();
+        if (LargerThanScreen(geometry_, fileSize)) return Reduce(fileSize);
         if (picture1_.Width() < geometry_.screenWidth && picture1_.Height() < geometry_.screenHeight &&
             engine_.saver.settings.EnlargeImage == 1)
             Enlarge();
@@ -52,16 +72,11 @@ private:
         return PumpEvents();
     }
 
-    // A picture larger than the screen is shrunk to it. The scratch box takes the loaded picture
-    // rather than decoding the file a second time: the same pixels at half the cost.
-    bool Reduce() {
-        temp_.SetPicture(picture1_.Picture());
-        std::int32_t boxW = geometry_.screenWidth;
-        std::int32_t boxH = geometry_.screenHeight;
-        std::int32_t w = temp_.Width();
-        std::int32_t h = temp_.Height();
-        SetSize(picture1_, saver::FitToBox(boxW, boxH, w, h));
-        picture1_.PaintPicture(temp_.Picture(), 0, 0, picture1_.ScaleWidth(), picture1_.ScaleHeight());
+    // A picture larger than the screen was decoded at the size that fits it: the box takes that
+    // size (the same arithmetic in twips) and nothing is drawn again.
+    bool Reduce(QSize fileSize) {
+        const QSize fitted = FittedToScreen(geometry_, fileSize);
+        picture1_.SetSize(platform::PixelsToTwips(fitted.width()), platform::PixelsToTwips(fitted.height()));
         return PumpEvents();
     }
 
@@ -85,24 +100,56 @@ private:
     const std::function<void()>& pumpEvents_;
 };
 
+struct Decode {
+    std::optional<QImage> picture;
+    QSize fileSize;
+};
+
+// The decode as work of its own, holding copies of all it reads. Made outside the coroutine: a
+// lambda that copies the coroutine's parameters must not be built inside it.
+std::function<void()> DecodeWork(const std::shared_ptr<Decode>& decode, const ShowState::PictureReader& read,
+                                 const std::string& path, const ShowGeometry& geometry, std::int16_t type) {
+    return [decode, read, path, geometry, type] {
+        decode->picture = read(path, {.shownSize = [&](QSize size) {
+                                          decode->fileSize = size;
+                                          return ShowDecodeSize(geometry, type, size);
+                                      }});
+    };
+}
+
 }  // namespace
 
-void LoadShowImage(Engine& engine, ShowPictures& pictures, const ShowGeometry& geometry, const std::string& path,
-                   std::int16_t type, const std::function<void()>& pumpEvents) {
+QSize ShowDecodeSize(const ShowGeometry& geometry, std::int16_t type, QSize fileSize) {
+    if (effect::IsFloat(type) || BuildsOwnFrames(type) || !LargerThanScreen(geometry, fileSize)) return fileSize;
+    return FittedToScreen(geometry, fileSize);
+}
+
+platform::Task LoadShowImage(Engine& engine, ShowPictures& pictures, ShowGeometry geometry, std::string path,
+                             std::int16_t type, std::function<void()> pumpEvents) {
     PictureBox& picture1 = pictures.Picture1;
     PictureBox& temp = pictures.PictTemp;
     picture1.Visible = false;
     temp.Visible = false;
     picture1.SetPicture({});
     temp.SetPicture({});
-    if (!picture1.LoadPicture(path)) {
-        if (engine.saver.QuitFlag != -1) platform::ShowMessage("Can not display " + path);
-        engine.saver.QuitFlag = -1;
-        return;
+    QSize fileSize;
+    if (!path.empty()) {
+        // Off the event loop: input and requests to end are answered however long the decode takes.
+        const auto decode = std::make_shared<Decode>();
+        co_await engine.scheduler.Elsewhere(DecodeWork(decode, engine.show.readPicture, path, geometry, type));
+        if (engine.saver.QuitFlag == -1) co_return;
+        if (!decode->picture) {
+            platform::ShowMessage("Can not display " + path);
+            engine.saver.QuitFlag = -1;
+            co_return;
+        }
+        picture1.SetPicture(*decode->picture);
+        fileSize = decode->fileSize;
     }
 
     // An empty picture (demo mode) has nothing to fit.
-    if (!picture1.Picture().isNull() && !ShowImageFitting(engine, pictures, geometry, pumpEvents).Fit(type)) return;
+    if (!picture1.Picture().isNull() && !ShowImageFitting(engine, pictures, geometry, pumpEvents).Fit(type, fileSize))
+        co_return;
 
     // Palette displays: the frame keeps its contents.
     if (engine.show.ColorDepthBits <= 8) pictures.Picture2.AutoRedraw = true;

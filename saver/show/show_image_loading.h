@@ -1,8 +1,10 @@
 #pragma once
 // Loads the next show picture off screen and sizes it for the coming in-transition.
+#include "platform/runtime/task.h"
 #include "saver/show/engine.h"
 #include "saver/show/show_pictures.h"
 
+#include <QSize>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,11 +19,16 @@ struct ShowGeometry {
     std::int32_t formScaleHeight = 0;
 };
 
+// The size a picture of fileSize pixels is decoded at for the in-transition type: fitted to the
+// screen when the plain types shrink it to the screen, its own size otherwise.
+QSize ShowDecodeSize(const ShowGeometry& geometry, std::int16_t type, QSize fileSize);
+
 // Loads path (folder included; empty in demo mode) into Picture1 and fits it for the
-// in-transition type. A file that cannot be shown gives "Can not display " & path, unless the
-// show is already ending, and ends the show. pumpEvents lets window events run after a slow
-// redraw; the show's QuitFlag is read after it.
-void LoadShowImage(Engine& engine, ShowPictures& pictures, const ShowGeometry& geometry, const std::string& path,
-                   std::int16_t type, const std::function<void()>& pumpEvents);
+// in-transition type; the file is decoded off the event loop, at the size it is shown. A file
+// that cannot be shown gives "Can not display " & path and ends the show; when the show ended
+// during the decode nothing more happens. pumpEvents lets window events run after a slow redraw;
+// the show's QuitFlag is read after it.
+platform::Task LoadShowImage(Engine& engine, ShowPictures& pictures, ShowGeometry geometry, std::string path,
+                             std::int16_t type, std::function<void()> pumpEvents);
 
 }  // namespace show

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QString>
 #include <QTimer>
+#include <utility>
 
 namespace show {
 
@@ -44,13 +45,23 @@ bool AnimatesOnItsOwn(std::int16_t type) { return effect::IsFloat(type) || effec
 }  // namespace
 
 void Form1::paintEvent(QPaintEvent* event) {
+    // Each pixel of the area once: the frame where it lies, the form elsewhere, black beyond both.
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);
-    painter.drawImage(0, 0, transition_.FormSurface);
-    if (pictures_.Picture2.Visible)
-        painter.drawImage(QPoint(platform::TwipsToPixels(Picture2Left), platform::TwipsToPixels(Picture2Top)),
-                          pictures_.Picture2.Image());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect frame = FrameArea();
+    const QImage& form = transition_.FormSurface;
+    const QRegion onFrame = event->region() & frame;
+    const QRegion onForm = (event->region() - onFrame) & form.rect();
+    for (const QRect& area : onFrame) painter.drawImage(area.topLeft(), pictures_.Picture2.Image(), area.translated(-frame.topLeft()));
+    for (const QRect& area : onForm) painter.drawImage(area.topLeft(), form, area);
+    for (const QRect& area : event->region() - onFrame - onForm) painter.fillRect(area, Qt::black);
     RunShow();
+}
+
+QRect Form1::FrameArea() const {
+    if (!pictures_.Picture2.Visible) return {};
+    return {platform::TwipsToPixels(Picture2Left), platform::TwipsToPixels(Picture2Top), pictures_.Picture2.ScaleWidth(),
+            pictures_.Picture2.ScaleHeight()};
 }
 
 QImage Form1::Frame() const {
@@ -69,15 +80,29 @@ QImage Form1::Frame() const {
     return frame;
 }
 
-void Form1::PresentFrame() {
+void Form1::PresentFrame(const ChangedAreas& changed) {
     // Steps come faster than a screen refreshes; the frame is read when the paint comes.
     constexpr int kRefreshMs = 10;
+    NoteChanges(changed);
     if (presentPending_) return;
     presentPending_ = true;
     QTimer::singleShot(kRefreshMs, Qt::PreciseTimer, this, [this] {
         presentPending_ = false;
-        update();
+        // What was drawn since the last step was shown comes along.
+        NoteChanges({pictures_.Picture2.TakeChanged(), std::exchange(transition_.FormChanged, QRegion())});
+        update(std::exchange(unshown_, QRegion()));
     });
+}
+
+void Form1::NoteChanges(const ChangedAreas& changed) {
+    const QRect frame = FrameArea();
+    if (frame != shownFrame_) {
+        shownFrame_ = frame;
+        unshown_ = rect();
+        return;
+    }
+    if (!frame.isEmpty()) unshown_ += changed.frame.translated(frame.topLeft());
+    unshown_ += changed.form;
 }
 
 void Form1::Step(const std::string& what) {
@@ -116,7 +141,7 @@ std::int16_t Form1::ChooseInType(std::int16_t& previousType) {
     return PickEffectVariant(engine_.saver.random, settings.SeOption);
 }
 
-std::int16_t Form1::ShowDemoStep() {
+platform::Task Form1::ShowDemoStep(std::int16_t& type) {
     saver::SettingsState& settings = engine_.saver.settings;
     if (DemoStarted == 0) {
         DemoStarted = 1;
@@ -125,26 +150,28 @@ std::int16_t Form1::ShowDemoStep() {
         settings.SeOption = settings.SeOption > 1 ? static_cast<std::int16_t>(settings.SeOption - 1) : effect::kRainDrops;
     }
     const bool wasEnding = engine_.saver.QuitFlag == -1;
-    LoadShowImage(engine_, pictures_, Geometry(), "", settings.SeOption, [] {});
+    co_await LoadShowImage(engine_, pictures_, Geometry(), "", settings.SeOption, [] {});
     if (engine_.saver.QuitFlag == -1 && !wasEnding) platform::ShowMessage("Can not load demo Image; Exiting ");
-    return settings.SeOption;
+    type = settings.SeOption;
 }
 
-std::int16_t Form1::NextItem(std::int16_t type, std::string& name) {
-    if (engine_.saver.settings.UseDemoImgs == -1) return ShowDemoStep();
+platform::Task Form1::NextItem(std::int16_t& type, std::string& name) {
+    if (engine_.saver.settings.UseDemoImgs == -1) {
+        co_await ShowDemoStep(type);
+        co_return;
+    }
     saver::NextImage(engine_.saver, name);
-    if (engine_.saver.QuitFlag != -1) LoadItem(name, type);
-    return type;
+    if (engine_.saver.QuitFlag != -1) co_await LoadItem(name, type);
 }
 
-void Form1::LoadItem(const std::string& name, std::int16_t type) {
+platform::Task Form1::LoadItem(const std::string& name, std::int16_t type) {
     Step("load " + name);
     engine_.show.IsVideo = IsVideoName(name) ? 1 : 0;
     if (engine_.show.IsVideo) {
         if (OpensWhenChosen(name)) OpenClip(name);
-        return;
+        co_return;
     }
-    LoadShowImage(engine_, pictures_, Geometry(), engine_.saver.settings.ImageDir + name, type, [this] {
+    co_await LoadShowImage(engine_, pictures_, Geometry(), engine_.saver.settings.ImageDir + name, type, [this] {
         const platform::EventScheduler::Hold hold(engine_.scheduler);
         QCoreApplication::processEvents();
     });
@@ -191,7 +218,7 @@ platform::Task Form1::StartShow() {
 
     std::string name, soundPath;
     std::int16_t soundLoops = 0;
-    type = NextItem(type, name);
+    co_await NextItem(type, name);
     if (context.QuitFlag == -1) co_return;
     if (settings.UseDemoImgs != -1) {
         saver::PrepareImageSound(context, name, soundPath);
@@ -232,7 +259,7 @@ platform::Task Form1::ShowNextImageTick() {
     std::int16_t type = ChooseInType(previous);
     const std::int16_t outBase = settings.SeOption;
     std::string name;
-    type = NextItem(type, name);
+    co_await NextItem(type, name);
     if (context.QuitFlag == -1) co_return;
 
     std::string soundPath;
@@ -271,7 +298,7 @@ platform::Task Form1::ShowNextAfterVideo() {
     std::int16_t type = ChooseInType(previous);
     std::string name;
     RetakePointer = -1;
-    type = NextItem(type, name);
+    co_await NextItem(type, name);
     RetakePointer = -1;
     if (context.QuitFlag == -1) co_return;
     update();
@@ -344,10 +371,7 @@ void Form1::EndShow() {
 }
 
 bool Form1::OnFrame(const QMouseEvent* event) const {
-    if (!pictures_.Picture2.Visible) return false;
-    const QRect frame(platform::TwipsToPixels(Picture2Left), platform::TwipsToPixels(Picture2Top),
-                      pictures_.Picture2.ScaleWidth(), pictures_.Picture2.ScaleHeight());
-    return frame.contains(event->position().toPoint());
+    return FrameArea().contains(event->position().toPoint());
 }
 
 // The form sees every key first; the frame, which holds the focus, ends the show in any mode.

@@ -1,8 +1,13 @@
 #include "platform/runtime/event_scheduler.h"
 #include "platform/runtime/form_timer.h"
 
+#include <QCoreApplication>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -72,6 +77,42 @@ TEST_F(Scheduling, ATaskStillWaitingIsDestroyedWithTheScheduler) {
         shortLived.Spawn(Steps(shortLived, log, 5), [&] { done = true; });
     }
     EXPECT_FALSE(done);
+}
+
+Task WorkElsewhere(EventScheduler& scheduler, std::function<void()> work, std::vector<std::string>& log) {
+    log.push_back("before at " + std::to_string(scheduler.Now().count()));
+    co_await scheduler.Elsewhere(std::move(work));
+    log.push_back("after at " + std::to_string(scheduler.Now().count()));
+}
+
+TEST_F(Scheduling, WorkElsewhereRunsOnAThreadOfItsOwnInNoVirtualTime) {
+    std::thread::id worker;
+    scheduler.After(5ms, [&] { log.push_back("timer at 5"); });
+    scheduler.Spawn(WorkElsewhere(scheduler, [&worker] {
+        std::this_thread::sleep_for(20ms);  // longer than the timer's wait, in real time
+        worker = std::this_thread::get_id();
+    }, log));
+    scheduler.RunFor(10ms);
+    EXPECT_NE(worker, std::thread::id());
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_EQ(log, (std::vector<std::string>{"before at 0", "after at 0", "timer at 5"}));
+}
+
+TEST(SchedulingElsewhere, ATaskGivenUpIsNotResumedWhenItsWorkEnds) {
+    platform::ManualClock clock{{2026, 1, 1, 12, 0, 0, 0}};
+    auto scheduler = std::make_unique<EventScheduler>(&clock);
+    std::vector<std::string> log;
+    std::promise<void> go, ended;
+    std::shared_future<void> started = go.get_future().share();
+    scheduler->Spawn(WorkElsewhere(*scheduler, [started, &ended] {
+        started.wait();
+        ended.set_value();
+    }, log));
+    scheduler.reset();
+    go.set_value();
+    ended.get_future().wait();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, std::vector<std::string>{"before at 0"});
 }
 
 TEST_F(Scheduling, TimersTickEveryIntervalWhileEnabled) {

@@ -1,5 +1,6 @@
 #include "platform/desktop/single_instance.h"
 #include "platform/files/file_names.h"
+#include "platform/files/profile_file.h"
 #include "platform/files/windows_folder.h"
 #include "tests/support/temp_folder.h"
 
@@ -33,6 +34,21 @@ TEST(FileNames, OwnFilesMatchWithoutRegardToCase) {
     EXPECT_EQ(platform::ResolveFileName("glowmar.Ini"), temp.WindowsFolder() + "/GLOWMAR.INI");
     // A file that does not exist keeps the caller's spelling.
     EXPECT_EQ(platform::ResolveFileName(temp.File("New.dat")), temp.File("New.dat"));
+}
+
+TEST(FileNames, ARememberedNameGivesWayWhenItsFileIsGoneOrWritten) {
+    testsupport::TempFolder temp;
+    temp.Write("windows/GLOWMAR.INI", "");
+    EXPECT_EQ(platform::ResolveFileName("glowmar.ini"), temp.WindowsFolder() + "/GLOWMAR.INI");
+    fs::remove(temp.WindowsFolder() + "/GLOWMAR.INI");
+    temp.Write("windows/Glowmar.Ini", "");
+    EXPECT_EQ(platform::ResolveFileName("glowmar.ini"), temp.WindowsFolder() + "/Glowmar.Ini");
+    // Another spelling beside it: the one found stays the one read and written.
+    temp.Write("windows/GLOWMAR.ini", "");
+    EXPECT_EQ(platform::ResolveFileName("glowmar.ini"), temp.WindowsFolder() + "/Glowmar.Ini");
+    EXPECT_TRUE(platform::WriteProfileString("s", "k", "v", "glowmar.ini"));
+    EXPECT_NE(temp.Read("windows/Glowmar.Ini").find("k=v"), std::string::npos);
+    EXPECT_EQ(temp.Read("windows/GLOWMAR.ini"), "");
 }
 
 TEST(FileNames, ShortNamesAreThePathsThemselves) {

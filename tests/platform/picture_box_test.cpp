@@ -224,10 +224,44 @@ TEST(PictureBox, CopyRectWithinOneBoxReadsTheDrawingAsItWasBefore) {
 TEST(PictureFile, ThePixelLimitIsReadFromTheHeader) {
     testsupport::TempFolder folder;
     const std::string path = testsupport::SavePicture(folder, "p.bmp", FilledPicture(30, 30, kRed), "BMP");
-    EXPECT_TRUE(platform::ReadPicture(path, 900).has_value());
-    EXPECT_FALSE(platform::ReadPicture(path, 899).has_value());
+    EXPECT_TRUE(platform::ReadPicture(path, {.maxPixels = 900}).has_value());
+    EXPECT_FALSE(platform::ReadPicture(path, {.maxPixels = 899}).has_value());
     // 400 megapixels by its header: over the default limit.
     EXPECT_FALSE(platform::ReadPicture(testsupport::WriteBmpClaiming(folder, "huge.bmp", 20000, 20000)));
+    // 81 megapixels, inside the limit, but 324 MB to decode.
+    EXPECT_FALSE(platform::ReadPicture(testsupport::WriteBmpClaiming(folder, "bomb.bmp", 9000, 9000)));
+}
+
+TEST(PictureFile, APictureIsDecodedAtItsShownSizeWithinTheMemoryBudget) {
+    testsupport::TempFolder folder;
+    const std::string bmp = testsupport::SavePicture(folder, "p.bmp", FilledPicture(30, 30, kRed), "BMP");
+    const std::string jpeg = testsupport::SavePicture(folder, "p.jpg", FilledPicture(64, 64, kRed), "JPG");
+    const auto shownAt = [](QSize size) { return [size](QSize) { return size; }; };
+    struct Case {
+        std::string path;
+        QSize shown;
+        std::int64_t budget;
+        bool read;
+    };
+    const Case cases[] = {
+        {bmp, {30, 30}, 30 * 30 * 4, true},
+        {bmp, {30, 30}, 30 * 30 * 4 - 1, false},
+        {bmp, {15, 10}, 30 * 30 * 4 + 15 * 10 * 4, true},  // decoded whole, then scaled
+        {bmp, {15, 10}, 30 * 30 * 4, false},
+        {jpeg, {8, 8}, 2 * 8 * 8 * 4, true},  // reduced to 1/8 while decoding
+        {jpeg, {8, 8}, 2 * 8 * 8 * 4 - 1, false},
+        {jpeg, {64, 64}, 64 * 64 * 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path << " at " << c.shown.width() << " x " << c.shown.height() << ", "
+                                        << c.budget);
+        const std::optional<QImage> picture = platform::ReadPicture(c.path, {.shownSize = shownAt(c.shown), .memoryBudget = c.budget});
+        ASSERT_EQ(picture.has_value(), c.read);
+        if (!picture) continue;
+        EXPECT_EQ(picture->size(), c.shown);
+        EXPECT_EQ(picture->format(), QImage::Format_RGB32);
+        EXPECT_NEAR(qRed(picture->pixel(c.shown.width() / 2, c.shown.height() / 2)), 255, 8);
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ public:
         scheduler.RunFor(std::chrono::seconds(1));
         SetUpFrame(picture.width(), picture.height(), delayFactor);
         show::SetFormSize(state, screen);
+        ShownAsNow();
         saver::SeedRandom(saver.random, seed);
         for (platform::FormTimer* timer : AnimationTimers())
             timer->SetInterval(std::chrono::milliseconds(delayFactor * 20));

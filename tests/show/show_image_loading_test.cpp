@@ -1,9 +1,12 @@
+#include "platform/runtime/manual_clock.h"
 #include "saver/show/show_image_loading.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -24,10 +27,15 @@ protected:
     }
 
     void Load(const std::string& path, std::int16_t type, const show::ShowGeometry& geometry = kScreen) {
-        show::LoadShowImage(engine, pictures, geometry, path, type, [this] {
-            ++pumps;
-            if (quitWhilePumping) engine.saver.QuitFlag = -1;
-        });
+        bool loaded = false;
+        engine.scheduler.Spawn(show::LoadShowImage(engine, pictures, geometry, path, type,
+                                                   [this] {
+                                                       ++pumps;
+                                                       if (quitWhilePumping) engine.saver.QuitFlag = -1;
+                                                   }),
+                               [&] { loaded = true; });
+        engine.scheduler.RunFor(std::chrono::milliseconds(0));
+        ASSERT_TRUE(loaded);
     }
 
     QSize Picture1Size() const { return {pictures.Picture1.ScaleWidth(), pictures.Picture1.ScaleHeight()}; }
@@ -45,7 +53,8 @@ protected:
 
     testsupport::TempFolder folder;
     testsupport::MessageBoxRecorder boxes;
-    show::Engine engine;
+    platform::ManualClock clock{{2026, 1, 1, 12, 0, 0, 0}};
+    show::Engine engine{&clock};
     show::ShowPictures pictures;
     int pumps = 0;
     bool quitWhilePumping = false;
@@ -68,6 +77,24 @@ TEST_F(ShowImageLoading, ALargePictureIsFittedByEveryType) {
     }
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(engine.saver.QuitFlag, 0);
+}
+
+TEST_F(ShowImageLoading, APictureIsDecodedAtTheSizeItIsShown) {
+    QSize decodedAt;
+    engine.show.readPicture = [&decodedAt](const std::string& path, const platform::PictureReading& reading) {
+        const std::optional<QImage> picture = platform::ReadPicture(path, reading);
+        decodedAt = picture ? picture->size() : QSize();
+        return picture;
+    };
+    const std::string large = SaveHalves(160, 120);
+    for (std::int16_t type = 1; type <= 25; ++type) {
+        SCOPED_TRACE(type);
+        Load(large, type);
+        // The types that fit it themselves, or build frames of it, take the picture whole.
+        EXPECT_EQ(decodedAt, IsFloat(type) || BuildsOwnFrames(type) ? QSize(160, 120) : QSize(80, 60));
+    }
+    Load(SaveHalves(40, 30), 1);
+    EXPECT_EQ(decodedAt, QSize(40, 30)) << "a smaller picture is decoded as it is";
 }
 
 TEST_F(ShowImageLoading, ASmallPictureIsEnlargedOnlyByTheScreenTypes) {
@@ -144,6 +171,7 @@ TEST_F(ShowImageLoading, AFileThatCannotBeShownEndsTheShow) {
         folder.File("missing.bmp"),
         folder.File("text.jpg"),
         testsupport::WriteBmpClaiming(folder, "huge.bmp", 20000, 20000),
+        testsupport::WriteBmpClaiming(folder, "bomb.bmp", 9000, 9000),  // over the decode's memory budget
     };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
@@ -154,7 +182,7 @@ TEST_F(ShowImageLoading, AFileThatCannotBeShownEndsTheShow) {
         EXPECT_EQ(engine.saver.QuitFlag, -1);
         EXPECT_TRUE(pictures.Picture1.Picture().isNull());
     }
-    EXPECT_EQ(boxes.Texts().size(), 3u);
+    EXPECT_EQ(boxes.Texts().size(), 4u);
 }
 
 TEST_F(ShowImageLoading, NoMessageWhenTheShowIsAlreadyEnding) {
@@ -163,8 +191,9 @@ TEST_F(ShowImageLoading, NoMessageWhenTheShowIsAlreadyEnding) {
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(engine.saver.QuitFlag, -1);
 
-    Load(SaveHalves(160, 120), 1);  // loaded, but the show ends before it is fitted
-    EXPECT_EQ(Picture1Size(), QSize(160, 120));
+    Load(SaveHalves(160, 120), 1);  // the show ended during the decode: nothing is fitted
+    EXPECT_EQ(pumps, 0);
+    EXPECT_TRUE(boxes.Texts().empty());
 }
 
 TEST_F(ShowImageLoading, AnEmptyPathLeavesPicture1EmptyWithoutAnError) {

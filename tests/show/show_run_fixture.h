@@ -3,6 +3,7 @@
 // transition only, a display time of 2 s, every step of the display recorded, message boxes
 // answered and kept.
 #include "platform/desktop/pointer_display.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/manual_clock.h"
 #include "saver/show/form1.h"
 #include "saverlib/text_routines.h"
@@ -17,9 +18,27 @@
 
 namespace testsupport {
 
+// The show in real time instead, where work off the event loop (a decode) is not waited for.
+struct RealTime {};
+
 class ShowRun {
 public:
-    explicit ShowRun(platform::LocalTime start = {2026, 1, 1, 12, 0, 0, 0}) : clock(start) {
+    explicit ShowRun(platform::LocalTime start = {2026, 1, 1, 12, 0, 0, 0}) : clock(start), engine(&clock) { Configure(); }
+    explicit ShowRun(RealTime) : clock({2026, 1, 1, 12, 0, 0, 0}), engine(nullptr) {
+        platform::InstallClock(nullptr);  // the system's clock, not the manual one
+        Configure();
+    }
+    ~ShowRun() {
+        if (form && form->IsLoaded()) {
+            form->EndRun();
+            engine.scheduler.RunFor(std::chrono::milliseconds(10));
+        }
+    }
+    ShowRun(const ShowRun&) = delete;
+    ShowRun& operator=(const ShowRun&) = delete;
+
+    // The settings of the plain show above.
+    void Configure() {
         saver::SettingsState& s = engine.saver.settings;
         s.WindowsDir = saver::GetWindowsDir();
         s.AppName = "glowmar";
@@ -36,14 +55,6 @@ public:
         while (platform::CursorDisplayCount() > 0) platform::ShowCursor(false);
         while (platform::CursorDisplayCount() < 0) platform::ShowCursor(true);
     }
-    ~ShowRun() {
-        if (form && form->IsLoaded()) {
-            form->EndRun();
-            engine.scheduler.RunFor(std::chrono::milliseconds(10));
-        }
-    }
-    ShowRun(const ShowRun&) = delete;
-    ShowRun& operator=(const ShowRun&) = delete;
 
     // The show set-up as the start-up leaves it; the first paint starts the show.
     void Start() {
@@ -57,7 +68,7 @@ public:
     TempFolder temp;
     MessageBoxRecorder boxes;
     platform::ManualClock clock;
-    show::Engine engine{&clock};
+    show::Engine engine;
     std::unique_ptr<show::Form1> form;
     std::vector<std::string> steps;
 };

@@ -6,9 +6,11 @@
 #include "saver/show/transitions/transition_scope.h"
 
 #include <QImage>
+#include <QRegion>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace testsupport {
@@ -34,8 +36,23 @@ inline QImage OldPicture(int width, int height) {
     return IndexedPicture(width, height, [](QRgb index) { return 0xFFFFFF - index; });
 }
 
+// shown as a window that presents only the changed area would show it once `changed` of actual
+// was presented.
+inline void PresentChanged(QImage& shown, const QImage& actual, const QRegion& changed) {
+    if (shown.size() != actual.size()) {
+        shown = actual.isNull() ? QImage() : QImage(actual.size(), QImage::Format_RGB32);
+        shown.fill(0xFFFF00FF);  // never shown yet
+    }
+    for (const QRect& area : changed & actual.rect())
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memcpy(shown.scanLine(y) + area.left() * 4, actual.constScanLine(y) + area.left() * 4,
+                        static_cast<std::size_t>(area.width()) * 4);
+}
+
 class TransitionFixture {
 public:
+    ~TransitionFixture() { EXPECT_TRUE(everyChangeShown) << "a step drew pixels that it did not report as changed"; }
+
     // Picture1 holds the new picture, the frame Picture2 the old one, Picture3 is blank; all of
     // one size, as the display step leaves them.
     // Starts afresh: nothing owed, no step shown, no input.
@@ -48,6 +65,23 @@ public:
         pictures.Picture2.SetSize(width * 15, height * 15);
         pictures.Picture2.PaintPicture(OldPicture(width, height), 0, 0);
         pictures.Picture3.SetSize(width * 15, height * 15);
+        ShownAsNow();
+    }
+
+    // A pixel drawn but not reported stays wrong in the shown frame until it is drawn again, so
+    // large frames are compared every 32nd step: each compare reads the whole frame.
+    bool ComparesThisStep() const {
+        constexpr qsizetype kSmallFrame = 100 * 100;
+        return shownSteps % 32 == 0 || (qsizetype{Frame().width()} * Frame().height() <= kSmallFrame &&
+                                        qsizetype{state.FormSurface.width()} * state.FormSurface.height() <= kSmallFrame);
+    }
+
+    // The window shows the frame and the form as they are now.
+    void ShownAsNow() {
+        pictures.Picture2.TakeChanged();
+        state.FormChanged = {};
+        shownFrame = Frame().copy();
+        shownForm = state.FormSurface.copy();
     }
 
     // Runs task to its end in virtual time and returns how long it took.
@@ -73,11 +107,19 @@ public:
     saver::SaverContext saver;
     show::TransitionState state;
     std::int16_t retakePointer = 0;
-    int shownSteps = 0;                  // calls of frameChanged
+    int shownSteps = 0;                 // calls of frameChanged
     std::function<void()> onShownStep;  // runs at each of them
+    // The frame and the form as a window that presents only the changed areas shows them.
+    QImage shownFrame;
+    QImage shownForm;
+    bool everyChangeShown = true;
     show::TransitionScope scope{pictures, timers, scheduler, saver, retakePointer,
-                                [this] {
+                                [this](const show::ChangedAreas& changed) {
                                     ++shownSteps;
+                                    PresentChanged(shownFrame, Frame(), changed.frame);
+                                    PresentChanged(shownForm, state.FormSurface, changed.form);
+                                    if (ComparesThisStep() && (shownFrame != Frame() || shownForm != state.FormSurface))
+                                        everyChangeShown = false;
                                     if (onShownStep) onShownStep();
                                 },
                                 state};

@@ -16,6 +16,7 @@ void SetFormSize(TransitionState& state, QSize pixels) {
     if (state.FormSurface.size() == pixels) return;
     state.FormSurface = pixels.isEmpty() ? QImage() : QImage(pixels, QImage::Format_RGB32);
     state.FormSurface.fill(kBlack);
+    state.FormChanged = state.FormSurface.rect();
 }
 
 QSize ScreenTwips(const TransitionScope& scope) {
@@ -27,6 +28,7 @@ int PixelOfTwips(double twips) { return platform::NearestLong(twips / platform::
 
 void RepaintForm(TransitionScope& scope) {
     scope.state.FormSurface.fill(kBlack);
+    scope.state.FormChanged = scope.state.FormSurface.rect();
     ShowFrame(scope);
 }
 
@@ -36,6 +38,7 @@ void CopyToForm(TransitionScope& scope, const platform::PictureBox& source, QRec
     QPainter painter(&surface);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(at, source.Image(), from);
+    scope.state.FormChanged += QRect(at, from.size()) & surface.rect();
 }
 
 void CopyFrameToForm(TransitionScope& scope, const platform::PictureBox& strip, int index, QPoint at) {
@@ -49,6 +52,7 @@ void EraseOnForm(TransitionScope& scope, QRect box) {
     if (surface.isNull() || box.isEmpty()) return;
     QPainter painter(&surface);
     painter.fillRect(box, kBlack);
+    scope.state.FormChanged += box & surface.rect();
 }
 
 void StartAnimation(TransitionScope& scope, platform::FormTimer& timer, platform::Task (*tick)(TransitionScope&)) {
@@ -81,7 +85,12 @@ void SizeStrip(TransitionScope& scope, platform::PictureBox& strip, std::span<co
         height = std::max(height, state.FrameHeight[i]);
     }
     // Sized once for all the frames: growing it frame by frame would copy the strip each time.
-    strip.SetSize(platform::PixelsToTwips(left), platform::PixelsToTwips(height));
+    // A strip of the same size is drawn over as it is (each frame covers its own place); one of
+    // another size is dropped first rather than copied into the new one.
+    const std::int32_t widthTwips = platform::PixelsToTwips(left);
+    const std::int32_t heightTwips = platform::PixelsToTwips(height);
+    if (strip.Width() != widthTwips || strip.Height() != heightTwips) strip.SetSize(0, 0);
+    strip.SetSize(widthTwips, heightTwips);
 }
 
 void DrawStripFrame(TransitionScope& scope, platform::PictureBox& strip, const QImage& picture, int index) {

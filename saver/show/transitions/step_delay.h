@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <utility>
 
 namespace show {
 
@@ -27,7 +28,8 @@ platform::Task StepDelay(TransitionScope& scope, std::int16_t p);
 
 // The window shows the frame (and the form) as drawn so far.
 inline void ShowFrame(TransitionScope& scope) {
-    if (scope.frameChanged) scope.frameChanged();
+    const ChangedAreas changed{scope.pictures.Picture2.TakeChanged(), std::exchange(scope.state.FormChanged, QRegion())};
+    if (scope.frameChanged) scope.frameChanged(changed);
 }
 
 // One pass of the event loop: the window shows what the step drew, input and timers run.

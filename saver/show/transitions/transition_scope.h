@@ -7,11 +7,19 @@
 #include "saver/show/transitions/transition_state.h"
 #include "saverlib/saver_context.h"
 
+#include <QRegion>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace show {
+
+// What was drawn since the window last showed it: on the frame Picture2 in its own pixels, and
+// on the form in the screen's.
+struct ChangedAreas {
+    QRegion frame;
+    QRegion form;
+};
 
 struct TransitionScope {
     ShowPictures& pictures;
@@ -19,7 +27,7 @@ struct TransitionScope {
     platform::EventScheduler& scheduler;
     saver::SaverContext& saver;            // QuitFlag, settings (DelayFactor, SeOption, EffectFlags ...), random
     std::int16_t& RetakePointer;           // a field of the show window
-    std::function<void()> frameChanged;    // the visible frame (or the form) was drawn on: show it
+    std::function<void(const ChangedAreas&)> frameChanged;  // the frame or the form was drawn on: show it
     TransitionState& state;
     // Prints the picture's header and footer lines on the frame; nothing while empty.
     std::function<void(const std::string&)> drawImageTexts = {};

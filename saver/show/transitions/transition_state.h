@@ -4,6 +4,7 @@
 #include "saver/show/transitions/animation_state.h"
 
 #include <QImage>
+#include <QRegion>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -36,6 +37,8 @@ struct TransitionState {
     // What the animated types drew straight on the form, which covers the screen; a repaint of
     // the form clears it to black.
     QImage FormSurface;
+    // What was drawn on the form since the window last showed it, in its pixels.
+    QRegion FormChanged;
     FloatFields Float;
     FlyingFields Flying;
     ZoomFields Zoom;

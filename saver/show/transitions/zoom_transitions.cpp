@@ -104,7 +104,6 @@ platform::Task PrepareZoomFrames(TransitionScope& scope, std::int16_t type) {
     platform::PictureBox& strip = Strip(scope);
     picture.Visible = false;
     strip.Visible = false;
-    strip.SetSize(0, 0);
 
     // The last frame gets the whole screen (Zoom) or 0.6 of it (the corner zooms).
     const QSize twips = ScreenTwips(scope);

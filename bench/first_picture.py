@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""The engine next to a plain image viewer (feh) on one virtual screen (Xvfb, 1920x1080):
+
+- the time from exec to the first picture on screen (the centre pixel no longer black), for a
+  1 MP and a 24 MP JPEG, medians of a few runs of each program taken in turn;
+- the peak memory (VmHWM) of a 10-picture show that includes the 24 MP JPEG.
+
+Not a test and no part of CI: the figures depend on the machine, their ratios are what counts.
+Needs python3-xlib, Xvfb, gstreamer1.0-tools (to make the pictures) and feh.
+
+    /usr/bin/python3 bench/first_picture.py [--glowmar build/glowmar] [--runs 5]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display as xdisplay
+
+WIDTH, HEIGHT = 1920, 1080
+
+
+def make_jpeg(path, width, height, pattern="colors"):
+    subprocess.run(["gst-launch-1.0", "-q", "videotestsrc", "num-buffers=1", f"pattern={pattern}", "!",
+                    f"video/x-raw,width={width},height={height}", "!", "videoconvert", "!", "jpegenc", "quality=90",
+                    "!", "filesink", f"location={path}"], check=True)
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+                               "-br", "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    return server, ":" + number
+
+
+def centre_lit(root):
+    pixel = root.get_image(WIDTH // 2, HEIGHT // 2, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+    return any(pixel[:3])
+
+
+def wait_until_black(root, limit=10):
+    end = time.monotonic() + limit
+    while centre_lit(root) and time.monotonic() < end:
+        time.sleep(0.01)
+
+
+def first_picture_seconds(command, env, root, limit=30):
+    """Seconds from exec to the first lit centre pixel; the program is ended afterwards."""
+    wait_until_black(root)
+    start = time.monotonic()
+    program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        while time.monotonic() - start < limit:
+            if centre_lit(root):
+                return time.monotonic() - start
+            if program.poll() is not None:
+                raise RuntimeError(f"{command[0]} ended before showing a picture")
+            time.sleep(0.002)
+        raise RuntimeError(f"{command[0]} showed nothing within {limit} s")
+    finally:
+        program.terminate()
+        program.wait()
+
+
+def peak_rss_mb(command, env, seconds):
+    """The highest VmHWM seen while the program runs for at most seconds."""
+    program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    peak = 0
+    end = time.monotonic() + seconds
+    while time.monotonic() < end and program.poll() is None:
+        try:
+            with open(f"/proc/{program.pid}/status") as status:
+                for line in status:
+                    if line.startswith("VmHWM:"):
+                        peak = max(peak, int(line.split()[1]))
+        except OSError:
+            break
+        time.sleep(0.05)
+    program.terminate()
+    program.wait()
+    return peak / 1024
+
+
+def engine_setup(folder, pictures):
+    """A Windows folder whose settings show the picture folder with no transition."""
+    windows = os.path.join(folder, "windows")
+    os.makedirs(windows, exist_ok=True)
+    with open(os.path.join(windows, "GLOWMAR.INI"), "w") as ini:
+        ini.write(f"[GLOWMAR]\r\nImgDir={pictures}/\r\nSeOption= 1\r\nDelayOption= 2\r\nImgOrder= 1\r\n")
+    return windows
+
+
+def main():
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--glowmar", default=os.path.join(top, "build", "glowmar"))
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    if not shutil.which("feh"):
+        sys.exit("feh is not installed (apt-get install feh)")
+
+    work = tempfile.mkdtemp(prefix="first-picture-")
+    server, name = start_xvfb()
+    try:
+        env = dict(os.environ, DISPLAY=name, MEDIA_AUDIO_SINK="fakesink")
+        env.pop("QT_QPA_PLATFORM", None)
+        screen = xdisplay.Display(name)
+        root = screen.screen().root
+
+        singles = {"1 MP": (1155, 866), "24 MP": (6000, 4000)}
+        print(f"first picture on screen, median of {args.runs} runs (seconds from exec)")
+        for label, (width, height) in singles.items():
+            pictures = os.path.join(work, label.replace(" ", ""))
+            os.makedirs(pictures)
+            picture = os.path.join(pictures, "a.jpg")
+            make_jpeg(picture, width, height)
+            engine_env = dict(env, WINDIR=engine_setup(pictures + "-engine", pictures))
+            ours, theirs = [], []
+            for _ in range(args.runs):
+                ours.append(first_picture_seconds([args.glowmar, "/s"], engine_env, root))
+                theirs.append(first_picture_seconds(["feh", "--fullscreen", picture], env, root))
+            a, b = statistics.median(ours), statistics.median(theirs)
+            print(f"  {label:6} glowmar {a * 1000:7.0f} ms   feh {b * 1000:7.0f} ms   ratio {a / b:.2f}")
+
+        show = os.path.join(work, "show")
+        os.makedirs(show)
+        sizes = [(6000, 4000), (1920, 1080), (4000, 3000), (1024, 768), (3000, 2000), (2560, 1440), (800, 600),
+                 (3264, 2448), (1280, 960), (2048, 1536)]
+        patterns = ["colors", "smpte", "gradient", "zone-plate", "pinwheel"]
+        for i, (width, height) in enumerate(sizes):
+            make_jpeg(os.path.join(show, f"p{i:02}.jpg"), width, height, patterns[i % len(patterns)])
+        files = sorted(os.path.join(show, f) for f in os.listdir(show))
+        seconds = 2 * len(files) + 4
+        engine_env = dict(env, WINDIR=engine_setup(show + "-engine", show))
+        ours = peak_rss_mb([args.glowmar, "/s"], engine_env, seconds)
+        theirs = peak_rss_mb(["feh", "--fullscreen", "--slideshow-delay", "2", "--cycle-once"] + files, env, seconds)
+        print(f"peak RSS of a {len(files)}-picture show with a 24 MP JPEG")
+        print(f"  glowmar {ours:6.0f} MB   feh {theirs:6.0f} MB   ratio {ours / theirs:.2f}")
+    finally:
+        server.terminate()
+        server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
