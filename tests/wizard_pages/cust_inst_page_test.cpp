@@ -62,6 +62,18 @@ TEST_F(CustInstPageTest, AnInvalidFolderIsRefusedWithItsTitle) {
     EXPECT_NE(Visible<CustInst>(), nullptr);
 }
 
+TEST_F(CustInstPageTest, AKeyThatCannotBeWrittenIsToldAndThePageStays) {
+    // A folder in the file's place.
+    std::filesystem::remove(temp.WindowsFolder() + "/pelmora.ini");
+    std::filesystem::create_directories(temp.WindowsFolder() + "/pelmora.ini");
+    CustInst& page = Open();
+    page.Command1->click();
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("pelmora.ini"), std::string::npos);
+    EXPECT_NE(Visible<CustInst>(), nullptr);
+    EXPECT_EQ(Loaded<wizard::Form2>(), nullptr);
+}
+
 TEST_F(CustInstPageTest, EscapeGoesBackToTheWelcomePage) {
     CustInst& page = Open();
     QTest::keyClick(&page, Qt::Key_Escape);

@@ -10,7 +10,7 @@
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/wizard_settings.h"
 #include "wizard/pages/navigation.h"
-#include "wizard/pages/record_save.h"
+#include "wizard/pages/page_store.h"
 
 namespace wizard {
 
@@ -73,8 +73,11 @@ void CustInst::SaveInstallOptions() {
 
     PageSettingsState& settings = context_.wizard.settings;
     settings.SilentInstallation = static_cast<std::int16_t>(Check2->Value() == 1);
-    WriteSilentInstallation(settings, startup.HomeDir, kSaverName);
-    WriteSilentInstallation(settings, startup.WindowsDir, kWizardName);
+    if (!StoredOrSay(WriteSilentInstallation(settings, startup.HomeDir, kSaverName),
+                     startup.HomeDir + kSaverName + ".INI") ||
+        !StoredOrSay(WriteSilentInstallation(settings, startup.WindowsDir, kWizardName),
+                     WizardSettingsFile(startup.WindowsDir)))
+        return;
     ShowDestinationPage(context_);
     Unload();
 }
