@@ -96,7 +96,7 @@ TEST_F(ImageManifest, AFailedWriteSaysSoAndNamesTheFile) {
 }
 
 TEST(ManifestText, SizesBeyondFourGigabytesAreWrittenWhole) {
-    EXPECT_EQ(ManifestText("d", {{"MOVIE.AVI", 5'000'000'000ULL}}, "t"),
+    EXPECT_EQ(ManifestText("d", {{"MOVIE.AVI", 5'000'000'000LL}}, "t"),
               "\"imglist.dat,d\"\r\n\"Movie.avi,t,Movie.avi,5000000000,BINARY\"\r\n");
 }
 

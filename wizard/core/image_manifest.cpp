@@ -5,11 +5,10 @@
 #include "platform/files/whole_file.h"
 #include "platform/runtime/clock.h"
 #include "saverlib/image_list.h"
+#include "wizard/core/file_bytes.h"
 
-#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
-#include <system_error>
 
 namespace wizard {
 
@@ -26,13 +25,6 @@ mode_t ManifestPermissions(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status.st_mode & 07777;
     return 0644;
-}
-
-std::optional<std::uint64_t> SizeOf(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    return static_cast<std::uint64_t>(size);
 }
 
 }  // namespace
@@ -75,7 +67,7 @@ ManifestResult WriteImageList(const std::string& imageDir, const std::string& te
             result.leftOut.push_back(name);
             continue;
         }
-        if (const std::optional<std::uint64_t> size = SizeOf(imageDir + name)) files.push_back({name, *size});
+        if (const std::optional<std::int64_t> size = FileBytes(imageDir + name)) files.push_back({name, *size});
     }
     result.written = platform::ReplaceFileAtomically(result.path, ManifestText(ManifestDateText(), files, tempFolder),
                                                      ManifestPermissions(result.path));

@@ -14,7 +14,7 @@ inline constexpr const char* kManifestTempFolder = "c:\\windows\\temp\\glowmar";
 
 struct ManifestFile {
     std::string name;
-    std::uint64_t size = 0;
+    std::int64_t size = 0;
 };
 
 struct ManifestResult {
