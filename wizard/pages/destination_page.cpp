@@ -6,6 +6,7 @@
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/twips.h"
 #include "wizard/core/name_checks.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/sound_list.h"
@@ -25,6 +26,7 @@ constexpr int kHeight = 4935;
 constexpr int kValueLeft = 2640;
 constexpr int kKindTop = 2400;
 constexpr int kPathTop = 2850;
+constexpr int kPathWidth = 3720;  // up to the browse button
 constexpr const char* kFloppyFileName = "glowmar.exe";
 constexpr const char* kKinds[] = {"Self-extracting EXE file", "ZIP file", "Floppy Drive", "Directory", "CD"};
 
@@ -37,6 +39,15 @@ std::string PackageName(const char* extension) {
     std::string name = kSaverName;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name + extension;
+}
+
+// A long path shows its start and end around "..." in the space before the browse button; the
+// caption keeps it whole, and the tip shows it.
+void ShowPathWithin(platform::FormLabel* label) {
+    const int width = platform::TwipsToPixels(kPathWidth);
+    label->setText(label->fontMetrics().elidedText(label->Caption(), Qt::ElideMiddle, width));
+    label->setToolTip(label->Caption());
+    label->adjustSize();
 }
 
 void MakeFolder(const std::string& folder) {
@@ -206,6 +217,7 @@ void Form2::SelectDestinationKind() {
     }
     // Right-aligned against the value column.
     Label19->SetLeftTwips(kValueLeft - 120 - Label19->WidthTwips());
+    ShowPathWithin(Label13);
 }
 
 void Form2::ShowImagesOnlyExtraction() {
