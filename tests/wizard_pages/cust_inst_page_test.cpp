@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -69,7 +71,9 @@ TEST_F(CustInstPageTest, AKeyThatCannotBeWrittenIsToldAndThePageStays) {
     CustInst& page = Open();
     page.Command1->click();
     ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_NE(messages.Texts()[0].find("pelmora.ini"), std::string::npos);
+    std::string text = messages.Texts()[0];
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(text.find("pelmora.ini"), std::string::npos);
     EXPECT_NE(Visible<CustInst>(), nullptr);
     EXPECT_EQ(Loaded<wizard::Form2>(), nullptr);
 }

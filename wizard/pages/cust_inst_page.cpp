@@ -9,6 +9,7 @@
 #include "wizard/core/name_checks.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/wizard_settings.h"
+#include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
 #include "wizard/pages/page_store.h"
 
@@ -73,10 +74,8 @@ void CustInst::SaveInstallOptions() {
 
     PageSettingsState& settings = context_.wizard.settings;
     settings.SilentInstallation = static_cast<std::int16_t>(Check2->Value() == 1);
-    if (!StoredOrSay(WriteSilentInstallation(settings, startup.HomeDir, kSaverName),
-                     startup.HomeDir + kSaverName + ".INI") ||
-        !StoredOrSay(WriteSilentInstallation(settings, startup.WindowsDir, kWizardName),
-                     WizardSettingsFile(startup.WindowsDir)))
+    if (!KeysHeld(WriteSilentInstallation(settings, startup.HomeDir, kSaverName), startup.HomeDir, kSaverName) ||
+        !KeysHeld(WriteSilentInstallation(settings, startup.WindowsDir, kWizardName), startup.WindowsDir, kWizardName))
         return;
     ShowDestinationPage(context_);
     Unload();

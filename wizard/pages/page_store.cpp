@@ -9,14 +9,10 @@ namespace wizard {
 
 bool SaveProjectOrSay(const StartupState& startup) {
     const std::string path = platform::ResolveFileName(ProjectRecordPath(startup));
-    return StoredOrSay(SaveProjectRecord(startup.Project, path), path);
-}
-
-bool StoredOrSay(bool held, const std::string& file) {
-    if (!held)
-        platform::ShowMessage("The choices could not be stored in " + file + ".\rThe page stays open.",
-                              platform::MessageButtons::Ok, platform::MessageIcon::Critical);
-    return held;
+    if (SaveProjectRecord(startup.Project, path)) return true;
+    platform::ShowMessage("The project record " + path + " could not be written.", platform::MessageButtons::Ok,
+                          platform::MessageIcon::Critical);
+    return false;
 }
 
 }  // namespace wizard
