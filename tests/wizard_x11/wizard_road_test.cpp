@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -106,7 +107,11 @@ protected:
         }
     }
 
-    void Shot(const std::string& name) { x.Screenshot(std::string(WIZARD_SCREENSHOT_DIR) + "/wizard-" + name + ".png"); }
+    // After the window had time to paint.
+    void Shot(const std::string& name) {
+        std::this_thread::sleep_for(400ms);
+        x.Screenshot(std::string(WIZARD_SCREENSHOT_DIR) + "/wizard-" + name + ".png");
+    }
 
     // The program ended by itself with status 0.
     void ExpectEnded() {
@@ -215,6 +220,47 @@ TEST_F(WizardRoad, BackWalksTheRoadInReverse) {
     }
     x.Click(kImageFolder, kRoad[1].back.left, kRoad[1].back.top);
     ASSERT_TRUE(x.WaitForWindow(kWelcome));
+}
+
+TEST_F(WizardRoad, TheImagesOnlyRoadGoesFromTheImageFolderToTheDestination) {
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(QString::fromStdString(temp.File("windows/one.bmp"))));
+    Start();
+    WalkTo(1);
+    x.PointInto(kImageFolder);
+    x.Key("d", true);  // &Distribute Images ONLY
+    ASSERT_TRUE(x.WaitForWindow("Confirmation"));
+    x.PointInto("Confirmation");
+    x.Key("y", true);  // &Yes
+    ASSERT_TRUE(x.WaitForWindow(kDestination));
+    Shot("destination-images-only");
+    EXPECT_FALSE(x.WindowShown(kInternetUpdate));
+    x.Click(kDestination, kRoad[kDestinationPage].back.left, kRoad[kDestinationPage].back.top);
+    ASSERT_TRUE(x.WaitForWindow(kImageFolder));  // Back follows the mode
+    x.Click(kImageFolder, kRoad[1].cancel.left, kRoad[1].cancel.top);
+    ExpectEnded();
+    EXPECT_TRUE(std::filesystem::exists(temp.File("windows/imglist.dat")));
+}
+
+TEST_F(WizardRoad, TheProjectorRoadSkipsTheUpdateAndSettingsPages) {
+    temp.Write("windows/show.exe", "#!/bin/sh\n");
+    Start();
+    WalkTo(1);
+    x.PointInto(kImageFolder);
+    x.Key("t", true);  // the file types
+    x.Key("Down");     // the projector files
+    x.Click(kImageFolder, 3120 + 300, 1200 + 120);  // the first file of the list
+    Shot("image-folder-projector");
+    x.Click(kImageFolder, kRoad[1].next.left, kRoad[1].next.top);
+    ASSERT_TRUE(x.WaitForWindow(kTexts));
+    EXPECT_FALSE(x.WindowShown(kInternetUpdate));
+    Shot("texts-projector");
+    x.Click(kTexts, kRoad[kTextsPage].back.left, kRoad[kTextsPage].back.top);
+    ASSERT_TRUE(x.WaitForWindow(kImageFolder));  // Back in projector mode
+    x.Click(kImageFolder, kRoad[1].cancel.left, kRoad[1].cancel.top);
+    ExpectEnded();
+    EXPECT_EQ(ReadText(temp.File("base/files/GLOWMAR.INI")).find("FlashFileName=show.exe\n") != std::string::npos, true);
 }
 
 // Cancel on each page: the program ends, at once or from the welcome page it returns to.
