@@ -14,7 +14,6 @@ namespace saver {
 
 namespace {
 
-
 // The last four characters upper-cased; empty for a shorter name.
 std::string UpperEnding(std::string_view name) {
     if (name.size() < 4) return {};
@@ -28,10 +27,6 @@ bool EndsInOneOf(std::string_view name, const std::array<std::string_view, N>& e
     return std::find(extensions.begin(), extensions.end(), UpperEnding(name)) != extensions.end();
 }
 
-bool IsImageFileName(std::string_view name) {
-    return EndsInOneOf<6>(name, {".JPG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"});
-}
-
 // Names that are not valid UTF-8 can meet in one UTF-16 form; their bytes then keep the order total.
 bool SortsBefore(const std::string& a, const std::string& b) {
     const std::u16string a16 = QString::fromStdString(a).toStdU16String();
@@ -40,6 +35,10 @@ bool SortsBefore(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+bool IsImageFileName(std::string_view name) {
+    return EndsInOneOf<6>(name, {".JPG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"});
+}
 
 bool IsVideoName(std::string_view name) { return EndsInOneOf<3>(name, {".AVI", ".MOV", ".MPG"}); }
 

@@ -12,6 +12,8 @@ namespace saver {
 // ImgOrder: 1 in name order, 2 at random.
 inline constexpr std::int16_t kRandomOrder = 2;
 
+// A picture or video file by its extension (.JPG .BMP .GIF .AVI .MOV .MPG, any case).
+bool IsImageFileName(std::string_view name);
 // A video clip: a name ending ".AVI", ".MOV" or ".MPG" in any case. The list's other files are
 // pictures.
 bool IsVideoName(std::string_view name);
