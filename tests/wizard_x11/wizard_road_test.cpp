@@ -7,6 +7,8 @@
 #include "tests/wizard_x11/x11_driver.h"
 #include "wizard/core/project_record_file.h"
 
+#include <QImage>
+#include <QString>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -126,6 +128,11 @@ protected:
 };
 
 TEST_F(WizardRoad, TheWholeRoadLeavesTheChoicesInTheWizardsFiles) {
+    // The image-folder page opens on the Windows folder while no folder was chosen before.
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(temp.File("windows/Sea.bmp"))));
+    ASSERT_TRUE(picture.copy(0, 0, 4, 4).save(QString::fromStdString(temp.File("windows/hills.BMP")), "BMP"));
     Start();
     Shot("welcome");
     x.PointInto(kWelcome);
@@ -176,6 +183,9 @@ TEST_F(WizardRoad, TheWholeRoadLeavesTheChoicesInTheWizardsFiles) {
     const std::string base = temp.File("base");
     const std::string windows = temp.WindowsFolder();
     EXPECT_EQ(ReadText(temp.File("base/files/GLOWMAR.INI")), Expected("GLOWMAR.INI", base, windows));
+    // The list's first line holds the date and time it was written.
+    const std::string list = ReadText(temp.File("windows/imglist.dat"));
+    EXPECT_EQ(list.substr(list.find('\n') + 1), Expected("imglist.dat", base, windows));
     // The road's keys follow the packaging keys of the installation.
     EXPECT_EQ(ReadText(temp.File("windows/pelmora.ini")), installedSettings_ + Expected("pelmora.ini", base, windows));
     const saver::ProjectRecord record = Record();

@@ -11,7 +11,7 @@
 #include "wizard/core/wizard_settings.h"
 #include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
-#include "wizard/pages/record_save.h"
+#include "wizard/pages/page_store.h"
 
 namespace wizard {
 
