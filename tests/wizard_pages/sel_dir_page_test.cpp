@@ -123,6 +123,10 @@ TEST_F(SelDirPage, ProjectorModeGreysThePictureControlsAndNeedsAProgram) {
 
     Pick(page, "show.exe");
     EXPECT_EQ(page.Label12->Caption(), "EXE: show.exe");
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&page, &activation);  // as when a message box closes
+    EXPECT_EQ(page.File1->FileName(), "show.exe");
+    EXPECT_EQ(page.LastPick, 2);
     ClickNext(page);
     EXPECT_NE(Visible<wizard::CustText>(), nullptr);
     EXPECT_EQ(Loaded<SelDir>(), nullptr);
