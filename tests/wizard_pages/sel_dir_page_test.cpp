@@ -123,6 +123,10 @@ TEST_F(SelDirPage, ProjectorModeGreysThePictureControlsAndNeedsAProgram) {
 
     Pick(page, "show.exe");
     EXPECT_EQ(page.Label12->Caption(), "EXE: show.exe");
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&page, &activation);  // as when a message box closes
+    EXPECT_EQ(page.File1->FileName(), "show.exe");
+    EXPECT_EQ(page.LastPick, 2);
     ClickNext(page);
     EXPECT_NE(Visible<wizard::CustText>(), nullptr);
     EXPECT_EQ(Loaded<SelDir>(), nullptr);
@@ -270,10 +274,14 @@ TEST_F(SelDirPage, KeysBackCancelAndTheAltShortcuts) {
     QTest::keyRelease(&page, Qt::Key_V, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), page.Drive1);
 
+    QTest::keyClick(&page, Qt::Key_Escape);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Entering texts for the pictures is not available in this version yet."})
+        << "Escape clicks Enter Text, the page's cancel button";
+    EXPECT_EQ(Visible<SelDir>(), &page);
+
     QTest::mouseClick(page.Command4, Qt::LeftButton);
     EXPECT_EQ(Loaded<SelDir>(), nullptr);
     EXPECT_NE(Visible<wizard::Form1>(), nullptr);
-    EXPECT_TRUE(messages.Shown().empty());
 }
 
 }  // namespace

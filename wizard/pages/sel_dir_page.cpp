@@ -188,7 +188,8 @@ bool SelDir::event(QEvent* event) {
 }
 
 void SelDir::ActivateFolderPage() {
-    Chooser->ApplyFileType();
+    // Listing again would drop the file picked before a message box or a side dialog took the focus.
+    if (File1->Pattern() != saver::FilePatternOfType(FileTypes->Text().toStdString())) Chooser->ApplyFileType();
     Text1->setText(Text(File1->Pattern()));
     ShowFolderCaption();
     LastPick = 2;
