@@ -18,8 +18,10 @@ inline constexpr std::size_t kZipNameLimit = 255;
 
 class ZipWriter {
 public:
-    // Creates (or truncates) the archive at path; nothing when it cannot be created.
-    static std::optional<ZipWriter> Create(const std::string& path);
+    // Creates (or truncates) the archive at path; nothing when it cannot be created. With
+    // afterExistingBytes the archive follows the bytes already in the file (a self-extractor's
+    // program), its offsets counted from the file's start.
+    static std::optional<ZipWriter> Create(const std::string& path, bool afterExistingBytes = false);
     ZipWriter(ZipWriter&& other) noexcept;
     ZipWriter& operator=(ZipWriter&&) = delete;
     ZipWriter(const ZipWriter&) = delete;
