@@ -115,16 +115,18 @@ std::optional<bool> ApplyWithGsettings(const GsettingsDesktop& desktop, const st
 }
 
 constexpr const char* kXfceChannel = "xfce4-desktop";
+// A desktop's own tool that hangs must not hang the window that asked it.
+constexpr std::chrono::seconds kDesktopToolLimit(30);
 constexpr std::string_view kXfcePictureProperty = "/last-image";
 
 // Xfce keeps a backdrop per monitor and workspace: each one that has a picture gets the new one
 // (or, for none, the style that shows no picture).
 std::optional<bool> ApplyWithXfce(const std::string& path, const WallpaperLayout& layout) {
-    const std::optional<ProcessOutput> listed = RunForOutput({"xfconf-query", "-c", kXfceChannel, "-l"});
-    if (!listed) return std::nullopt;
-    if (listed->status != 0) return false;
+    const ProcessResult listed = RunProcess({"xfconf-query", "-c", kXfceChannel, "-l"}, {}, kDesktopToolLimit);
+    if (!listed.started) return std::nullopt;
+    if (listed.status != 0) return false;
     bool any = false;
-    for (const QString& line : QString::fromStdString(listed->text).split('\n', Qt::SkipEmptyParts)) {
+    for (const QString& line : QString::fromStdString(listed.output).split('\n', Qt::SkipEmptyParts)) {
         const std::string property = line.trimmed().toStdString();
         if (!property.starts_with("/backdrop/") || !property.ends_with(kXfcePictureProperty)) continue;
         const std::string backdrop = property.substr(0, property.size() - kXfcePictureProperty.size());
@@ -144,12 +146,12 @@ constexpr const char* kPlasmaNoPictureScript =
     "d.currentConfigGroup = ['Wallpaper', 'org.kde.color', 'General']; d.writeConfig('Color', '0,0,0'); });";
 
 std::optional<bool> ApplyWithPlasma(const std::string& path) {
-    const std::optional<ProcessOutput> result =
-        path.empty() ? RunForOutput({"dbus-send", "--session", "--print-reply", "--type=method_call", "--dest=org.kde.plasmashell",
-                                     "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", std::string("string:") + kPlasmaNoPictureScript})
-                     : RunForOutput({"plasma-apply-wallpaperimage", path});
-    if (!result) return std::nullopt;
-    return result->status == 0;
+    const ProcessResult result =
+        path.empty() ? RunProcess({"dbus-send", "--session", "--print-reply", "--type=method_call", "--dest=org.kde.plasmashell",
+                                     "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", std::string("string:") + kPlasmaNoPictureScript}, {}, kDesktopToolLimit)
+                     : RunProcess({"plasma-apply-wallpaperimage", path}, {}, kDesktopToolLimit);
+    if (!result.started) return std::nullopt;
+    return result.status == 0;
 }
 
 // A black picture for feh to tile, kept in the Windows folder since feh remembers what it shows.
