@@ -20,17 +20,19 @@ void ReadEffectFlags(SettingsState& settings);
 void ReadWPEnlargeFlag(SettingsState& settings);
 void ReadLogSettings(SettingsState& settings, const std::string& dir);
 
-void WriteDelayFactor(const SettingsState& settings);
-void WriteDelayOption(const SettingsState& settings);
-void WriteEnlargeImage(const SettingsState& settings);
-void WriteImgDir(const SettingsState& settings);
-void WriteImgOrder(const SettingsState& settings);
-void WriteSeOption(const SettingsState& settings);
-void WriteEffectFlags(const SettingsState& settings);
-void WriteWPCreateDate(const SettingsState& settings);
-void WriteWPCreateType(const SettingsState& settings);
-void WriteWPEnlargeFlag(const SettingsState& settings);
-void WriteIntUpdateDate(const std::string& dir, const std::string& name);
-void WriteIntUpdateSettings(const SettingsState& settings, const std::string& dir, const std::string& name);
+// The one-key writers of the engine's own file say whether every key held; a key that failed has
+// shown its message, and a group goes on with its next key.
+bool WriteDelayFactor(const SettingsState& settings);
+bool WriteDelayOption(const SettingsState& settings);
+bool WriteEnlargeImage(const SettingsState& settings);
+bool WriteImgDir(const SettingsState& settings);
+bool WriteImgOrder(const SettingsState& settings);
+bool WriteSeOption(const SettingsState& settings);
+bool WriteEffectFlags(const SettingsState& settings);
+bool WriteWPCreateDate(const SettingsState& settings);
+bool WriteWPCreateType(const SettingsState& settings);
+bool WriteWPEnlargeFlag(const SettingsState& settings);
+bool WriteIntUpdateDate(const std::string& dir, const std::string& name);
+bool WriteIntUpdateSettings(const SettingsState& settings, const std::string& dir, const std::string& name);
 
 }  // namespace saver

@@ -8,50 +8,52 @@ namespace {
 
 std::string EngineFile(const SettingsState& settings) { return SettingsFileName(settings, settings.WindowsDir); }
 
-void WriteMainNumber(const SettingsState& settings, const char* key, std::int32_t value) {
-    WriteKeyNumber(EngineFile(settings), kMainSection, key, value);
+bool WriteMainNumber(const SettingsState& settings, const char* key, std::int32_t value) {
+    return WriteKeyNumber(EngineFile(settings), kMainSection, key, value);
 }
 
 std::string Today() { return platform::DateText(platform::CurrentClock().Now()); }
 
 }  // namespace
 
-void WriteDelayFactor(const SettingsState& settings) { WriteMainNumber(settings, "DelayFactor", settings.DelayFactor); }
+bool WriteDelayFactor(const SettingsState& settings) { return WriteMainNumber(settings, "DelayFactor", settings.DelayFactor); }
 
-void WriteDelayOption(const SettingsState& settings) { WriteMainNumber(settings, "DelayOption", settings.DelayOption); }
+bool WriteDelayOption(const SettingsState& settings) { return WriteMainNumber(settings, "DelayOption", settings.DelayOption); }
 
-void WriteEnlargeImage(const SettingsState& settings) {
+bool WriteEnlargeImage(const SettingsState& settings) {
     // Named with a lower-case extension; file names match without regard to case.
-    WriteKeyNumber(settings.WindowsDir + settings.AppName + ".ini", kMainSection, "EnlargeImage", settings.EnlargeImage);
+    return WriteKeyNumber(settings.WindowsDir + settings.AppName + ".ini", kMainSection, "EnlargeImage", settings.EnlargeImage);
 }
 
-void WriteImgDir(const SettingsState& settings) { WriteKey(EngineFile(settings), kMainSection, "ImgDir", settings.ImageDir); }
+bool WriteImgDir(const SettingsState& settings) { return WriteKey(EngineFile(settings), kMainSection, "ImgDir", settings.ImageDir); }
 
-void WriteImgOrder(const SettingsState& settings) { WriteMainNumber(settings, "ImgOrder", settings.ImgOrder); }
+bool WriteImgOrder(const SettingsState& settings) { return WriteMainNumber(settings, "ImgOrder", settings.ImgOrder); }
 
-void WriteSeOption(const SettingsState& settings) { WriteMainNumber(settings, "SeOption", settings.SeOption); }
+bool WriteSeOption(const SettingsState& settings) { return WriteMainNumber(settings, "SeOption", settings.SeOption); }
 
-void WriteEffectFlags(const SettingsState& settings) {
+bool WriteEffectFlags(const SettingsState& settings) {
+    bool written = true;
     for (int i = 0; i < kEffectCount; ++i)
-        WriteMainNumber(settings, EffectKey(i).c_str(), settings.EffectFlags[static_cast<std::size_t>(i)]);
+        written = WriteMainNumber(settings, EffectKey(i).c_str(), settings.EffectFlags[static_cast<std::size_t>(i)]) && written;
+    return written;
 }
 
-void WriteWPCreateDate(const SettingsState& settings) { WriteKey(EngineFile(settings), kMainSection, "WPCreateDate", Today()); }
+bool WriteWPCreateDate(const SettingsState& settings) { return WriteKey(EngineFile(settings), kMainSection, "WPCreateDate", Today()); }
 
-void WriteWPCreateType(const SettingsState& settings) { WriteMainNumber(settings, "WPCreateType", settings.WPCreateType); }
+bool WriteWPCreateType(const SettingsState& settings) { return WriteMainNumber(settings, "WPCreateType", settings.WPCreateType); }
 
-void WriteWPEnlargeFlag(const SettingsState& settings) { WriteMainNumber(settings, "WPEnlargeFlag", settings.WPEnlargeFlag); }
+bool WriteWPEnlargeFlag(const SettingsState& settings) { return WriteMainNumber(settings, "WPEnlargeFlag", settings.WPEnlargeFlag); }
 
-void WriteIntUpdateDate(const std::string& dir, const std::string& name) {
-    WriteKey(dir + name + ".INI", kMainSection, "IntUpdateDate", Today());
+bool WriteIntUpdateDate(const std::string& dir, const std::string& name) {
+    return WriteKey(dir + name + ".INI", kMainSection, "IntUpdateDate", Today());
 }
 
-void WriteIntUpdateSettings(const SettingsState& settings, const std::string& dir, const std::string& name) {
+bool WriteIntUpdateSettings(const SettingsState& settings, const std::string& dir, const std::string& name) {
     const std::string file = dir + name + ".INI";
-    WriteKeyNumber(file, kMainSection, "IntUpdateFlag", settings.IntUpdateFlag);
-    WriteKeyNumber(file, kMainSection, "IntUpdateFreq", settings.IntUpdateFreq);
-    WriteKey(file, kMainSection, "IntUpdateLoc", settings.IntUpdateLoc);
-    WriteKeyNumber(file, kMainSection, "IntUpdWait", settings.IntUpdWait);
+    bool written = WriteKeyNumber(file, kMainSection, "IntUpdateFlag", settings.IntUpdateFlag);
+    written = WriteKeyNumber(file, kMainSection, "IntUpdateFreq", settings.IntUpdateFreq) && written;
+    written = WriteKey(file, kMainSection, "IntUpdateLoc", settings.IntUpdateLoc) && written;
+    return WriteKeyNumber(file, kMainSection, "IntUpdWait", settings.IntUpdWait) && written;
 }
 
 }  // namespace saver

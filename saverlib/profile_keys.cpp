@@ -19,13 +19,14 @@ std::int32_t ReadKeyLong(const std::string& file, std::string_view section, std:
     return platform::TextToLong(ReadKeyText(file, section, key)).value_or(fallback);
 }
 
-void WriteKey(const std::string& file, std::string_view section, std::string_view key, std::string_view value) {
-    if (!platform::WriteProfileString(section, key, value, file))
-        platform::ShowMessage("Error while writing profile string", platform::MessageButtons::Ok);
+bool WriteKey(const std::string& file, std::string_view section, std::string_view key, std::string_view value) {
+    if (platform::WriteProfileString(section, key, value, file)) return true;
+    platform::ShowMessage("Error while writing profile string", platform::MessageButtons::Ok);
+    return false;
 }
 
-void WriteKeyNumber(const std::string& file, std::string_view section, std::string_view key, std::int32_t value) {
-    WriteKey(file, section, key, platform::NumberText(value));
+bool WriteKeyNumber(const std::string& file, std::string_view section, std::string_view key, std::int32_t value) {
+    return WriteKey(file, section, key, platform::NumberText(value));
 }
 
 }  // namespace saver

@@ -15,9 +15,10 @@ std::string ReadKeyText(const std::string& file, std::string_view section, std::
 std::int16_t ReadKeyInteger(const std::string& file, std::string_view section, std::string_view key, std::int16_t fallback);
 std::int32_t ReadKeyLong(const std::string& file, std::string_view section, std::string_view key, std::int32_t fallback);
 
-// Writes one key; a failed write shows "Error while writing profile string" and the caller goes on.
-void WriteKey(const std::string& file, std::string_view section, std::string_view key, std::string_view value);
+// Writes one key and says whether the write held; a failed write also shows "Error while writing
+// profile string", so that a caller may go on with its next key.
+bool WriteKey(const std::string& file, std::string_view section, std::string_view key, std::string_view value);
 // The number in the settings form: " 5", "-1".
-void WriteKeyNumber(const std::string& file, std::string_view section, std::string_view key, std::int32_t value);
+bool WriteKeyNumber(const std::string& file, std::string_view section, std::string_view key, std::int32_t value);
 
 }  // namespace saver

@@ -43,20 +43,19 @@ void ReadSoundFlag(const SaverContext& context, const std::string& dir, const st
     flag = ReadKeyInteger(SettingsFileName(context.settings, dir), kSoundSection, key, 0);
 }
 
-void WriteSoundEntry(const SaverContext& context, std::string_view key, std::optional<std::string_view> text) {
-    if (text) {
-        WriteKey(EngineFile(context), kSoundSection, key, *text);
-    } else if (!platform::DeleteProfileKey(kSoundSection, key, EngineFile(context))) {
-        platform::ShowMessage("Error while writing profile string");
-    }
+bool WriteSoundEntry(const SaverContext& context, std::string_view key, std::optional<std::string_view> text) {
+    if (text) return WriteKey(EngineFile(context), kSoundSection, key, *text);
+    if (platform::DeleteProfileKey(kSoundSection, key, EngineFile(context))) return true;
+    platform::ShowMessage("Error while writing profile string");
+    return false;
 }
 
-void WriteSoundFlag(const SaverContext& context, std::string_view key, std::int16_t value) {
-    WriteKeyNumber(EngineFile(context), kSoundSection, key, value);
+bool WriteSoundFlag(const SaverContext& context, std::string_view key, std::int16_t value) {
+    return WriteKeyNumber(EngineFile(context), kSoundSection, key, value);
 }
 
-void WriteSoundOff(const SaverContext& context) {
-    WriteKeyNumber(EngineFile(context), kSoundSection, "SOUNDOFF", context.sound.SoundOff);
+bool WriteSoundOff(const SaverContext& context) {
+    return WriteKeyNumber(EngineFile(context), kSoundSection, "SOUNDOFF", context.sound.SoundOff);
 }
 
 }  // namespace saver

@@ -24,9 +24,10 @@ void ReadSoundFlag(const SaverContext& context, const std::string& dir, const st
 // value with ImageDir in front unless it is empty or a full path.
 std::string FullSoundPath(const SettingsState& settings, const std::string& value);
 
-// Writers on the engine's own settings file. No text at all (not an empty one) deletes the key.
-void WriteSoundEntry(const SaverContext& context, std::string_view key, std::optional<std::string_view> text);
-void WriteSoundFlag(const SaverContext& context, std::string_view key, std::int16_t value);
-void WriteSoundOff(const SaverContext& context);
+// Writers on the engine's own settings file; each says whether its write held, and a failed one
+// has shown "Error while writing profile string". No text at all (not an empty one) deletes the key.
+bool WriteSoundEntry(const SaverContext& context, std::string_view key, std::optional<std::string_view> text);
+bool WriteSoundFlag(const SaverContext& context, std::string_view key, std::int16_t value);
+bool WriteSoundOff(const SaverContext& context);
 
 }  // namespace saver

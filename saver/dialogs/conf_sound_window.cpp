@@ -1,8 +1,8 @@
 #include "saver/dialogs/conf_sound_window.h"
 
-#include "platform/files/drives.h"
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
+#include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_dir_list.h"
 #include "platform/forms/form_drive_list.h"
 #include "platform/forms/form_file_list.h"
@@ -13,11 +13,11 @@
 #include "platform/forms/twips.h"
 #include "platform/media/beep.h"
 #include "saverlib/chooser_paths.h"
+#include "saverlib/forms/file_chooser.h"
 #include "saverlib/sound_playback.h"
 #include "saverlib/sound_sections.h"
 #include "saverlib/text_routines.h"
 
-#include <QComboBox>
 #include <QFrame>
 
 namespace dialogs {
@@ -110,15 +110,14 @@ void ConfSound::BuildFileChooser() {
     File1 = new platform::FormFileList(this, "File1", kRightColumn, 870, kListWidth, 2670);
     connect(File1, &platform::FormFileList::Click, this, &ConfSound::PickSoundFile);
     Dir1 = new platform::FormDirList(this, "Dir1", kDirColumn, 870, kListWidth, 2670);
-    connect(Dir1, &platform::FormDirList::Change, this, &ConfSound::ChangeFolder);
 
     Label3 = MakeLabel(this, "Label3", "List Files of &Type:", kRightColumn, 3660);
-    FileTypes = new QComboBox(this);
-    FileTypes->setObjectName("FileTypes");
-    platform::PlaceInTwips(FileTypes, kRightColumn, 3900, kListWidth, kComboHeight);
+    FileTypes = new platform::FormComboBox(this, "FileTypes", kRightColumn, 3900, kListWidth, kComboHeight);
     Label6 = MakeLabel(this, "Label6", "Dri&ves:", kDirColumn, 3660);
     Drive1 = new platform::FormDriveList(this, "Drive1", kDirColumn, 3900, kListWidth, kComboHeight);
-    connect(Drive1, &platform::FormDriveList::Change, this, &ConfSound::ChangeDrive);
+    Chooser = new saver::FileChooser(this, Drive1, Dir1, File1, FileTypes);
+    connect(Chooser, &saver::FileChooser::FolderChanged, this, &ConfSound::ShowFolderCaption);
+    connect(Chooser, &saver::FileChooser::DriveChangeFailed, this, &ConfSound::SayDriveChangeFailed);
 
     const int right = kDirColumn + kListWidth;
     Command2 = new FormButton(this, "Command2", "Cancel", right - kButtonWidth, 4740, kButtonWidth, kButtonHeight);
@@ -131,16 +130,14 @@ void ConfSound::BuildFileChooser() {
 void ConfSound::LoadConfSound() {
     saver::SaverContext& saver = context_.saver;
     platform::CentreOnScreen(this);
-    FileTypes->addItem(kSoundTypes);
-    FileTypes->setCurrentIndex(0);
-    File1->SetPattern(saver::FilePatternOfType(FileTypes->currentText().toStdString()));
+    FileTypes->AddItem(kSoundTypes);
+    FileTypes->SetListIndex(0);
 
     std::string path;
     saver::ReadImageSound(saver, saver.settings.WindowsDir, kNoImageName, path);
     if (!path.empty()) {
-        Drive1->SetDrive(platform::DriveOfPath(path));
         const auto folderEnd = static_cast<std::size_t>(saver::FindLastOccurrence(path, "/"));
-        if (!Dir1->SetPath(path.substr(0, folderEnd))) {
+        if (!Chooser->SetFolder(path.substr(0, folderEnd))) {
             platform::ShowMessage("Can not find Sound file: " + path);
             return;
         }
@@ -156,7 +153,7 @@ void ConfSound::LoadConfSound() {
 
 void ConfSound::OnUnload() { saver::StopSoundFile(context_.saver, -1, 0); }
 
-void ConfSound::ShowFolderCaption() { SelDirName->SetCaption(Text(saver::ShortFolderCaption(Dir1->Path()))); }
+void ConfSound::ShowFolderCaption() { SelDirName->SetCaption(Text(saver::ShortFolderCaption(Chooser->Folder()))); }
 
 // Without an image a sound can only be the sound of all images.
 void ConfSound::ApplySoundPathRule() {
@@ -170,23 +167,13 @@ void ConfSound::ApplySoundPathRule() {
 }
 
 void ConfSound::PickSoundFile() {
-    if (File1->ListIndex() < 0) return;
-    Text1->setText(Text(saver::FileInFolder(File1->Path(), File1->FileName())));
+    const std::string path = Chooser->SelectedFile();
+    if (!path.empty()) Text1->setText(Text(path));
 }
 
-void ConfSound::ChangeFolder() {
-    ShowFolderCaption();
-    File1->SetPath(Dir1->Path());
-    Drive1->SetDrive(platform::DriveOfPath(Dir1->Path()));
-}
-
-void ConfSound::ChangeDrive() {
-    // The drive list following the folder list: the folder is on that drive already.
-    if (platform::DriveOfPath(Dir1->Path()) == Drive1->Drive()) return;
-    if (Dir1->SetPath(Drive1->Drive())) return;
+void ConfSound::SayDriveChangeFailed() {
     platform::ShowMessage("ConfSound Drive_change Error");
     platform::Beep();
-    Drive1->SetDrive(platform::DriveOfPath(Dir1->Path()));
 }
 
 void ConfSound::PlayChosenSound() {

@@ -7,12 +7,12 @@
 
 #include <string>
 
-class QComboBox;
 class QFrame;
 
 namespace platform {
 class FormButton;
 class FormCheckBox;
+class FormComboBox;
 class FormDirList;
 class FormDriveList;
 class FormFileList;
@@ -20,6 +20,10 @@ class FormLabel;
 class FormOptionButton;
 class FormTextBox;
 }  // namespace platform
+
+namespace saver {
+class FileChooser;
+}  // namespace saver
 
 namespace dialogs {
 
@@ -46,11 +50,12 @@ public:
     platform::FormFileList* File1 = nullptr;
     platform::FormDirList* Dir1 = nullptr;
     platform::FormLabel* Label3 = nullptr;
-    QComboBox* FileTypes = nullptr;
+    platform::FormComboBox* FileTypes = nullptr;
     platform::FormLabel* Label6 = nullptr;
     platform::FormDriveList* Drive1 = nullptr;
     platform::FormButton* Command1 = nullptr;
     platform::FormButton* Command2 = nullptr;
+    saver::FileChooser* Chooser = nullptr;  // Drive1, Dir1, File1 and FileTypes together
 
 protected:
     void OnUnload() override;
@@ -62,8 +67,7 @@ private:
     void ShowFolderCaption();
     void ApplySoundPathRule();
     void PickSoundFile();
-    void ChangeFolder();
-    void ChangeDrive();
+    void SayDriveChangeFailed();
     void PlayChosenSound();
     void StopChosenSound();
     void SaveSoundChoice();

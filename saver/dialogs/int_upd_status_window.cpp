@@ -4,9 +4,9 @@
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_geometry.h"
 #include "platform/forms/form_label.h"
-#include "saver/dialogs/web_update_address.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/text_routines.h"
+#include "saverlib/web_address.h"
 
 #include <filesystem>
 #include <fstream>
@@ -56,7 +56,7 @@ void IntUpdStatus::StartImageUpdate() {
     platform::CentreOnScreen(this);
     if (context_.state.SettingsDialogOpen == -1) SetHourglass(true);
 
-    if (!WebUpdatePossible(settings)) {
+    if (!saver::WebUpdatePossible(settings)) {
         Timer3.SetEnabled(true);
         return;
     }

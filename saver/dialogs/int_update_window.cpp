@@ -11,8 +11,8 @@
 #include "platform/forms/twips.h"
 #include "platform/runtime/number_text.h"
 #include "saver/dialogs/int_upd_status_window.h"
-#include "saver/dialogs/web_update_address.h"
 #include "saverlib/main_settings.h"
+#include "saverlib/web_address.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -140,7 +140,7 @@ void IntUpdate::SaveWebUpdateSettings() {
     const std::string address = Text1->text().toStdString();
     const bool noAddress = address.empty() || address == "http://";
     // The address goes to the download program as it stands: refuse what could not be one.
-    if (!noAddress && !IsUpdateAddress(address)) {
+    if (!noAddress && !saver::IsWebAddress(address)) {
         platform::ShowMessage(kBadAddressMessage);
         return;
     }
@@ -161,7 +161,7 @@ void IntUpdate::SaveWebUpdateSettings() {
 }
 
 void IntUpdate::UpdateImagesNow() {
-    if (!WebUpdatePossible(context_.saver.settings)) return;
+    if (!saver::WebUpdatePossible(context_.saver.settings)) return;
     context_.UpdateRunning = -1;
     context_.state.intUpdStatus.Show(context_);
 }

@@ -5,7 +5,6 @@
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
 #include "platform/forms/form_file_list.h"
-#include "platform/forms/form_frame.h"
 #include "platform/forms/form_geometry.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/message_box.h"
@@ -13,13 +12,13 @@
 #include "platform/media/beep.h"
 #include "saverlib/chooser_paths.h"
 #include "saverlib/desktop_registry.h"
+#include "saverlib/forms/file_chooser.h"
+#include "saverlib/forms/preview_pane.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/wallpaper.h"
 #include "saverlib/wallpaper_bitmap.h"
 
 #include <QEvent>
-#include <QLabel>
-#include <QPixmap>
 #include <QScreen>
 
 namespace dialogs {
@@ -40,10 +39,7 @@ constexpr int kRightColumn = 3180;
 // The preview frame and the working copy in it; the copy's design size is the preview area.
 constexpr int kFrameWidth = 3120;
 constexpr int kFrameHeight = 2535;
-constexpr int kPictTempLeft = 172;
-constexpr int kPictTempTop = 240;
-constexpr int kPictTempWidth = 2775;
-constexpr int kPictTempHeight = 2175;
+constexpr saver::PreviewArea kPictTemp{.left = 172, .top = 240, .width = 2775, .height = 2175};
 
 constexpr int kCheckTop = 2760;
 constexpr int kCheckStep = 285;
@@ -74,23 +70,20 @@ bool TileValueStored(int tiled) {
 }  // namespace
 
 SelDir::SelDir(DialogContext& context)
-    : FormWindow("SelDir", "Create Wallpaper", kWidth, kHeight, Border::FixedDialog),
-      Preview(kPictTempLeft, kPictTempTop, kPictTempWidth, kPictTempHeight),
-      context_(context) {
+    : FormWindow("SelDir", "Create Wallpaper", kWidth, kHeight, Border::FixedDialog), context_(context) {
     Label4 = MakeLabel(this, "Label4", "Image Folder:", kMargin, kMargin);
     SelDirName = MakeLabel(this, "SelDirName", QString(), kMargin, 360);
     File2 = new platform::FormFileList(this, "File2", kMargin, 630, 2940, 2985);
     File2->SetPattern(kPicturePattern);
     connect(File2, &platform::FormFileList::Click, this, &SelDir::PickPicture);
+    Chooser = new saver::FileChooser(this, nullptr, nullptr, File2);
 
-    Frame2 = new platform::FormFrame(this, "Frame2", QString(), kRightColumn, kMargin - 60, kFrameWidth, kFrameHeight);
+    Frame2 = new saver::PreviewPane(this, "Frame2", QString(), kRightColumn, kMargin - 60, kFrameWidth, kFrameHeight, kPictTemp);
+    Picture1 = Frame2->Picture1();
     Label9 = MakeLabel(Frame2, "Label9", "Click on a file name for", 0, 1050);
     Label10 = MakeLabel(Frame2, "Label10", "thumbnail display", 0, 1290);
     CentreInFrame(Label9);
     CentreInFrame(Label10);
-    Picture1 = new QLabel(Frame2);
-    Picture1->setObjectName("Picture1");
-    Picture1->hide();
 
     TiledCheck = new FormCheckBox(this, "TiledCheck", "Tiled Wallpaper", kRightColumn, kCheckTop, kFrameWidth, kCheckHeight);
     DailyWPCheck = new FormCheckBox(this, "DailyWPCheck", "Create wallpaper randomly once a day", kRightColumn,
@@ -120,9 +113,9 @@ void SelDir::LoadSelDir() {
     saver::SettingsState& settings = context_.saver.settings;
     // A folder that cannot be listed now may be back later: only this list falls back, the
     // image folder stays as set.
-    if (!File2->SetPath(settings.ImageDir)) {
+    if (!Chooser->SetFolder(settings.ImageDir)) {
         platform::ShowMessage(settings.ImageDir + " can not be accessed; using " + settings.WindowsDir);
-        File2->SetPath(settings.WindowsDir);
+        Chooser->SetFolder(settings.WindowsDir);
     }
     platform::CentreOnScreen(this);
 
@@ -138,32 +131,15 @@ bool SelDir::event(QEvent* event) {
     return FormWindow::event(event);
 }
 
-void SelDir::ShowFolderCaption() { SelDirName->SetCaption(Text(saver::ShortFolderCaption(File2->Path()))); }
+void SelDir::ShowFolderCaption() { SelDirName->SetCaption(Text(saver::ShortFolderCaption(Chooser->Folder()))); }
 
 void SelDir::PickPicture() {
-    if (File2->ListIndex() < 0) return;
-    if (ShowImagePreview(SelectedPicturePath())) Command3->setEnabled(true);
-}
-
-bool SelDir::ShowImagePreview(const std::string& path) {
-    SetHourglass(true);
-    Picture1->hide();
-    const std::optional<saver::PreviewPlace> place = saver::DrawImagePreview(Preview, path);
-    SetHourglass(false);
-    if (!place) {
-        platform::ShowMessage("Can not display " + path);
-        return false;
-    }
-    const platform::PictureBox& drawn = Preview.Picture1;
-    Picture1->setPixmap(QPixmap::fromImage(drawn.Image()));
-    platform::PlaceInTwips(Picture1, place->left, place->top, drawn.Width(), drawn.Height());
-    Picture1->show();
-    Picture1->raise();
-    return true;
+    const std::string path = Chooser->SelectedFile();
+    if (!path.empty() && Frame2->ShowImagePreview(path)) Command3->setEnabled(true);
 }
 
 void SelDir::CreateWallpaper() {
-    const std::string path = SelectedPicturePath();
+    const std::string path = Chooser->SelectedFile();
     SetHourglass(true);
     const QScreen* shown = screen();
     const QSize screenSize = shown ? shown->geometry().size() : QSize();
@@ -199,8 +175,6 @@ void SelDir::SaveWallpaperOptions() {
     saver::WriteWPEnlargeFlag(settings);
     Unload();
 }
-
-std::string SelDir::SelectedPicturePath() const { return saver::FileInFolder(File2->Path(), File2->FileName()); }
 
 std::string SelDir::WallpaperStyle() const { return TiledCheck->Value() == 1 ? "Tile" : "Center"; }
 

@@ -4,7 +4,6 @@
 // by the settings dialog.
 #include "platform/forms/form_window.h"
 #include "saver/dialogs/dialog_context.h"
-#include "saverlib/image_preview.h"
 
 #include <string>
 
@@ -14,9 +13,13 @@ namespace platform {
 class FormButton;
 class FormCheckBox;
 class FormFileList;
-class FormFrame;
 class FormLabel;
 }  // namespace platform
+
+namespace saver {
+class FileChooser;
+class PreviewPane;
+}  // namespace saver
 
 namespace dialogs {
 
@@ -29,10 +32,10 @@ public:
     platform::FormLabel* Label4 = nullptr;
     platform::FormLabel* SelDirName = nullptr;
     platform::FormFileList* File2 = nullptr;
-    platform::FormFrame* Frame2 = nullptr;
+    saver::PreviewPane* Frame2 = nullptr;
     platform::FormLabel* Label9 = nullptr;
     platform::FormLabel* Label10 = nullptr;
-    QLabel* Picture1 = nullptr;  // presents the preview's Picture1 box
+    QLabel* Picture1 = nullptr;  // Frame2's preview
     platform::FormCheckBox* TiledCheck = nullptr;
     platform::FormCheckBox* DailyWPCheck = nullptr;
     platform::FormCheckBox* WPEnlarge = nullptr;
@@ -40,7 +43,7 @@ public:
     platform::FormButton* ClearWP = nullptr;
     platform::FormButton* Command1 = nullptr;
     platform::FormButton* Command2 = nullptr;
-    saver::ImagePreview Preview;  // the boxes behind Picture1, with PictTemp and the preview area
+    saver::FileChooser* Chooser = nullptr;  // File2 alone
 
 protected:
     bool event(QEvent* event) override;
@@ -49,11 +52,9 @@ private:
     void LoadSelDir();
     void ShowFolderCaption();
     void PickPicture();
-    bool ShowImagePreview(const std::string& path);
     void CreateWallpaper();
     void ClearWallpaper();
     void SaveWallpaperOptions();
-    std::string SelectedPicturePath() const;
     std::string WallpaperStyle() const;
 
     DialogContext& context_;

@@ -3,6 +3,7 @@
 #include "platform/files/drives.h"
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
+#include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_dir_list.h"
 #include "platform/forms/form_drive_list.h"
 #include "platform/forms/form_file_list.h"
@@ -12,7 +13,6 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/test_sounds.h"
 
-#include <QComboBox>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -56,8 +56,9 @@ TEST_F(ConfSoundWindow, OpensWithoutAnImageAndKeysAChosenSoundToAllImages) {
                                    static_cast<QWidget*>(window.Command3), static_cast<QWidget*>(window.Command4)})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     EXPECT_TRUE(window.Check1->isVisible());
-    EXPECT_EQ(window.FileTypes->count(), 1);
-    EXPECT_EQ(window.FileTypes->currentText(), "(*.WAV;*.MID)");
+    EXPECT_EQ(window.FileTypes->ListCount(), 1);
+    EXPECT_EQ(window.FileTypes->ListIndex(), 0);
+    EXPECT_EQ(window.FileTypes->Text(), "(*.WAV;*.MID)");
 
     ASSERT_TRUE(window.Dir1->SetPath(temp.File("sounds")));
     EXPECT_EQ(window.File1->Path(), temp.File("sounds"));

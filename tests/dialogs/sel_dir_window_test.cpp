@@ -5,6 +5,7 @@
 #include "platform/forms/form_check_box.h"
 #include "platform/forms/form_file_list.h"
 #include "platform/forms/form_label.h"
+#include "saverlib/forms/preview_pane.h"
 #include "saverlib/wallpaper_bitmap.h"
 #include "tests/dialogs/chooser_fixture.h"
 #include "tests/support/no_desktop.h"
@@ -92,8 +93,8 @@ TEST_F(SelDirWindow, PreviewFitsTheAreaIsCentredAndEnablesCreate) {
         const QLabel& shown = *window.Picture1;
         EXPECT_TRUE(shown.isVisible()) << c.name;
         EXPECT_EQ(shown.size(), c.preview) << c.name;
-        const int areaLeft = window.Preview.PictTempLeft / 15;
-        const int areaTop = window.Preview.PictTempTop / 15;
+        const int areaLeft = window.Frame2->Preview().PictTempLeft / 15;
+        const int areaTop = window.Frame2->Preview().PictTempTop / 15;
         EXPECT_LE(std::abs(2 * (shown.x() - areaLeft) + shown.width() - 185), 1) << c.name;
         EXPECT_LE(std::abs(2 * (shown.y() - areaTop) + shown.height() - 145), 1) << c.name;
         const QImage drawn = shown.pixmap().toImage();
@@ -101,8 +102,8 @@ TEST_F(SelDirWindow, PreviewFitsTheAreaIsCentredAndEnablesCreate) {
         EXPECT_EQ(drawn.pixel(drawn.width() - 1, drawn.height() / 2), kBlue) << c.name;
         EXPECT_TRUE(window.Command3->isEnabled());
     }
-    EXPECT_EQ(window.Preview.PreviewAreaWidth, 2775);
-    EXPECT_EQ(window.Preview.PreviewAreaHeight, 2175);
+    EXPECT_EQ(window.Frame2->Preview().PreviewAreaWidth, 2775);
+    EXPECT_EQ(window.Frame2->Preview().PreviewAreaHeight, 2175);
     EXPECT_TRUE(messages.Texts().empty());
 }
 

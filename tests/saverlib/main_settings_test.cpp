@@ -144,9 +144,16 @@ TEST_F(MainSettings, AFailedWriteSaysSoForEveryKey) {
     testsupport::MessageBoxRecorder boxes;
     context.settings.WindowsDir = temp.File("missing folder/");
     context.settings.IntUpdateLoc = "https://example.org/pics";
-    WriteIntUpdateSettings(context.settings, context.settings.WindowsDir, "glowmar");
+    EXPECT_FALSE(WriteIntUpdateSettings(context.settings, context.settings.WindowsDir, "glowmar"));
     ASSERT_EQ(boxes.Texts().size(), 4u);
     for (const std::string& text : boxes.Texts()) EXPECT_EQ(text, "Error while writing profile string");
+    EXPECT_FALSE(WriteDelayOption(context.settings));
+    EXPECT_FALSE(WriteEffectFlags(context.settings));
+    EXPECT_EQ(boxes.Texts().size(), 4u + 1 + 25);
+
+    context.settings.WindowsDir = GetWindowsDir();
+    EXPECT_TRUE(WriteIntUpdateSettings(context.settings, context.settings.WindowsDir, "glowmar"));
+    EXPECT_TRUE(WriteEffectFlags(context.settings));
 }
 
 }  // namespace

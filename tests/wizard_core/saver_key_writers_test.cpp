@@ -16,7 +16,7 @@ namespace {
 
 using namespace wizard;
 
-using Writer = void (*)(const PageSettingsState&, const std::string&, const std::string&);
+using Writer = bool (*)(const PageSettingsState&, const std::string&, const std::string&);
 
 class SaverKeyWriters : public ::testing::Test {
 protected:
@@ -29,10 +29,10 @@ protected:
     }
     std::string Saver() const { return Bytes(homeDir, "GLOWMAR.INI"); }
     std::string Wizard() const { return Bytes(windowsDir, "PELMORA.INI"); }
-    // Pair S, then pair W.
+    // Pair S, then pair W; both writes hold.
     void WriteBoth(Writer writer) const {
-        writer(settings, homeDir, kSaverName);
-        writer(settings, windowsDir, kWizardName);
+        EXPECT_TRUE(writer(settings, homeDir, kSaverName));
+        EXPECT_TRUE(writer(settings, windowsDir, kWizardName));
     }
 
     testsupport::TempFolder temp;
@@ -107,30 +107,43 @@ TEST_F(SaverKeyWriters, InternetUpdateKeysAreSixInOrder) {
     }
 }
 
-TEST_F(SaverKeyWriters, AFailedKeyShowsTheMessageAndTheOthersAreWritten) {
+TEST_F(SaverKeyWriters, AFailedKeyIsReportedSilentlyAndTheOthersAreWritten) {
     testsupport::MessageBoxRecorder boxes;
     settings.IntUpdateLoc = "http://a\nInjected=1";
-    WriteIntUpdateSettings(settings, homeDir, kSaverName);
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Error while writing profile string"});
+    EXPECT_FALSE(WriteIntUpdateSettings(settings, homeDir, kSaverName));
+    EXPECT_TRUE(boxes.Texts().empty()) << "the page tells the user once";
     EXPECT_EQ(Saver(), "[GLOWMAR]\nIntUpdateFlag= 0\nDisableIntUpdate=1\nIntUpdateFreq= 0\nIntUpdWait= 0\nHideUpdateUrl= 0\n");
+}
+
+TEST_F(SaverKeyWriters, EveryWriterSaysSoWhenItsFileCannotBeWritten) {
+    testsupport::MessageBoxRecorder boxes;
+    const std::string missing = temp.File("no such folder/");
+    EXPECT_EQ(KeyFileName(missing, kSaverName), missing + "GLOWMAR.INI");
+    for (const Writer writer : {Writer{WriteDelayOption}, Writer{WriteFlashFileName}, Writer{WriteEffectFlags}})
+        EXPECT_FALSE(writer(settings, missing, kSaverName));
+    SoundListState sound;
+    EXPECT_FALSE(WriteSoundOff(sound, missing, kSaverName));
+    EXPECT_FALSE(WriteSoundEntry(missing, "a.jpg", "/sounds/a.wav", kSaverName));
+    EXPECT_FALSE(WriteTextRecord(saver::ImageTextRecord{}, missing, "a.jpg", kSaverName));
+    EXPECT_TRUE(boxes.Texts().empty());
 }
 
 TEST_F(SaverKeyWriters, SoundKeysGoIntoTheSoundSection) {
     SoundListState sound;
     sound.SoundOff = 1;
     sound.SoundCount = 3;
-    WriteSoundOff(sound, homeDir, kSaverName);
-    WriteSoundOff(sound, windowsDir, "pelmora");
-    WriteSoundEntry(homeDir, "AllImageFiles", "", kSaverName);
-    WriteSoundEntry(homeDir, "a.jpg", "/sounds/a.wav", kSaverName);
-    WriteSoundFlag(homeDir, "Flag1_a.jpg", 1, kSaverName);
-    WriteSoundFileCount(sound, homeDir);
+    EXPECT_TRUE(WriteSoundOff(sound, homeDir, kSaverName));
+    EXPECT_TRUE(WriteSoundOff(sound, windowsDir, "pelmora"));
+    EXPECT_TRUE(WriteSoundEntry(homeDir, "AllImageFiles", "", kSaverName));
+    EXPECT_TRUE(WriteSoundEntry(homeDir, "a.jpg", "/sounds/a.wav", kSaverName));
+    EXPECT_TRUE(WriteSoundFlag(homeDir, "Flag1_a.jpg", 1, kSaverName));
+    EXPECT_TRUE(WriteSoundFileCount(sound, homeDir));
     EXPECT_EQ(Saver(), "[csound]\nSOUNDOFF= 1\nAllImageFiles=\na.jpg=/sounds/a.wav\nFlag1_a.jpg= 1\nSoundFileCount= 3\n");
     EXPECT_EQ(Wizard(), "[csound]\nSOUNDOFF= 1\n");
 
-    WriteSoundEntry(homeDir, "AllImageFiles", std::nullopt, kSaverName);
+    EXPECT_TRUE(WriteSoundEntry(homeDir, "AllImageFiles", std::nullopt, kSaverName));
     EXPECT_EQ(Saver(), "[csound]\nSOUNDOFF= 1\na.jpg=/sounds/a.wav\nFlag1_a.jpg= 1\nSoundFileCount= 3\n");
-    WriteSoundEntry(homeDir, std::nullopt, std::nullopt, kSaverName);
+    EXPECT_TRUE(WriteSoundEntry(homeDir, std::nullopt, std::nullopt, kSaverName));
     EXPECT_EQ(Saver(), "");
 }
 
@@ -148,7 +161,7 @@ TEST_F(SaverKeyTextRecord, DefaultsAreDeletedAndOnlyTheRestIsWritten) {
                "[TextRec]\na.jpg_FOOTER_1=old\na.jpg_FontSize= 9, 9\na.jpg_FontName=Old,Old\na.jpg_Style_2= 1, 1\n"
                "a.jpg_Color= 3, 3\na.jpg_Location= 1, 1\n");
     record.HeaderLines[0] = "Hello";
-    WriteTextRecord(record, homeDir, "a.jpg", kSaverName);
+    EXPECT_TRUE(WriteTextRecord(record, homeDir, "a.jpg", kSaverName));
     EXPECT_EQ(Saver(), "[TextRec]\nCommonTextFlag= 0\na.jpg_HEADER_0=Hello\n");
 }
 
@@ -161,7 +174,7 @@ TEST_F(SaverKeyTextRecord, PairsAreWrittenInTheNumberFormAndReadBack) {
     record.HeaderLocation = 2;
     record.FooterLines[2] = "Bottom";
     temp.Write("windows/PELMORA.INI", "[TextRec]\na.jpg_HEADER_0=own\n");
-    WriteTextRecord(record, windowsDir, "a.jpg", kWizardName);
+    EXPECT_TRUE(WriteTextRecord(record, windowsDir, "a.jpg", kWizardName));
     EXPECT_EQ(Wizard(), "[TextRec]\na.jpg_HEADER_0=own\nCommonTextFlag= 1\nCommon_FOOTER_2=Bottom\n"
                         "Common_FontSize= 14, 12\nCommon_FontName=Arial,Courier New\nCommon_Style_1= 1, 0\n"
                         "Common_Color= 0, 12\nCommon_Location= 2, 0\n")
@@ -179,7 +192,7 @@ TEST_F(SaverKeyTextRecord, PairsAreWrittenInTheNumberFormAndReadBack) {
 
 TEST_F(SaverKeyTextRecord, ClearRemovesTheWholeSection) {
     temp.Write("home/GLOWMAR.INI", "[GLOWMAR]\nDelayOption= 8\n[TextRec]\nCommonTextFlag= 1\n");
-    ClearTextRecords(homeDir, kSaverName);
+    EXPECT_TRUE(ClearTextRecords(homeDir, kSaverName));
     EXPECT_EQ(Saver(), "[GLOWMAR]\nDelayOption= 8\n");
 }
 
