@@ -2,7 +2,7 @@
 
 #include "platform/files/profile_file.h"
 #include "platform/forms/message_box.h"
-#include "saverlib/open_url.h"
+#include "saverlib/web_address.h"
 #include "wizard/core/saver_name.h"
 
 #include <limits>
@@ -17,9 +17,9 @@ constexpr const char* kDownloadProgramEntry = "@vexorin.exe,$(WinPath),,,02/25/0
 
 std::string ListOf(const std::string& folder) { return folder + kSetupListFile; }
 
-// The site item links only to an address the shell may open; anything else leaves it empty.
+// The site item links only to a web address; anything else leaves it empty.
 std::string WebSiteAddressForSetup(const std::string& address) {
-    return saver::IsOpenableAddress(address, false) ? address : std::string();
+    return saver::IsWebAddress(address) ? address : std::string();
 }
 
 }  // namespace
