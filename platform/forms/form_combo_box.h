@@ -1,9 +1,9 @@
 #pragma once
 // A form's combo box: a drop-down list, or a drop-down with a box the user types into, placed in
 // twips; sorted lists keep their entries in order without regard to case. As in the form
-// toolkit, adding entries selects none of them, Click follows a pick from the list and every new
-// ListIndex set from code, and Change follows the text as it is typed or set from code (a pick
-// from the list is a Click, not a Change).
+// toolkit, adding entries selects none of them, Click follows a pick from the list (Enter on typed
+// text that equals an entry picks it) and every new ListIndex set from code, and Change follows the
+// text as it is typed or set from code (a pick from the list is a Click, not a Change).
 #include <QComboBox>
 
 namespace platform {

@@ -31,7 +31,7 @@ constexpr OptionsLayout kOptions{
     .linesTop = 3960,
     .linkPointer = LinkPointer::Hand,
     .makerLines = {240, 6030},
-    .wizardCaptions = false,
+    .effectCaptions = saver::EffectBoxCaptions::Engine,
     .warnsOfColourDepth = true,
     .shrinksWithoutLines = false,
 };
@@ -62,7 +62,7 @@ constexpr OptionsLayout kOptionsNoEffects{
     .linkPointer = LinkPointer::Standard,
     // Right of the Settings lines, so that the window's short form still shows them.
     .makerLines = {6720, 3195},
-    .wizardCaptions = false,
+    .effectCaptions = saver::EffectBoxCaptions::Engine,
     .warnsOfColourDepth = true,
     .shrinksWithoutLines = true,
 };
@@ -93,7 +93,7 @@ constexpr OptionsLayout kCustomOptions{
     .linesTop = 1680,
     .linkPointer = LinkPointer::UpArrow,
     .makerLines = {240, 3960},
-    .wizardCaptions = true,
+    .effectCaptions = saver::EffectBoxCaptions::Wizard,
     .warnsOfColourDepth = false,
     .shrinksWithoutLines = false,
 };

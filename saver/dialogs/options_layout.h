@@ -3,6 +3,7 @@
 #include "platform/forms/form_window.h"
 #include "saver/dialogs/link_lines.h"
 #include "saver/dialogs/options_window.h"
+#include "saverlib/forms/effect_box_controls.h"
 
 namespace dialogs {
 
@@ -36,7 +37,7 @@ struct OptionsLayout {
     int linesTop;
     LinkPointer linkPointer;
     TwipsPlace makerLines;  // Label4, with Label12 under it
-    bool wizardCaptions;    // the effect boxes as the wizard's page names them
+    saver::EffectBoxCaptions effectCaptions;
     bool warnsOfColourDepth;
     bool shrinksWithoutLines;  // 1200 twips less when the first four Settings lines are empty
 };

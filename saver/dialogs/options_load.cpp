@@ -15,7 +15,6 @@
 #include "saverlib/sound_sections.h"
 #include "saverlib/text_routines.h"
 
-#include <QSignalBlocker>
 #include <algorithm>
 
 namespace dialogs {
@@ -56,8 +55,7 @@ void Options::LoadSettingsDialog() {
     SetProt->SetValue(CheckValue(saver.user.PasswordProtect));
     SetPass->setEnabled(saver.user.PasswordProtect == 1);
 
-    saver::LoadEffectBoxes(effectBoxes_, settings.EffectFlags);
-    ShowEffectBoxes();
+    EffectBoxes->LoadEffectBoxes();
     HScroll2->setValue(settings.DelayFactor);
 
     // The reader keeps the time at 2 or more; a longer one than the bar allows is held at its end,
@@ -118,20 +116,6 @@ void Options::ShowMakerLines() {
     const std::string address = saver::ReadKeyText(file, saver::kMainSection, "MakerUrl");
     Label12->SetCaption(QString::fromStdString(address));
     Label12->setVisible(!address.empty());
-}
-
-void Options::ToggleEffectBox(int index) {
-    const auto i = static_cast<std::size_t>(index);
-    effectBoxes_.Check2[i] = static_cast<std::int16_t>(Check2[i]->Value());
-    saver::ToggleEffectBox(effectBoxes_, context_.saver.settings.EffectFlags, index);
-    ShowEffectBoxes();
-}
-
-void Options::ShowEffectBoxes() {
-    for (std::size_t i = 0; i < Check2.size(); ++i) {
-        const QSignalBlocker quiet(Check2[i]);
-        Check2[i]->setChecked(effectBoxes_.Check2[i] == 1);
-    }
 }
 
 void Options::ShowDisplayTime() { DispTime_0->SetCaption(DisplayTimeText(HScroll1_0->value(), kChangeTimeMask)); }

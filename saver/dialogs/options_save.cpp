@@ -4,6 +4,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/runtime/number_text.h"
 #include "saver/dialogs/options_window.h"
+#include "saverlib/forms/effect_box_controls.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/sound_sections.h"
 #include "saverlib/user_record.h"
@@ -28,8 +29,7 @@ void Options::SaveSettingsDialog() {
     if (!saver::WriteUserRecord(saver.user, settings)) platform::ShowMessage("Error while writing user record");
 
     saver::WriteImgOrder(settings);
-    settings.SeOption = saver::SaveEffectBoxes(effectBoxes_, settings.EffectFlags);
-    ShowEffectBoxes();
+    settings.SeOption = EffectBoxes->SaveEffectBoxes();
     saver::WriteSeOption(settings);
     saver::WriteEffectFlags(settings);
     saver::WriteImgDir(settings);

@@ -11,6 +11,7 @@
 #include "saver/dialogs/options_layout.h"
 #include "saver/dialogs/sel_dir_window.h"
 #include "saver/dialogs/set_passwd_window.h"
+#include "saverlib/forms/effect_box_controls.h"
 #include "saverlib/open_url.h"
 
 namespace dialogs {
@@ -31,41 +32,6 @@ constexpr int kNarrowButtonWidth = 1095;
 constexpr int kNarrowButtonHeight = 375;
 constexpr int kWideButtonWidth = 1815;
 constexpr int kWideButtonHeight = 495;
-
-// The effect boxes: three columns of six and a fourth with "All" above "None" (Frame6 twips).
-struct EffectBoxDesign {
-    const char* caption;
-    const char* wizardCaption;
-    int column;
-    int row;
-};
-
-constexpr std::array<EffectBoxDesign, saver::kEffectBoxCount> kEffectBoxDesigns{{
-    {"None", "None", 3, 1},
-    {"Curtains", "Curtains", 0, 0},
-    {"Random Blocks", "Random Blocks", 0, 1},
-    {"Slides", "Slides", 0, 2},
-    {"Stripes", "Strips", 0, 3},
-    {"Diamond", "Diamond", 0, 4},
-    {"Blinds", "Blinds", 0, 5},
-    {"Spiral", "Spiral", 1, 0},
-    {"Diagonal", "Diagonal", 1, 1},
-    {"Float", "Float", 1, 4},
-    {"Multiple Float", "Multiple Float", 1, 5},
-    {"Float - Fill", "Float Fill", 2, 0},
-    {"Flying Images", "Flying Images", 2, 1},
-    {"Flying Images Fill", "Flying Images Fill", 2, 2},
-    {"Zoom", "Zoom", 2, 3},
-    {"4 Corner Zoom 1", "4 Corner Zoom 1", 2, 4},
-    {"4 Corner Zoom 2", "4 Corner Zoom 2", 2, 5},
-    {"All", "All", 3, 0},
-    {"Circle - Out", "Circle - Out", 1, 2},
-    {"Rain Drops", "Raindrops", 1, 3},
-}};
-constexpr std::array<int, 4> kEffectColumnLefts{240, 1800, 3480, 5280};
-constexpr std::array<int, 4> kEffectColumnWidths{1500, 1620, 1740, 855};
-constexpr int kEffectFirstRow = 360;
-constexpr int kEffectRowStep = 375;
 
 // The display frame's three columns (Frame1 twips), divided by two thin frames.
 constexpr int kDisplayColumnWidth = 2085;
@@ -119,15 +85,8 @@ Options::Options(DialogContext& context, OptionsVariant variant)
 void Options::BuildEffectBoxes(QWidget* host) {
     Frame6 = new FormFrame(host, "Frame6", "  Transition Effects  ", 240, 240, 6255, 2775);
     Frame6->setVisible(layout_.showsEffectList);
-    for (int i = 0; i < saver::kEffectBoxCount; ++i) {
-        const EffectBoxDesign& design = kEffectBoxDesigns[static_cast<std::size_t>(i)];
-        const auto column = static_cast<std::size_t>(design.column);
-        Check2[static_cast<std::size_t>(i)] =
-            new FormCheckBox(Frame6, QString("Check2(%1)").arg(i), layout_.wizardCaptions ? design.wizardCaption : design.caption,
-                             kEffectColumnLefts[column], kEffectFirstRow + design.row * kEffectRowStep, kEffectColumnWidths[column],
-                             kBoxHeight);
-        connect(Check2[static_cast<std::size_t>(i)], &FormCheckBox::Click, this, [this, i] { ToggleEffectBox(i); });
-    }
+    EffectBoxes = new saver::EffectBoxControls(Frame6, layout_.effectCaptions, context_.saver.settings.EffectFlags);
+    Check2 = EffectBoxes->Check2;
 }
 
 void Options::BuildDisplayFrame(QWidget* host) {

@@ -16,6 +16,10 @@ class FormOptionButton;
 class FormScrollBar;
 }  // namespace platform
 
+namespace saver {
+class EffectBoxControls;
+}  // namespace saver
+
 namespace dialogs {
 
 enum class OptionsVariant { Options, OptionsNoEffects, CustomOptions };
@@ -29,6 +33,7 @@ public:
     Options(DialogContext& context, OptionsVariant variant);
 
     platform::FormFrame* Frame6 = nullptr;
+    saver::EffectBoxControls* EffectBoxes = nullptr;  // Check2 and the window's ChosenEffectType
     std::array<platform::FormCheckBox*, saver::kEffectBoxCount> Check2{};
 
     platform::FormFrame* Frame1 = nullptr;
@@ -82,14 +87,10 @@ private:
     void ShowMakerLines();
     void SaveSettingsDialog();
 
-    void ToggleEffectBox(int index);
-    // Copies the boxes' model into the check boxes; the cascade has already run in the model.
-    void ShowEffectBoxes();
     void ShowDisplayTime();
 
     DialogContext& context_;
     const OptionsLayout& layout_;
-    saver::EffectBoxes effectBoxes_;  // with ChosenEffectType
 };
 
 }  // namespace dialogs
