@@ -3,7 +3,7 @@
 #include "platform/files/profile_file.h"
 #include "platform/forms/message_box.h"
 #include "saverlib/web_address.h"
-#include "wizard/core/saver_name.h"
+#include "wizard/core/name_checks.h"
 
 #include <limits>
 
@@ -44,7 +44,7 @@ bool WriteSetupListValue(const std::string& folder, std::string_view section, st
 bool WriteSetupList(const std::string& buildDir, const saver::ProjectRecord& project, std::int16_t intUpdateFlag,
                     std::int16_t& SetupFileNumber) {
     const std::string& name = project.SaverName;
-    if (!IsUsableSaverName(name)) return false;
+    if (!IsValidSaverName(name) || TrimBlanks(name) != name) return false;
     const auto write = [&](std::string_view section, std::string_view key, std::string_view value) {
         return WriteSetupListValue(buildDir, section, key, value);
     };
