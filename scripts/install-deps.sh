@@ -13,6 +13,7 @@ packages=(
   libminizip-dev zlib1g-dev libgif-dev libcrypt-dev libcurl4-openssl-dev
   libx11-dev libxi-dev libxtst-dev
   xdg-utils xvfb xauth x11-utils fonts-liberation2 fontconfig
+  unzip python3 desktop-file-utils libxml2-utils
 )
 
 missing=()

@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 extern char** environ;
@@ -17,6 +20,7 @@ namespace {
 // How long a child has to end after SIGTERM before it gets SIGKILL.
 constexpr std::chrono::seconds kTerminateGrace(2);
 constexpr std::chrono::milliseconds kTerminatePoll(10);
+constexpr std::size_t kOutputLimit = 1 << 20;
 
 pid_t WaitFor(pid_t pid, int& waitStatus, int options) {
     pid_t result;
@@ -50,6 +54,37 @@ struct SpawnSettings {
     SpawnSettings(const SpawnSettings&) = delete;
     SpawnSettings& operator=(const SpawnSettings&) = delete;
 };
+
+std::vector<char*> Pointers(const std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Our environment with the given entries in place of the variables of the same names.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& entries) {
+    std::vector<std::string> result;
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string current(*variable);
+        bool replaced = false;
+        for (const std::string& entry : entries) replaced = replaced || nameOf(entry) == nameOf(current);
+        if (!replaced) result.push_back(current);
+    }
+    result.insert(result.end(), entries.begin(), entries.end());
+    return result;
+}
+
+std::optional<ChildProcess> Spawn(const std::vector<std::string>& argv, SpawnSettings& settings, char** environment) {
+    if (argv.empty() || argv[0].empty() || settings.error != 0) return std::nullopt;
+    std::vector<char*> arguments = Pointers(argv);
+    // glibc reports a failed chdir or exec in the child (a missing program) as posix_spawnp's result.
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, arguments[0], &settings.actions, &settings.attributes, arguments.data(), environment) != 0)
+        return std::nullopt;
+    return ChildProcess(pid);
+}
 
 }  // namespace
 
@@ -101,18 +136,56 @@ void ChildProcess::Terminate() {
 }
 
 std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv, const std::string& workingFolder) {
-    if (argv.empty() || argv[0].empty()) return std::nullopt;
-    std::vector<char*> arguments;
-    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-
     SpawnSettings settings(workingFolder);
-    if (settings.error != 0) return std::nullopt;
-    // glibc reports a failed chdir or exec in the child (a missing program) as posix_spawnp's result.
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, arguments[0], &settings.actions, &settings.attributes, arguments.data(), environ) != 0)
-        return std::nullopt;
-    return ChildProcess(pid);
+    return Spawn(argv, settings, environ);
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                         std::chrono::milliseconds limit, const std::string& workingFolder) {
+    ProcessResult result;
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return result;
+    std::optional<ChildProcess> child;
+    {
+        SpawnSettings settings(workingFolder);
+        if (settings.error == 0) settings.error = posix_spawn_file_actions_addopen(&settings.actions, 0, "/dev/null", O_RDONLY, 0);
+        if (settings.error == 0) settings.error = posix_spawn_file_actions_adddup2(&settings.actions, pipeFds[1], 1);
+        if (settings.error == 0) settings.error = posix_spawn_file_actions_adddup2(&settings.actions, pipeFds[1], 2);
+        const std::vector<std::string> variables = ChildEnvironment(environment);
+        std::vector<char*> variablePointers = Pointers(variables);
+        child = Spawn(argv, settings, variablePointers.data());
+    }
+    close(pipeFds[1]);
+    result.started = child.has_value();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char buffer[4096];
+    while (child) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.timedOut = true;
+            child->Terminate();
+            break;
+        }
+        pollfd watched{pipeFds[0], POLLIN, 0};
+        const int ready = poll(&watched, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        const ssize_t count = read(pipeFds[0], buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;  // every writer is gone
+        if (result.output.size() < kOutputLimit) result.output.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(pipeFds[0]);
+    // A child that closed its output may still run: it too gets no more than the limit.
+    while (child && !result.timedOut && child->Running()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            result.timedOut = true;
+            child->Terminate();
+        }
+        std::this_thread::sleep_for(kTerminatePoll);
+    }
+    if (child && !result.timedOut) result.status = child->Wait();
+    return result;
 }
 
 bool StartDetachedProcess(const std::vector<std::string>& argv, const std::string& workingFolder) {

@@ -1,6 +1,7 @@
 #pragma once
 // Child processes, started with an argument vector (never through a shell) and ended by their
 // own handle.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -39,6 +40,21 @@ private:
 // Nothing when the program could not be started.
 std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
                                          const std::string& workingFolder = {});
+
+// A child run to its end: whether it started, its exit status (-1 when a signal ended it), whether
+// it outlived its time and was ended, and what it wrote to its standard output and error.
+struct ProcessResult {
+    bool started = false;
+    bool timedOut = false;
+    int status = -1;
+    std::string output;
+};
+
+// Runs argv with its standard input empty and its output collected (up to 1 MiB), the environment
+// entries "NAME=value" added to ours (replacing variables of those names); a child that is still
+// running when limit has passed is ended by its handle.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                         std::chrono::milliseconds limit, const std::string& workingFolder = {});
 
 // Starts the child and reaps it in the background once it ends; false when it could not start.
 bool StartDetachedProcess(const std::vector<std::string>& argv, const std::string& workingFolder = {});

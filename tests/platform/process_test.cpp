@@ -132,4 +132,30 @@ TEST(Process, DetachedChildIsReapedWhenItEnds) {
     EXPECT_FALSE(platform::StartDetachedProcess({"no-such-program-here"}));
 }
 
+TEST(Process, RunProcessCollectsBothOutputsWithTheAddedEnvironment) {
+    setenv("GLOWMAR_RUN_REPLACED", "old", 1);
+    const platform::ProcessResult result =
+        platform::RunProcess({"/bin/sh", "-c", "echo out $GLOWMAR_RUN_ADDED $GLOWMAR_RUN_REPLACED; read x || echo no-input >&2; exit 5"},
+                             {"GLOWMAR_RUN_ADDED=added", "GLOWMAR_RUN_REPLACED=new"}, std::chrono::seconds(20));
+    unsetenv("GLOWMAR_RUN_REPLACED");
+    EXPECT_TRUE(result.started);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 5);
+    EXPECT_EQ(result.output, "out added new\nno-input\n");
+}
+
+TEST(Process, RunProcessEndsAChildThatOutlivesItsLimit) {
+    const std::vector<std::vector<std::string>> children = {
+        {"sleep", "60"},
+        {"/bin/sh", "-c", "exec >&- 2>&-; exec sleep 60"},  // no output left to wait for
+    };
+    for (const auto& argv : children) {
+        const platform::ProcessResult result = platform::RunProcess(argv, {}, std::chrono::milliseconds(200));
+        EXPECT_TRUE(result.started);
+        EXPECT_TRUE(result.timedOut) << argv.back();
+        EXPECT_EQ(result.status, -1);
+    }
+    EXPECT_FALSE(platform::RunProcess({"no-such-program-here"}, {}, std::chrono::seconds(1)).started);
+}
+
 }  // namespace

@@ -1,0 +1,103 @@
+#pragma once
+// Zip archives on minizip: a writer whose entries carry Unix mode bits, so that programs stay
+// executable, and a reader that lists entries, checks their CRCs and extracts only what stays
+// inside the target folder.
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Entry names longer than this are refused.
+inline constexpr std::size_t kZipNameLimit = 255;
+
+class ZipWriter {
+public:
+    // Creates (or truncates) the archive at path; nothing when it cannot be created.
+    static std::optional<ZipWriter> Create(const std::string& path);
+    ZipWriter(ZipWriter&& other) noexcept;
+    ZipWriter& operator=(ZipWriter&&) = delete;
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+    // An archive that was not closed is closed here, and its central directory written.
+    ~ZipWriter();
+
+    // Level 0 stores the bytes as they are; 1 to 9 deflate them (6 by default). mode's permission
+    // bits go into the entry as a regular file's mode, made on Unix.
+    bool AddBytes(const std::string& name, std::string_view bytes, mode_t mode, std::time_t modified, int level = 6);
+    // A regular file's bytes with its own permission bits and modification time.
+    bool AddFile(const std::string& name, const std::string& sourcePath, int level = 6);
+    // Writes the central directory; false when that or any earlier entry failed.
+    bool Close();
+
+    const std::string& Error() const { return error_; }
+
+private:
+    explicit ZipWriter(void* handle) : handle_(handle) {}
+    bool Fail(std::string text);
+    bool OpenEntry(const std::string& name, mode_t mode, std::time_t modified, int level, std::uint64_t size);
+
+    void* handle_;
+    bool failed_ = false;
+    std::string error_;
+};
+
+struct ZipEntry {
+    enum class Kind { File, Folder, Link, Other };
+    std::string name;
+    Kind kind = Kind::File;
+    mode_t mode = 0644;              // the permission bits to restore
+    std::uint64_t size = 0;          // as the archive declares it
+    std::uint64_t compressedSize = 0;
+    std::uint32_t crc = 0;
+    // Why the entry may not be extracted, or empty.
+    std::string problem;
+};
+
+class ZipReader {
+public:
+    // Reads the archive's directory; nothing, with the reason in error, when it is not a zip file.
+    static std::optional<ZipReader> Open(const std::string& path, std::string& error);
+    ZipReader(ZipReader&& other) noexcept;
+    ZipReader& operator=(ZipReader&&) = delete;
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+    ~ZipReader();
+
+    const std::vector<ZipEntry>& Entries() const { return entries_; }
+    const ZipEntry* Find(std::string_view name) const;
+
+    // Empty when every entry may be extracted and all of them together stay within the size
+    // limit that the archive's own sizes allow; else the first reason for refusing the archive.
+    std::string Problem() const;
+
+    // Reads every file entry whole and compares its CRC; the reason of the first failure.
+    bool Verify(std::string& error);
+
+    // Extracts the named regular files (every one when names is empty) into folder, with their
+    // mode bits, after checking the whole archive; subfolders are made inside folder. A file is
+    // put in place only when all its bytes arrived with the right CRC; on any failure the files
+    // written by this call are removed again.
+    bool ExtractTo(const std::string& folder, const std::vector<std::string>& names, std::string& error);
+
+    // One file entry's bytes, CRC checked.
+    std::optional<std::string> ReadEntry(std::string_view name, std::string& error);
+
+private:
+    ZipReader(void* handle, std::uint64_t archiveSize) : handle_(handle), archiveSize_(archiveSize) {}
+    // Reads the entry's bytes into outputFd or output (or nowhere), checking count and CRC.
+    bool ReadEntryBytes(std::size_t index, int outputFd, std::string* output, std::string& error);
+
+    void* handle_;
+    std::uint64_t archiveSize_;
+    std::vector<ZipEntry> entries_;
+    // Each entry's place in the central directory: its offset there and its number.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> positions_;
+};
+
+}  // namespace platform

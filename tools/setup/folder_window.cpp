@@ -1,0 +1,92 @@
+#include "tools/setup/folder_window.h"
+
+#include "platform/forms/message_box.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <ostream>
+
+namespace setup {
+
+namespace {
+
+class Windows : public UserDialog {
+public:
+    Windows(std::ostream& out, std::ostream& errors) : out_(out), errors_(errors) {}
+
+    bool ChooseFolder(const std::string& saverName, std::string& folder, const FolderCheck& check) override {
+        FolderWindow window(saverName, folder, check);
+        if (window.exec() != QDialog::Accepted) return false;
+        folder = window.Folder();
+        return true;
+    }
+
+    bool Confirm(const std::string& question) override {
+        return platform::ShowMessage(question, platform::MessageButtons::YesNo, platform::MessageIcon::Question, "Setup") ==
+               platform::MessageResult::Yes;
+    }
+
+    void Tell(const std::string& text, bool failure) override {
+        (failure ? errors_ : out_) << text << "\n" << std::flush;
+        platform::ShowMessage(text, platform::MessageButtons::Ok,
+                              failure ? platform::MessageIcon::Warning : platform::MessageIcon::Information, "Setup");
+    }
+
+private:
+    std::ostream& out_;
+    std::ostream& errors_;
+};
+
+}  // namespace
+
+FolderWindow::FolderWindow(const std::string& saverName, const std::string& folder, FolderCheck check)
+    : check_(std::move(check)) {
+    setWindowTitle(QString::fromStdString(saverName) + " Setup");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QString::fromStdString(saverName) + " will be installed into this folder:", this));
+    auto* row = new QHBoxLayout;
+    folderText_ = new QLineEdit(QString::fromStdString(folder), this);
+    folderText_->setMinimumWidth(360);
+    auto* browse = new QPushButton("&Change...", this);
+    row->addWidget(folderText_);
+    row->addWidget(browse);
+    layout->addLayout(row);
+    problem_ = new QLabel(this);
+    layout->addWidget(problem_);
+    auto* buttons = new QDialogButtonBox(this);
+    installButton_ = buttons->addButton("&Install", QDialogButtonBox::AcceptRole);
+    installButton_->setDefault(true);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    connect(browse, &QPushButton::clicked, this, &FolderWindow::Browse);
+    connect(folderText_, &QLineEdit::textChanged, this, &FolderWindow::Recheck);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Recheck();
+}
+
+std::string FolderWindow::Folder() const { return folderText_->text().toStdString(); }
+
+void FolderWindow::Browse() {
+    const QString chosen = QFileDialog::getExistingDirectory(this, "Installation folder", folderText_->text());
+    if (!chosen.isEmpty()) folderText_->setText(chosen);
+}
+
+// Install stays off while the folder cannot be taken, and the reason shows below it.
+void FolderWindow::Recheck() {
+    const std::string problem = check_(Folder());
+    problem_->setText(QString::fromStdString(problem));
+    problem_->setVisible(!problem.empty());
+    installButton_->setEnabled(problem.empty());
+}
+
+std::unique_ptr<UserDialog> WindowDialog(std::ostream& out, std::ostream& errors) {
+    return std::make_unique<Windows>(out, errors);
+}
+
+}  // namespace setup

@@ -1,0 +1,137 @@
+#include "tools/setup/tests/package_fixture.h"
+
+#include "platform/files/profile_file.h"
+#include "platform/files/zip_archive.h"
+#include "saverlib/records_state.h"
+#include "wizard/core/project_record_file.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace setuptest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY", "WAYLAND_DISPLAY"};
+
+void Copy(const std::string& from, const std::string& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+void Write(const std::string& file, const std::string& section, const std::string& key, const std::string& value) {
+    if (!platform::WriteProfileString(section, key, value, file)) throw std::runtime_error("cannot write " + file);
+}
+
+std::string Read(const std::string& file, const std::string& section, const std::string& key) {
+    return platform::ReadProfileString(section, key, 4096, file);
+}
+
+std::string ReplacedFirst(std::string text, const std::string& find, const std::string& by) {
+    if (const std::size_t at = text.find(find); at != std::string::npos) text.replace(at, find.size(), by);
+    return text;
+}
+
+// The edits the wizard's build makes to the copied template.
+void FillSetupList(const std::string& list, const std::string& name, bool webUpdate, const std::vector<std::string>& added) {
+    Write(list, "setup", "Title", name);
+    Write(list, "setup", "AppToUninstall", name);
+    Write(list, "IconGroups", "Group0", name);
+    for (int i = 1; i <= 4; ++i) {
+        const std::string n = std::to_string(i);
+        std::string icon = ReplacedFirst(Read(list, "samp2_ss", "ICon" + n), "samp2_ss", name);
+        std::string title = ReplacedFirst(Read(list, "samp2_ss", "Title" + n), "samp2_ss", name);
+        if (i == 4) {
+            icon = ReplacedFirst(icon, "wsiteaddr", "https://example.org/savers?a=1&b=100%");
+            title = ReplacedFirst(title, "wsite2name", "Our Web Site");
+        }
+        Write(list, name, "ICon" + n, "\"" + icon + "\"");
+        Write(list, name, "Title" + n, title);
+        Write(list, name, "StartIn" + n, "$(WinPath)");
+    }
+    int number = 7;
+    if (webUpdate) Write(list, "Setup1 Files", "File" + std::to_string(number++), "@vexorin.exe,$(WinPath),,,02/25/01 10:09:27 PM,180736,1.0.0.1");
+    for (const std::string& file : added)
+        Write(list, "Setup1 Files", "File" + std::to_string(number++), file + ",$(AppPath),,,01/01/01 00:00:00 PM,100000,");
+}
+
+}  // namespace
+
+PackageOptions OtherSaver(const std::string& name, const std::string& installDir, int silent) {
+    PackageOptions options;
+    options.saverName = name;
+    options.installDir = installDir;
+    options.silent = silent;
+    return options;
+}
+
+std::string SupportFile(const std::string& name) { return std::string(SETUP_SUPPORT_FOLDER) + "/" + name; }
+
+InstallTarget::InstallTarget() {
+    for (const char* variable : kVariables)
+        if (const char* value = std::getenv(variable)) saved_[variable] = value;
+    fs::create_directories(Home());
+    setenv("HOME", Home().c_str(), 1);
+    for (const char* variable : kVariables)
+        if (std::string(variable) != "HOME") unsetenv(variable);
+}
+
+InstallTarget::~InstallTarget() {
+    for (const char* variable : kVariables) {
+        const auto found = saved_.find(variable);
+        if (found == saved_.end()) unsetenv(variable);
+        else setenv(variable, found->second.c_str(), 1);
+    }
+}
+
+std::vector<std::string> InstallTarget::Environment() const {
+    return {"HOME=" + Home(), "WINDIR=" + Windows(), "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "DISPLAY=", "WAYLAND_DISPLAY="};
+}
+
+std::vector<std::string> InstallTarget::Tree() const {
+    std::vector<std::string> paths;
+    for (const std::string& root : {Home(), Windows()}) {
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::string InstallTarget::MakePackage(const std::string& name, const PackageOptions& options) const {
+    const std::string folder = temp_.File(name);
+    fs::create_directories(folder);
+    Copy(SupportFile("setxx.ex_"), folder + "/setup.exe");
+    Copy(SupportFile("setxx1.ex_"), folder + "/bins42.exe");
+    Copy(SupportFile("setxx.ls_"), folder + "/setup.lst");
+    Copy(SupportFile("readxx.tx_"), folder + "/readme.txt");
+    Copy(SupportFile("diskno.txt"), folder + "/disk1.dat");
+    Copy(SupportFile(options.webUpdate ? "glowmar3.cab" : "blank.cab"), folder + "/glowmar3.cab");
+    if (options.engine.empty()) {
+        Copy(SupportFile("glowmar1.cab"), folder + "/glowmar1.cab");
+    } else {
+        std::optional<platform::ZipWriter> cabinet = platform::ZipWriter::Create(folder + "/glowmar1.cab");
+        if (!cabinet || !cabinet->AddFile("glowmar", options.engine) ||
+            !cabinet->AddBytes("ssicon.xpm", "/* XPM */", 0644, 0) ||
+            !cabinet->AddBytes("glowmar.lib", options.engineLibraries, 0644, 0) || !cabinet->Close())
+            throw std::runtime_error("cannot make the engine's cabinet");
+    }
+    Write(folder + "/GLOWMAR.INI", "GLOWMAR", "SilentInstallation", " " + std::to_string(options.silent));
+    Write(folder + "/GLOWMAR.INI", "GLOWMAR", "DelayOption", " 3");
+    saver::ProjectRecord project;
+    project.SaverName = options.saverName;
+    project.InstallDir = options.installDir;
+    project.StartMenuLink = 1;
+    if (!wizard::SaveProjectRecord(project, folder + "/glowmar.lir")) throw std::runtime_error("cannot save the record");
+    // Pictures arrive under lower-case names, while the list keeps their own.
+    temp_.Write(name + "/sunset.jpg", "\xFF\xD8 sunset");
+    temp_.Write(name + "/beach.gif", "GIF89a beach");
+    temp_.Write(name + "/chime.wav", "RIFF chime");
+    FillSetupList(folder + "/setup.lst", options.saverName, options.webUpdate, {"Sunset.JPG", "beach.gif", "chime.wav", "chime.wav"});
+    return folder;
+}
+
+}  // namespace setuptest

@@ -1,0 +1,140 @@
+// The setup's questions and the uninstaller's restoring, run in this process with a dialog that
+// answers as a user would.
+#include "platform/files/profile_file.h"
+#include "platform/files/whole_file.h"
+#include "tools/setup/install_record.h"
+#include "tools/setup/setup_run.h"
+#include "tools/setup/tests/package_fixture.h"
+#include "tools/setup/uninstall_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace setuptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AnsweringDialog : public setup::UserDialog {
+public:
+    std::string typedFolder;  // empty: keep the one shown
+    bool cancelFolder = false;
+    bool confirm = false;
+    std::vector<std::string> asked;
+    std::vector<std::string> told;
+
+    bool ChooseFolder(const std::string& saverName, std::string& folder, const setup::FolderCheck& check) override {
+        asked.push_back(saverName + ": " + folder);
+        if (cancelFolder) return false;
+        if (!typedFolder.empty() && check(typedFolder).empty()) folder = typedFolder;
+        return true;
+    }
+    bool Confirm(const std::string& question) override {
+        asked.push_back(question);
+        return confirm;
+    }
+    void Tell(const std::string& text, bool) override { told.push_back(text); }
+};
+
+std::string ReadText(const std::string& path) { return platform::ReadWholeFile(path).bytes; }
+
+TEST(SetupRun, TheUserSeesTheFolderAndMayChooseAnother) {
+    InstallTarget target;
+    AnsweringDialog dialog, silent;
+    dialog.typedFolder = "~/My Pictures/saver";
+    EXPECT_EQ(setup::RunSetup(target.MakePackage("package", OtherSaver("Test Saver", "~/.local/share/savers/Test Saver", 0)), dialog, silent), setup::kDone);
+    EXPECT_EQ(dialog.asked, std::vector<std::string>{"Test Saver: ~/.local/share/savers/Test Saver"});
+    EXPECT_TRUE(fs::is_regular_file(target.Home() + "/My Pictures/saver/Sunset.JPG"));
+    EXPECT_EQ(platform::ReadProfileString("GLOWMAR", "ImgDir", 4096, target.Windows() + "/GLOWMAR.INI"),
+              target.Home() + "/My Pictures/saver/");
+    EXPECT_TRUE(silent.told.empty());
+}
+
+TEST(SetupRun, CancelOrABadFolderWritesNothing) {
+    InstallTarget target;
+    const std::string package = target.MakePackage("package", OtherSaver("Test Saver", "~/.local/share/savers/Test Saver", 0));
+    const std::vector<std::string> before = target.Tree();
+    AnsweringDialog cancelling, silent;
+    cancelling.cancelFolder = true;
+    EXPECT_EQ(setup::RunSetup(package, cancelling, silent), setup::kStopped);
+    EXPECT_EQ(cancelling.told, std::vector<std::string>{"Setup was cancelled; nothing was installed."});
+
+    const std::string badPackage = target.MakePackage("bad", OtherSaver("Test Saver", "~/../elsewhere"));
+    AnsweringDialog unused;
+    EXPECT_EQ(setup::RunSetup(badPackage, unused, silent), setup::kStopped);
+    EXPECT_EQ(silent.told.back(), "Setup cannot install into ~/../elsewhere: the folder name holds a \".\" or \"..\" part.");
+    EXPECT_EQ(target.Tree(), before);
+}
+
+TEST(SetupRun, AMissingPackageFileStopsTheSetupBeforeAnythingIsWritten) {
+    InstallTarget target;
+    const std::string package = target.MakePackage("package");
+    fs::remove(package + "/beach.gif");
+    fs::remove(package + "/glowmar3.cab");
+    const std::vector<std::string> before = target.Tree();
+    AnsweringDialog dialog, silent;
+    EXPECT_EQ(setup::RunSetup(package, dialog, silent), setup::kStopped);
+    EXPECT_EQ(silent.told, std::vector<std::string>{"Setup cannot install Test Saver: these files of the package are missing "
+                                                    "or damaged:\n  vexorin.exe (in no cabinet of the package)\n  beach.gif"});
+    EXPECT_EQ(target.Tree(), before);
+}
+
+// A second saver replaces the first one's files only after asking, keeps them, and its
+// uninstaller gives them back to the first saver.
+TEST(SetupRun, ReplacedFilesAreKeptAndComeBackToTheirSaver) {
+    InstallTarget target;
+    AnsweringDialog dialog, silent;
+    ASSERT_EQ(setup::RunSetup(target.MakePackage("first", OtherSaver("First", "~/first")), dialog, silent),
+              setup::kDone);
+    const std::string settings = target.Windows() + "/GLOWMAR.INI";
+    const std::string firstSettings = ReadText(settings);
+
+    const std::string second = target.MakePackage("second", OtherSaver("Second", "~/second", 0));
+    dialog.confirm = false;
+    EXPECT_EQ(setup::RunSetup(second, dialog, silent), setup::kStopped);
+    ASSERT_EQ(dialog.asked.size(), 2u);
+    EXPECT_NE(dialog.asked[1].find(settings + " (belongs to the installed saver First)"), std::string::npos) << dialog.asked[1];
+    EXPECT_EQ(ReadText(settings), firstSettings);
+
+    dialog.confirm = true;
+    ASSERT_EQ(setup::RunSetup(second, dialog, silent), setup::kDone);
+    EXPECT_EQ(platform::ReadProfileString("GLOWMAR", "ImgDir", 4096, settings), target.Home() + "/second/");
+    const std::optional<setup::InstallRecord> secondRecord = setup::ReadInstallRecord(setup::InstallRecordPath("Second"));
+    ASSERT_TRUE(secondRecord);
+    const setup::InstalledFile* replaced = secondRecord->Find(settings);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->previousOwner, "First");
+    EXPECT_EQ(ReadText(replaced->backup), firstSettings);
+    EXPECT_FALSE(setup::ReadInstallRecord(setup::InstallRecordPath("First"))->Find(settings)) << "no longer First's to remove";
+
+    EXPECT_EQ(setup::RunUninstall("Second", dialog), setup::kDone);
+    EXPECT_EQ(ReadText(settings), firstSettings);
+    EXPECT_FALSE(fs::exists(target.Home() + "/second"));
+    EXPECT_TRUE(fs::is_regular_file(target.Home() + "/first/Sunset.JPG"));
+    EXPECT_TRUE(setup::ReadInstallRecord(setup::InstallRecordPath("First"))->Find(settings)) << "First's again";
+
+    EXPECT_EQ(setup::RunUninstall("", dialog), setup::kDone) << "the only saver left";
+    EXPECT_FALSE(fs::exists(settings));
+    EXPECT_EQ(setup::RunUninstall("First", dialog), setup::kStopped);
+    EXPECT_EQ(dialog.told.back(), "First is not installed.");
+}
+
+TEST(SetupRun, TheTerminalAsksAgainForAFolderItCannotTake) {
+    std::istringstream in("relative/folder\n/tmp/ok\nmaybe\n");
+    std::ostringstream out, errors;
+    const std::unique_ptr<setup::UserDialog> terminal = setup::TerminalDialog(in, out, errors);
+    std::string folder = "~/default";
+    ASSERT_TRUE(terminal->ChooseFolder("Saver", folder, [](const std::string& f) { return f.starts_with('/') ? "" : "not full"; }));
+    EXPECT_EQ(folder, "/tmp/ok");
+    EXPECT_EQ(out.str(),
+              "Saver will be installed into this folder:\n  ~/default\n"
+              "Press Enter to install there, or type another folder: relative/folder: not full\n"
+              "Press Enter to install there, or type another folder: ");
+    EXPECT_FALSE(terminal->Confirm("Replace?")) << "only yes is yes";
+    EXPECT_FALSE(terminal->ChooseFolder("Saver", folder, [](const std::string&) { return std::string(); })) << "end of input cancels";
+}
+
+}  // namespace
+}  // namespace setuptest
