@@ -20,6 +20,9 @@ class ZipWriter {
 public:
     // Creates (or truncates) the archive at path; nothing when it cannot be created.
     static std::optional<ZipWriter> Create(const std::string& path);
+    // Writes the archive after the bytes already at path (a program that finds its archive in its
+    // own file), with offsets counted from the file's start.
+    static std::optional<ZipWriter> CreateAfter(const std::string& path);
     ZipWriter(ZipWriter&& other) noexcept;
     ZipWriter& operator=(ZipWriter&&) = delete;
     ZipWriter(const ZipWriter&) = delete;
@@ -39,6 +42,7 @@ public:
 
 private:
     explicit ZipWriter(void* handle) : handle_(handle) {}
+    static std::optional<ZipWriter> OpenWriter(const std::string& path, int append);
     bool Fail(std::string text);
     bool OpenEntry(const std::string& name, mode_t mode, std::time_t modified, int level, std::uint64_t size);
 
