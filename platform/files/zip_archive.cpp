@@ -175,14 +175,8 @@ int OpenEntryFolder(int rootFd, const std::vector<std::string>& parts, MadeHere&
 
 }  // namespace
 
-std::optional<ZipWriter> ZipWriter::Create(const std::string& path) { return OpenWriter(path, APPEND_STATUS_CREATE); }
-
-std::optional<ZipWriter> ZipWriter::CreateAfter(const std::string& path) {
-    return OpenWriter(path, APPEND_STATUS_CREATEAFTER);
-}
-
-std::optional<ZipWriter> ZipWriter::OpenWriter(const std::string& path, int append) {
-    zipFile handle = zipOpen64(path.c_str(), append);
+std::optional<ZipWriter> ZipWriter::Create(const std::string& path, bool afterExistingBytes) {
+    zipFile handle = zipOpen64(path.c_str(), afterExistingBytes ? APPEND_STATUS_CREATEAFTER : APPEND_STATUS_CREATE);
     if (!handle) return std::nullopt;
     return ZipWriter(handle);
 }

@@ -18,11 +18,10 @@ inline constexpr std::size_t kZipNameLimit = 255;
 
 class ZipWriter {
 public:
-    // Creates (or truncates) the archive at path; nothing when it cannot be created.
-    static std::optional<ZipWriter> Create(const std::string& path);
-    // Writes the archive after the bytes already at path (a program that finds its archive in its
-    // own file), with offsets counted from the file's start.
-    static std::optional<ZipWriter> CreateAfter(const std::string& path);
+    // Creates (or truncates) the archive at path; nothing when it cannot be created. With
+    // afterExistingBytes the archive follows the bytes already in the file (a self-extractor's
+    // program), its offsets counted from the file's start.
+    static std::optional<ZipWriter> Create(const std::string& path, bool afterExistingBytes = false);
     ZipWriter(ZipWriter&& other) noexcept;
     ZipWriter& operator=(ZipWriter&&) = delete;
     ZipWriter(const ZipWriter&) = delete;
@@ -42,7 +41,6 @@ public:
 
 private:
     explicit ZipWriter(void* handle) : handle_(handle) {}
-    static std::optional<ZipWriter> OpenWriter(const std::string& path, int append);
     bool Fail(std::string text);
     bool OpenEntry(const std::string& name, mode_t mode, std::time_t modified, int level, std::uint64_t size);
 

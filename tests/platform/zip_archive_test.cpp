@@ -102,6 +102,24 @@ TEST(ZipArchive, ExtractsBytesAndModesAndOnlyTheNamedFiles) {
     EXPECT_EQ(error, "the archive holds no file \"missing\"");
 }
 
+TEST(ZipArchive, AnArchiveAfterAProgramIsReadWithCorrectOffsets) {
+    testsupport::TempFolder temp;
+    const std::string stub = "#!/bin/sh\nexit 0\n" + std::string(3000, '#');
+    temp.Write("installer", stub);
+    std::optional<ZipWriter> zip = ZipWriter::Create(temp.File("installer"), true);
+    ASSERT_TRUE(zip);
+    ASSERT_TRUE(zip->AddBytes("setup.exe", kProgram, 0755, 1000000000));
+    ASSERT_TRUE(zip->Close());
+    EXPECT_EQ(temp.Read("installer").substr(0, stub.size()), stub);
+    const platform::ProcessResult unzip = platform::RunProcess({"unzip", "-t", temp.File("installer")}, {}, kToolLimit);
+    EXPECT_EQ(unzip.status, 0) << unzip.output;
+    EXPECT_EQ(unzip.output.find("extra bytes"), std::string::npos) << unzip.output;
+    std::string error;
+    std::optional<ZipReader> reader = ZipReader::Open(temp.File("installer"), error);
+    ASSERT_TRUE(reader) << error;
+    EXPECT_EQ(reader->ReadEntry("setup.exe", error), kProgram);
+}
+
 TEST(ZipArchive, TheWriterRefusesNamesTheReaderWouldRefuse) {
     testsupport::TempFolder temp;
     std::optional<ZipWriter> zip = ZipWriter::Create(temp.File("names.zip"));

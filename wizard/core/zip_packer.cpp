@@ -72,7 +72,7 @@ std::int32_t ZipPacker::Pack() {
         return failWith(kCannotWrite, stub_);
     {
         std::optional<platform::ZipWriter> writer =
-            stub_.empty() ? platform::ZipWriter::Create(part) : platform::ZipWriter::CreateAfter(part);
+            stub_.empty() ? platform::ZipWriter::Create(part) : platform::ZipWriter::Create(part, true);
         if (!writer) return failWith(kCannotWrite, output_);
         for (const std::string& name : names) writer->AddFile(name, folder + "/" + name, LevelOf(name));
         // The installer's menu entries take the icon from the package.

@@ -133,7 +133,7 @@ TEST_F(Installer, AProgramOutsideTheExtractedFolderIsNeverRun) {
     const std::string outside = temp.File("outside.exe");
     fs::copy_file(SFX_STUB, outside);
     {
-        std::optional<platform::ZipWriter> zip = platform::ZipWriter::CreateAfter(outside);
+        std::optional<platform::ZipWriter> zip = platform::ZipWriter::Create(outside, true);
         ASSERT_TRUE(zip);
         ASSERT_TRUE(zip->AddBytes(".installer", "ProgramToRun=%d/../../bin/true\nText3=x\n", 0644, 0));
         ASSERT_TRUE(zip->AddBytes("setup.exe", kRecordingSetup, 0755, 0));
