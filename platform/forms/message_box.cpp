@@ -16,6 +16,7 @@ QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
         case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
         case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+        case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -31,11 +32,12 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// What Escape or closing the box answers: Cancel where the box has one, else No, else its one button.
+// What Escape or closing the box answers: Cancel where the box has one, else No, Abort, or its one button.
 QMessageBox::StandardButton EscapeButtonOf(MessageButtons buttons) {
     switch (buttons) {
         case MessageButtons::Ok: return QMessageBox::Ok;
         case MessageButtons::YesNo: return QMessageBox::No;
+        case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort;
         case MessageButtons::OkCancel:
         case MessageButtons::YesNoCancel:
         case MessageButtons::RetryCancel: return QMessageBox::Cancel;
@@ -49,6 +51,8 @@ MessageResult ResultOf(QMessageBox::StandardButton button) {
         case QMessageBox::Yes: return MessageResult::Yes;
         case QMessageBox::No: return MessageResult::No;
         case QMessageBox::Retry: return MessageResult::Retry;
+        case QMessageBox::Abort: return MessageResult::Abort;
+        case QMessageBox::Ignore: return MessageResult::Ignore;
         default: return MessageResult::Cancel;
     }
 }

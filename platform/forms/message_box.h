@@ -5,9 +5,9 @@
 
 namespace platform {
 
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class MessageIcon { None, Information, Question, Warning, Critical };
-enum class MessageResult { Ok, Cancel, Yes, No, Retry };
+enum class MessageResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 struct MessageRequest {
     std::string text;

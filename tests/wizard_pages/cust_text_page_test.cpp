@@ -1,7 +1,7 @@
-#include "tests/wizard_pages/wizard_fixture.h"
 #include "platform/forms/form_check_box.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
+#include "tests/wizard_pages/wizard_fixture.h"
 #include "wizard/core/project_record_file.h"
 #include "wizard/pages/cust_text_page.h"
 #include "wizard/pages/navigation.h"

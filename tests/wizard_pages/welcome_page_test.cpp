@@ -1,10 +1,10 @@
-#include "tests/wizard_pages/wizard_fixture.h"
 #include "platform/forms/form_frame.h"
 #include "platform/forms/form_label.h"
+#include "tests/wizard_pages/wizard_fixture.h"
 #include "wizard/core/project_record_file.h"
 #include "wizard/pages/about_window.h"
-#include "wizard/pages/welcome_page.h"
 #include "wizard/pages/navigation.h"
+#include "wizard/pages/welcome_page.h"
 
 #include <QPushButton>
 #include <filesystem>

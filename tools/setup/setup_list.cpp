@@ -1,7 +1,7 @@
 #include "tools/setup/setup_list.h"
 
 #include "platform/files/profile_file.h"
-#include "saver/dialogs/web_update_address.h"
+#include "saverlib/web_address.h"
 #include "tools/setup/install_names.h"
 
 #include <filesystem>
@@ -73,7 +73,7 @@ std::optional<GroupItem> ParseGroupItem(const std::string& title, const std::str
         fault = title + ": nothing to start";
         return std::nullopt;
     }
-    if (dialogs::IsUpdateAddress(trimmed)) {
+    if (saver::IsWebAddress(trimmed)) {
         item.address = trimmed;
         return item;
     }

@@ -1,0 +1,88 @@
+#include "wizard/core/setup_list.h"
+
+#include "platform/files/profile_file.h"
+#include "platform/forms/message_box.h"
+#include "saverlib/web_address.h"
+#include "wizard/core/name_checks.h"
+
+#include <limits>
+
+namespace wizard {
+
+namespace {
+
+constexpr const char* kTemplateSection = "samp2_ss";
+constexpr const char* kWinPath = "$(WinPath)";
+constexpr const char* kDownloadProgramEntry = "@vexorin.exe,$(WinPath),,,02/25/01 10:09:27 PM,180736,1.0.0.1";
+
+std::string ListOf(const std::string& folder) { return folder + kSetupListFile; }
+
+// The site item links only to a web address; anything else leaves it empty.
+std::string WebSiteAddressForSetup(const std::string& address) {
+    return saver::IsWebAddress(address) ? address : std::string();
+}
+
+}  // namespace
+
+void ReplaceFirst(std::string& text, std::string_view find, std::string_view replacement) {
+    if (find.empty()) return;
+    const std::size_t pos = text.find(find);
+    if (pos != std::string::npos) text.replace(pos, find.size(), replacement);
+}
+
+std::string ReadSetupListValue(const std::string& folder, std::string_view section, std::string_view key) {
+    return platform::ReadProfileString(section, key, std::numeric_limits<std::size_t>::max(), ListOf(folder));
+}
+
+bool WriteSetupListValue(const std::string& folder, std::string_view section, std::string_view key,
+                         std::string_view value) {
+    if (platform::WriteProfileString(section, key, value, ListOf(folder))) return true;
+    platform::ShowMessage("Error while writing to setup.lst", platform::MessageButtons::Ok);
+    return false;
+}
+
+bool WriteSetupList(const std::string& buildDir, const saver::ProjectRecord& project, std::int16_t intUpdateFlag,
+                    std::int16_t& SetupFileNumber) {
+    const std::string& name = project.SaverName;
+    if (!IsValidSaverName(name) || TrimBlanks(name) != name) return false;
+    const auto write = [&](std::string_view section, std::string_view key, std::string_view value) {
+        return WriteSetupListValue(buildDir, section, key, value);
+    };
+    if (!write("setup", "Title", name) || !write("setup", "AppToUninstall", name) ||
+        !write("IconGroups", "Group0", name))
+        return false;
+    const int items = project.StartMenuLink != 0 ? 4 : 3;
+    for (int i = 1; i <= items; ++i) {
+        const std::string n = std::to_string(i);
+        std::string icon = ReadSetupListValue(buildDir, kTemplateSection, "ICon" + n);
+        ReplaceFirst(icon, kTemplateSection, name);
+        std::string title = ReadSetupListValue(buildDir, kTemplateSection, "Title" + n);
+        ReplaceFirst(title, kTemplateSection, name);
+        if (i == 4) {
+            ReplaceFirst(icon, "wsiteaddr", WebSiteAddressForSetup(project.WebSiteAddress));
+            ReplaceFirst(title, "wsite2name", project.WebSiteName);
+        }
+        if (!write(name, "ICon" + n, "\"" + icon + "\"") || !write(name, "Title" + n, title) ||
+            !write(name, "StartIn" + n, kWinPath))
+            return false;
+    }
+    SetupFileNumber = kFirstAddedFileNumber;
+    if (intUpdateFlag == 0) return true;
+    if (!write(kSetupFilesSection, "File" + std::to_string(SetupFileNumber), kDownloadProgramEntry)) return false;
+    ++SetupFileNumber;
+    return true;
+}
+
+std::string InstalledFileEntry(std::string_view name) {
+    return std::string(name) + ",$(AppPath),,,01/01/01 00:00:00 PM,100000,";
+}
+
+bool AddSetupListFile(const std::string& buildDir, std::string_view name, std::int16_t& SetupFileNumber) {
+    if (!WriteSetupListValue(buildDir, kSetupFilesSection, "File" + std::to_string(SetupFileNumber),
+                             InstalledFileEntry(name)))
+        return false;
+    ++SetupFileNumber;
+    return true;
+}
+
+}  // namespace wizard
