@@ -101,7 +101,9 @@ std::string Spliced(std::string_view bytes, std::size_t from, std::size_t to, st
 std::string WithLinesAt(std::string_view bytes, std::size_t at, std::initializer_list<std::string_view> lines) {
     const std::string_view ending = LineEndingOf(bytes);
     std::string insert;
-    if (at > 0 && bytes[at - 1] != '\n') insert.append(ending);
+    // A last line that ends in a CR alone gets the LF that makes its ending whole.
+    if (at > 0 && bytes[at - 1] == '\r') insert.append("\n");
+    else if (at > 0 && bytes[at - 1] != '\n') insert.append(ending);
     for (std::string_view line : lines) insert.append(line).append(ending);
     return Spliced(bytes, at, at, insert);
 }

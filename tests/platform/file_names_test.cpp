@@ -39,6 +39,14 @@ TEST(WindowsFolder, WithoutTheVariableItIsPerUser) {
     unsetenv("XDG_DATA_HOME");
 }
 
+TEST(FileNames, ANameThatIsNotUtf8MatchesOnlyItself) {
+    testsupport::TempFolder temp;
+    temp.Write("caf\xE9.ini", "");
+    EXPECT_EQ(platform::ResolveFileName(temp.File("caf\xE9.ini")), temp.File("caf\xE9.ini"));
+    EXPECT_EQ(platform::ResolveFileName(temp.File("caf\xE8.ini")), temp.File("caf\xE8.ini"));
+    EXPECT_EQ(platform::ResolveFileName(temp.File("CAF\xE9.INI")), temp.File("CAF\xE9.INI"));
+}
+
 TEST(FileNames, OwnFilesMatchWithoutRegardToCase) {
     testsupport::TempFolder temp;
     temp.Write("windows/GLOWMAR.INI", "");

@@ -3,7 +3,9 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -228,6 +230,18 @@ TEST(PictureFile, ThePixelLimitIsReadFromTheHeader) {
     EXPECT_FALSE(platform::ReadPicture(path, 899).has_value());
     // 400 megapixels by its header: over the default limit.
     EXPECT_FALSE(platform::ReadPicture(testsupport::WriteBmpClaiming(folder, "huge.bmp", 20000, 20000)));
+}
+
+// Names a folder lists need not be UTF-8 (a Latin-1 "café.bmp"); each is opened by its own bytes.
+TEST(PictureFile, ANameThatIsNotUtf8IsReadByItsBytes) {
+    testsupport::TempFolder folder;
+    const std::string saved = testsupport::SavePicture(folder, "p.bmp", FilledPicture(3, 2, kRed), "BMP");
+    const std::string latin1 = folder.File("caf\xE9.bmp");
+    std::filesystem::rename(saved, latin1);
+    const std::optional<QImage> picture = platform::ReadPicture(latin1);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->size(), QSize(3, 2));
+    EXPECT_FALSE(platform::ReadPicture(folder.File("caf\xE8.bmp")).has_value());
 }
 
 }  // namespace

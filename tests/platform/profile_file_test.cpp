@@ -212,6 +212,7 @@ TEST(ProfileWrite, EveryOtherKeyReadsTheSameAfterAWrite) {
     const Case cases[] = {
         {"[a]\nx=1\r", "a", "k"},
         {"[a]\r\nx=1\r", "a", "x"},
+        {"[a]\r\n=1\nx=/home\r", "a", "k"},
         {"[b]\nx=1\r", "a", "k"},
         {"[a]\nx=1\n[b]\ny=2", "a", "k"},
         {"[ a ]\n x = 1\n", " A", "k "},

@@ -132,12 +132,16 @@ TEST_F(RegistryStore, AHugeStoreDoesNotOpenAndStaysAsItIs) {
     EXPECT_EQ(std::filesystem::file_size(platform::RegistryStorePath()), 40ull << 30);
 }
 
-TEST_F(RegistryStore, AFileWrittenByHandWithBlankLinesReads) {
-    WriteStore("[Control Panel\\Desktop]\n\nTileWallpaper=1\n\nWallpaperStyle=2");
-    const RegistryKey key = OpenDesktop();
-    EXPECT_EQ(key.QueryText("TileWallpaper"), "1");
-    EXPECT_EQ(key.QueryText("WallpaperStyle"), "2");
-    EXPECT_EQ(key.QueryText("ScreenSaveTimeOut"), std::nullopt) << "seeds only fill a missing store";
+TEST_F(RegistryStore, AFileWrittenByHandWithBlankLinesOrCrLfReads) {
+    for (const char* bytes : {"[Control Panel\\Desktop]\n\nTileWallpaper=1\n\nWallpaperStyle=2",
+                              "[Control Panel\\Desktop]\r\nTileWallpaper=1\r\n\r\nWallpaperStyle=2\r"}) {
+        SCOPED_TRACE(bytes);
+        WriteStore(bytes);
+        const RegistryKey key = OpenDesktop();
+        EXPECT_EQ(key.QueryText("TileWallpaper"), "1");
+        EXPECT_EQ(key.QueryText("WallpaperStyle"), "2");
+        EXPECT_EQ(key.QueryText("ScreenSaveTimeOut"), std::nullopt) << "seeds only fill a missing store";
+    }
 }
 
 }  // namespace
