@@ -62,6 +62,7 @@ std::optional<RegistryValues> ParseRegistryStore(std::string_view bytes) {
         std::string_view line = bytes.substr(0, end);
         bytes.remove_prefix(std::min(end + 1, bytes.size()));
         if (line.ends_with('\r')) line.remove_suffix(1);  // a store edited by hand may end lines in CR LF
+        if (line.find('\r') != std::string_view::npos) return std::nullopt;  // no value can hold one
         if (!headerSeen) {
             if (line != StoreHeader()) return std::nullopt;
             headerSeen = true;

@@ -108,6 +108,8 @@ TEST_F(RegistryStore, ADamagedStoreIsNeitherReadNorOverwritten) {
         "[Control Panel\\Desktop]\nTileWallpaper\n",
         "[Control Panel\\Desktop]\n=1\n",
         "[Control Panel\\Desktop]\nScreenSaveUsePassword=1\nscreensaveusepassword=0\n",
+        "[Control Panel\\Desktop]\nWallpaper=/w\r.bmp\n",
+        "[Control Panel\\Desktop]\nTileWallpaper=1\r\r\n",
     };
     for (const char* bytes : damaged) {
         RegistryKey openedBefore = OpenDesktop();
