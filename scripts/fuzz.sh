@@ -1,34 +1,64 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and the sanitizers into build-fuzz/ and runs each for 30 s
+# Builds the fuzz targets with clang and the sanitizers into build-fuzz/ and runs each for 20 s
 # from a small seed corpus made here. Fails on a finding; its input is left in build-fuzz/findings/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
-seconds=${FUZZ_SECONDS:-30}
+seconds=${FUZZ_SECONDS:-20}
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link"
+targets=(record_decoder_fuzz profile_reader_fuzz profile_round_trip_fuzz manifest_parse_fuzz registry_store_fuzz
+         media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz)
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
   -DGLOWMAR_FUZZ=ON -DBUILD_TESTING=OFF -DGLOWMAR_BENCH=OFF ${GLOWMAR_CMAKE_ARGS:-}
-cmake --build "$build" --target record_decoder_fuzz profile_reader_fuzz
+cmake --build "$build" --target "${targets[@]}"
 
 corpus="$build/corpus"
-rm -rf "$corpus"
-mkdir -p "$corpus/record" "$corpus/profile" "$build/findings"
+rm -rf "$corpus" "$build/windows"
+mkdir -p "$build/findings" "$build/windows"
+for target in "${targets[@]}"; do mkdir -p "$corpus/$target"; done
+# The targets that read files read them in a Windows folder of their own, never the user's.
+export WINDIR="$build/windows"
 
 # Records: empty user and project records, a user record with texts, one with a count past the end.
-head -c 10 /dev/zero >"$corpus/record/empty-user"
-head -c 150 /dev/zero >"$corpus/record/empty-project"
-printf '\x02\x00r1\x00\x00\x00\x00\x03\x00abc\x01\x00' >"$corpus/record/user"
-printf '\xff\xff\x01\x02' >"$corpus/record/short"
+head -c 10 /dev/zero >"$corpus/record_decoder_fuzz/empty-user"
+head -c 150 /dev/zero >"$corpus/record_decoder_fuzz/empty-project"
+printf '\x02\x00r1\x00\x00\x00\x00\x03\x00abc\x01\x00' >"$corpus/record_decoder_fuzz/user"
+printf '\xff\xff\x01\x02' >"$corpus/record_decoder_fuzz/short"
 
 # Profiles: the first byte picks section and key, the rest is the file.
-printf '\x00[GLOWMAR]\nSeOption= 7\nHomeDir=/home\n' >"$corpus/profile/plain"
-printf '\x05\xef\xbb\xbf[glowmar]\r\n; note\r\nseoption="2"\r\n[csound]\r\nx=1' >"$corpus/profile/crlf"
-printf '\x0a[csound\n=\n[]\n[TextRec]\nHomeDir' >"$corpus/profile/broken"
+printf '\x00[GLOWMAR]\nSeOption= 7\nHomeDir=/home\n' >"$corpus/profile_reader_fuzz/plain"
+printf '\x05\xef\xbb\xbf[glowmar]\r\n; note\r\nseoption="2"\r\n[csound]\r\nx=1' >"$corpus/profile_reader_fuzz/crlf"
+printf '\x0a[csound\n=\n[]\n[TextRec]\nHomeDir' >"$corpus/profile_reader_fuzz/broken"
+# Round trips: section, key and value bytes, then the file.
+printf '\x00\x00\x02[GLOWMAR]\nSeOption= 7\nHomeDir=/home\r' >"$corpus/profile_round_trip_fuzz/plain"
+printf '\x06\x07\x01[a]\r\nk=1\r\n[A]\r\nk=2\r\n[b]\nx=1' >"$corpus/profile_round_trip_fuzz/twice"
 
-for target in record_decoder_fuzz:record profile_reader_fuzz:profile; do
-  name=${target%%:*}
-  "$build/tests/fuzz/$name" -max_total_time="$seconds" -artifact_prefix="$build/findings/$name-" \
-    "$corpus/${target##*:}"
+printf '"imglist.dat,03-14-2024 10:20:30"\r\n"A1.jpg,c:\\windows\\temp\\glowmar,A1.jpg,1234,BINARY"\r\n' \
+  >"$corpus/manifest_parse_fuzz/list"
+printf '"My,pic.gif,t,My,pic.gif,7,BINARY"\n",,,,,,b.jpg,1,BINARY"' >"$corpus/manifest_parse_fuzz/commas"
+
+printf '[Control Panel\\Desktop]\nScreenSaveUsePassword=0\nTileWallpaper=1\n\nWallpaper=/w.bmp\n' \
+  >"$corpus/registry_store_fuzz/store"
+printf '[Control Panel\\Desktop]\r\nTileWallpaper=1\r\n=x\n' >"$corpus/registry_store_fuzz/damaged"
+
+printf 'open "/pics/a clip.avi" type mpegvideo alias video' >"$corpus/media_command_fuzz/open"
+printf 'put video destination at 1 2 300 -4' >"$corpus/media_command_fuzz/put"
+printf 'play video reverse fullscreen' >"$corpus/media_command_fuzz/play"
+printf 'window video handle 4294967296' >"$corpus/media_command_fuzz/window"
+
+printf ' 12.5 ' >"$corpus/number_text_fuzz/fraction"
+printf -- '-32768' >"$corpus/number_text_fuzz/low"
+printf '2147483647.5e0' >"$corpus/number_text_fuzz/high"
+
+printf '$y$j9T$saltsaltsalt$%043d\n' 0 >"$corpus/password_file_fuzz/hash"
+printf 'Open Sesame\n' >"$corpus/password_file_fuzz/plain"
+
+# Sound and text sections: the first byte picks the image, the rest is the settings file.
+printf '\x00[csound]\nSoundFileCount=2\nA1.jpg=a.wav\nA1.jpgFlag=1\nAllImages=\n[TextRec]\nA1.jpg=Top,Bottom\n' \
+  >"$corpus/sound_text_sections_fuzz/sections"
+
+for target in "${targets[@]}"; do
+  "$build/tests/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$build/findings/$target-" "$corpus/$target"
 done

@@ -4,9 +4,9 @@
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/process.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QStringList>
-#include <QUrl>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -87,8 +87,9 @@ std::string GVariantString(std::string_view text) {
     return quoted + "'";
 }
 
+// Encoded from the path's bytes, so a name that is not UTF-8 still names its own file.
 std::string FileUri(const std::string& path) {
-    return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
+    return "file://" + QByteArray::fromStdString(path).toPercentEncoding("/!$&'()*+,;=:@").toStdString();
 }
 
 // The exit status; nothing when the program could not be started (it is not installed).

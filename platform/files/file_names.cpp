@@ -3,12 +3,26 @@
 #include "platform/files/windows_folder.h"
 
 #include <QString>
+#include <QStringDecoder>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <unordered_map>
 
 namespace platform {
+
+namespace {
+
+// A name's text, or nothing when its bytes are not UTF-8: such a name has no case to ignore, and
+// decoded it would look like every other name with the same replaced bytes.
+std::optional<QString> Utf8Text(const std::string& name) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
 
 std::string ModuleFileName() {
     std::error_code error;
@@ -38,10 +52,12 @@ ResolvedNames resolvedNames;
 std::string ScanForName(const fs::path& given) {
     std::error_code error;
     fs::path folder = given.parent_path().empty() ? fs::path(".") : given.parent_path();
-    const QString wanted = QString::fromStdString(given.filename().string());
+    const std::optional<QString> wanted = Utf8Text(given.filename().string());
+    if (!wanted) return given.string();
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const QString name = QString::fromStdString(it->path().filename().string());
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return (given.parent_path() / it->path().filename()).string();
+        const std::optional<QString> name = Utf8Text(it->path().filename().string());
+        if (name && name->compare(*wanted, Qt::CaseInsensitive) == 0)
+            return (given.parent_path() / it->path().filename()).string();
     }
     return given.string();
 }

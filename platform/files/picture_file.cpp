@@ -1,10 +1,12 @@
 #include "platform/files/picture_file.h"
 
+#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
-#include <QString>
 #include <algorithm>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 namespace platform {
 
@@ -39,7 +41,14 @@ void AllowDecodingUpTo(std::int64_t bytes) {
 }  // namespace
 
 std::optional<QImage> ReadPicture(const std::string& path, const PictureReading& reading) {
-    QImageReader reader(QString::fromStdString(path));
+    // Opened by its bytes: a name that is not UTF-8 would not survive the way through a QString.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) close(fd);
+        return std::nullopt;
+    }
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     if (!IsToolkitFormat(reader.format())) return std::nullopt;
 

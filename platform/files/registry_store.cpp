@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, std::string>>;
+using Values = RegistryValues;
 
 // The store may hold the screen-saver password switch: only its owner reads it.
 constexpr mode_t kStorePermissions = 0600;
@@ -33,15 +33,36 @@ Values FreshDesktopValues() {
             {"TileWallpaper", "0"},    {"Wallpaper", ""},            {"WallpaperStyle", "0"}};
 }
 
-// The header line, then one name=value line per value. Anything else is not a store: it is
-// neither read nor overwritten, so a damaged file never turns into fresh defaults unnoticed.
-std::optional<Values> ParseStore(std::string_view bytes) {
+std::optional<Values> ValuesOf(const WholeFile& file) {
+    switch (file.state) {
+    case WholeFile::State::Missing: return FreshDesktopValues();
+    case WholeFile::State::Read: return ParseRegistryStore(file.bytes);
+    case WholeFile::State::Unreadable: break;
+    }
+    return std::nullopt;
+}
+
+bool WriteStore(const Values& values) {
+    return ReplaceFileAtomically(RegistryStorePath(), RegistryStoreBytes(values), kStorePermissions);
+}
+
+bool HasLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+}  // namespace
+
+// Anything but a store is neither read nor overwritten, so a damaged file never turns into fresh
+// defaults unnoticed.
+std::optional<RegistryValues> ParseRegistryStore(std::string_view bytes) {
     Values values;
     bool headerSeen = false;
     while (!bytes.empty()) {
         const std::size_t end = std::min(bytes.find('\n'), bytes.size());
-        const std::string_view line = bytes.substr(0, end);
+        std::string_view line = bytes.substr(0, end);
         bytes.remove_prefix(std::min(end + 1, bytes.size()));
+        if (line.ends_with('\r')) line.remove_suffix(1);  // a store edited by hand may end lines in CR LF
+        if (line.find('\r') != std::string_view::npos) return std::nullopt;  // no value can hold one
         if (!headerSeen) {
             if (line != StoreHeader()) return std::nullopt;
             headerSeen = true;
@@ -58,30 +79,11 @@ std::optional<Values> ParseStore(std::string_view bytes) {
     return values;
 }
 
-std::string StoreBytes(const Values& values) {
+std::string RegistryStoreBytes(const RegistryValues& values) {
     std::string bytes = StoreHeader() + "\n";
     for (const auto& [name, text] : values) bytes += name + "=" + text + "\n";
     return bytes;
 }
-
-std::optional<Values> ValuesOf(const WholeFile& file) {
-    switch (file.state) {
-    case WholeFile::State::Missing: return FreshDesktopValues();
-    case WholeFile::State::Read: return ParseStore(file.bytes);
-    case WholeFile::State::Unreadable: break;
-    }
-    return std::nullopt;
-}
-
-bool WriteStore(const Values& values) {
-    return ReplaceFileAtomically(RegistryStorePath(), StoreBytes(values), kStorePermissions);
-}
-
-bool HasLineBreakOrNul(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
-}  // namespace
 
 std::string RegistryStorePath() { return GetWindowsDirectory() + "/" + kRegistryStoreFileName; }
 

@@ -17,6 +17,13 @@ inline constexpr const char* kRegistryStoreFileName = "registry.ini";
 // The store file in the Windows folder (the folder is created when missing).
 std::string RegistryStorePath();
 
+using RegistryValues = std::vector<std::pair<std::string, std::string>>;
+
+// A store's bytes: the header line, then one name=value line per value (blank lines allowed).
+// Anything else is not a store: nothing.
+std::optional<RegistryValues> ParseRegistryStore(std::string_view bytes);
+std::string RegistryStoreBytes(const RegistryValues& values);
+
 // An open key: the values as they were when it was opened or last set.
 class RegistryKey {
 public:
@@ -35,7 +42,7 @@ public:
     bool SetText(std::string_view name, std::string_view text);
 
 private:
-    using Values = std::vector<std::pair<std::string, std::string>>;
+    using Values = RegistryValues;
     explicit RegistryKey(Values values) : values_(std::move(values)) {}
 
     Values values_;

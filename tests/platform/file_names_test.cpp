@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,12 +20,32 @@ TEST(WindowsFolder, TheVariableChoosesItAndFirstUseCreatesIt) {
     EXPECT_TRUE(fs::is_directory(temp.WindowsFolder()));
 }
 
+TEST(WindowsFolder, ItIsCreatedForItsOwnerAloneWhateverTheUmask) {
+    testsupport::TempFolder temp;
+    setenv(platform::kWindowsFolderVariable, temp.File("a/b/windows").c_str(), 1);
+    const mode_t saved = umask(0);
+    platform::GetWindowsDirectory();
+    umask(saved);
+    for (const char* folder : {"a", "a/b", "a/b/windows"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(fs::status(temp.File(folder)).permissions(), fs::perms::owner_all);
+    }
+}
+
 TEST(WindowsFolder, WithoutTheVariableItIsPerUser) {
     testsupport::TempFolder temp;
     unsetenv(platform::kWindowsFolderVariable);
     setenv("XDG_DATA_HOME", temp.Path().c_str(), 1);
     EXPECT_EQ(platform::WindowsFolderPath(), temp.Path() + "/windows");
     unsetenv("XDG_DATA_HOME");
+}
+
+TEST(FileNames, ANameThatIsNotUtf8MatchesOnlyItself) {
+    testsupport::TempFolder temp;
+    temp.Write("caf\xE9.ini", "");
+    EXPECT_EQ(platform::ResolveFileName(temp.File("caf\xE9.ini")), temp.File("caf\xE9.ini"));
+    EXPECT_EQ(platform::ResolveFileName(temp.File("caf\xE8.ini")), temp.File("caf\xE8.ini"));
+    EXPECT_EQ(platform::ResolveFileName(temp.File("CAF\xE9.INI")), temp.File("CAF\xE9.INI"));
 }
 
 TEST(FileNames, OwnFilesMatchWithoutRegardToCase) {

@@ -3,7 +3,9 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -262,6 +264,18 @@ TEST(PictureFile, APictureIsDecodedAtItsShownSizeWithinTheMemoryBudget) {
         EXPECT_EQ(picture->format(), QImage::Format_RGB32);
         EXPECT_NEAR(qRed(picture->pixel(c.shown.width() / 2, c.shown.height() / 2)), 255, 8);
     }
+}
+
+// Names a folder lists need not be UTF-8 (a Latin-1 "café.bmp"); each is opened by its own bytes.
+TEST(PictureFile, ANameThatIsNotUtf8IsReadByItsBytes) {
+    testsupport::TempFolder folder;
+    const std::string saved = testsupport::SavePicture(folder, "p.bmp", FilledPicture(3, 2, kRed), "BMP");
+    const std::string latin1 = folder.File("caf\xE9.bmp");
+    std::filesystem::rename(saved, latin1);
+    const std::optional<QImage> picture = platform::ReadPicture(latin1);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->size(), QSize(3, 2));
+    EXPECT_FALSE(platform::ReadPicture(folder.File("caf\xE8.bmp")).has_value());
 }
 
 }  // namespace

@@ -108,6 +108,8 @@ TEST_F(RegistryStore, ADamagedStoreIsNeitherReadNorOverwritten) {
         "[Control Panel\\Desktop]\nTileWallpaper\n",
         "[Control Panel\\Desktop]\n=1\n",
         "[Control Panel\\Desktop]\nScreenSaveUsePassword=1\nscreensaveusepassword=0\n",
+        "[Control Panel\\Desktop]\nWallpaper=/w\r.bmp\n",
+        "[Control Panel\\Desktop]\nTileWallpaper=1\r\r\n",
     };
     for (const char* bytes : damaged) {
         RegistryKey openedBefore = OpenDesktop();
@@ -124,12 +126,24 @@ TEST_F(RegistryStore, AStoreThatCannotBeReadDoesNotOpen) {
     EXPECT_FALSE(RegistryKey::Open(platform::kDesktopKeyPath));
 }
 
-TEST_F(RegistryStore, AFileWrittenByHandWithBlankLinesReads) {
-    WriteStore("[Control Panel\\Desktop]\n\nTileWallpaper=1\n\nWallpaperStyle=2");
-    const RegistryKey key = OpenDesktop();
-    EXPECT_EQ(key.QueryText("TileWallpaper"), "1");
-    EXPECT_EQ(key.QueryText("WallpaperStyle"), "2");
-    EXPECT_EQ(key.QueryText("ScreenSaveTimeOut"), std::nullopt) << "seeds only fill a missing store";
+TEST_F(RegistryStore, AHugeStoreDoesNotOpenAndStaysAsItIs) {
+    RegistryKey openedBefore = OpenDesktop();
+    std::filesystem::resize_file(platform::RegistryStorePath(), 40ull << 30);
+    EXPECT_FALSE(RegistryKey::Open(platform::kDesktopKeyPath));
+    EXPECT_FALSE(openedBefore.SetText("Wallpaper", "/w.bmp"));
+    EXPECT_EQ(std::filesystem::file_size(platform::RegistryStorePath()), 40ull << 30);
+}
+
+TEST_F(RegistryStore, AFileWrittenByHandWithBlankLinesOrCrLfReads) {
+    for (const char* bytes : {"[Control Panel\\Desktop]\n\nTileWallpaper=1\n\nWallpaperStyle=2",
+                              "[Control Panel\\Desktop]\r\nTileWallpaper=1\r\n\r\nWallpaperStyle=2\r"}) {
+        SCOPED_TRACE(bytes);
+        WriteStore(bytes);
+        const RegistryKey key = OpenDesktop();
+        EXPECT_EQ(key.QueryText("TileWallpaper"), "1");
+        EXPECT_EQ(key.QueryText("WallpaperStyle"), "2");
+        EXPECT_EQ(key.QueryText("ScreenSaveTimeOut"), std::nullopt) << "seeds only fill a missing store";
+    }
 }
 
 }  // namespace

@@ -302,6 +302,17 @@ TEST_F(DesktopRegistry, AnEmptyPictureTakesTheWallpaperAwayOnEachDesktop) {
     EXPECT_EQ(black.pixel(0, 0), qRgb(0, 0, 0));
 }
 
+TEST_F(DesktopRegistry, APathThatIsNotUtf8ReachesTheDesktopByItsBytes) {
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    InstallFakeProgram("gsettings");
+    const std::string picture = temp.File("caf\xE9.bmp");
+    std::string style = "Tile";
+    EXPECT_EQ(SetWallpaper(picture, style, 0), WallpaperResult::Applied);
+    const Calls calls = LoggedCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1], Gsettings("org.gnome.desktop.background", "picture-uri", "file://" + temp.Path() + "/caf%E9.bmp"));
+}
+
 TEST_F(DesktopRegistry, APathWithBlanksQuotesAndCommandsArrivesAsOneLiteralArgument) {
     const std::string picture = temp.File("a b 'c' \"d\" $(touch pwned) `touch pwned2`.bmp");
     setenv("DISPLAY", ":7", 1);
