@@ -12,7 +12,9 @@ namespace saver {
 // reader: it and every later field read empty, and Complete() turns false.
 class RecordReader {
 public:
+    // The reader keeps a view: the bytes must outlive it, so a temporary string is refused.
     explicit RecordReader(std::string_view bytes) : rest_(bytes) {}
+    explicit RecordReader(std::string&&) = delete;
 
     void Text(std::string& text);
     void Integer(std::int16_t& value);

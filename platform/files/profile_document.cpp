@@ -50,7 +50,9 @@ public:
         line.begin = next_;
         const std::size_t newline = bytes_.find('\n', next_);
         if (newline == std::string_view::npos) {
-            line.contentEnd = line.end = bytes_.size();
+            // A last line may end in a CR alone, as a file cut after its CR does.
+            line.end = bytes_.size();
+            line.contentEnd = line.end > line.begin && bytes_.back() == '\r' ? line.end - 1 : line.end;
         } else {
             line.end = newline + 1;
             line.contentEnd = newline > line.begin && bytes_[newline - 1] == '\r' ? newline - 1 : newline;
@@ -106,7 +108,19 @@ std::string WithLinesAt(std::string_view bytes, std::size_t at, std::initializer
 
 }  // namespace
 
+bool IsWritableProfileEntry(std::string_view section, std::string_view key, std::string_view value) {
+    constexpr std::string_view kLineBreaksAndNul("\r\n\0", 3);
+    for (const std::string_view text : {section, key, value})
+        if (text.find_first_of(kLineBreaksAndNul) != std::string_view::npos) return false;
+    section = Trimmed(section);
+    key = Trimmed(key);
+    return !section.empty() && !key.empty() && section.find(']') == std::string_view::npos &&
+           key.find('=') == std::string_view::npos && key.front() != '[' && key.front() != ';';
+}
+
 ProfileEntry FindProfileEntry(std::string_view bytes, std::string_view section, std::string_view key) {
+    section = Trimmed(section);
+    key = Trimmed(key);
     ProfileEntry entry;
     entry.sectionEnd = bytes.size();
     if (section.empty()) return entry;
@@ -140,11 +154,11 @@ std::string ProfileWithValue(std::string_view bytes, std::string_view section, s
                              std::string_view value) {
     const ProfileEntry entry = FindProfileEntry(bytes, section, key);
     std::string keyLine;
-    keyLine.append(key).append("=").append(value);
+    keyLine.append(Trimmed(key)).append("=").append(value);
     if (entry.keyLine) return Spliced(bytes, entry.keyLine->begin, entry.keyLine->contentEnd, keyLine);
     if (entry.header) return WithLinesAt(bytes, entry.keyInsertAt, {keyLine});
     std::string header;
-    header.append("[").append(section).append("]");
+    header.append("[").append(Trimmed(section)).append("]");
     return WithLinesAt(bytes, bytes.size(), {header, keyLine});
 }
 

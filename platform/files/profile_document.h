@@ -25,10 +25,15 @@ struct ProfileEntry {
     std::size_t keyInsertAt = 0;  // past the section's last key line, or past its header
 };
 
-// Names match without regard to ASCII case; an empty name matches nothing.
+// Whether a write of key=value reads back as written and leaves every other key as it reads: no
+// CR, LF or NUL anywhere, names not empty, no "]" in the section, no "=" in the key and no key
+// that would read as a header or a comment.
+bool IsWritableProfileEntry(std::string_view section, std::string_view key, std::string_view value);
+
+// Names match without regard to ASCII case and to surrounding blanks; an empty name matches nothing.
 ProfileEntry FindProfileEntry(std::string_view bytes, std::string_view section, std::string_view key);
 
-// The bytes after a write of key=value, after removing the key's line, or after removing the
+// The bytes after a write of key=value (an entry IsWritableProfileEntry takes), after removing the key's line, or after removing the
 // section's header and its lines; every other byte stays as it was.
 std::string ProfileWithValue(std::string_view bytes, std::string_view section, std::string_view key,
                              std::string_view value);

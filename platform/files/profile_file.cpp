@@ -8,9 +8,6 @@ namespace platform {
 
 namespace {
 
-// A line break or NUL would split the line or end the text early in every later reader.
-bool IsWritable(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
-
 // At most limit bytes, cut before a UTF-8 character rather than inside it. Bytes that are not
 // UTF-8 (a lone continuation byte of another code page) are cut where the limit falls.
 std::string_view CutToLimit(std::string_view text, std::size_t limit) {
@@ -44,8 +41,7 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& file) {
-    if (section.empty() || key.empty() || !IsWritable(section) || !IsWritable(key) || !IsWritable(value))
-        return false;
+    if (!IsWritableProfileEntry(section, key, value)) return false;
     return RewriteProfile(file, [&](std::string_view bytes) { return ProfileWithValue(bytes, section, key, value); });
 }
 

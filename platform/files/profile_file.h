@@ -15,7 +15,7 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
                               const std::string& file);
 
 // Sets key = value, creating the file, the section or the key where missing. False when the write
-// failed: the file could not be written, or a name or the value holds CR, LF or NUL.
+// failed: the file could not be written, or the entry is one IsWritableProfileEntry refuses.
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& file);
 

@@ -1,9 +1,13 @@
 #include "platform/files/whole_file.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +52,58 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
+// Every key read opens the file again: one line per file and process is enough.
+struct TooLargeReports {
+    std::mutex guard;
+    std::set<std::string> paths;
+};
+TooLargeReports tooLargeReports;  // the process's, as standard error is
+
+void ReportTooLarge(const std::string& path, off_t size) {
+    const std::lock_guard lock(tooLargeReports.guard);
+    if (!tooLargeReports.paths.insert(path).second) return;
+    std::fprintf(stderr, "%s: %s is not read: it holds %lld bytes, more than the %lld such a file may hold\n",
+                 program_invocation_short_name, path.c_str(), static_cast<long long>(size),
+                 static_cast<long long>(kWholeFileLimit));
+}
+
+namespace fs = std::filesystem;
+
+// The file a symbolic link leads to, through every link on the way.
+fs::path WriteTarget(const std::string& path) {
+    constexpr int kMaxLinks = 40;
+    fs::path target(path);
+    for (int links = 0; links < kMaxLinks; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(target, error))) break;
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+// A temporary is named after its file and its writer's process: "." name "." pid ".XXXXXX".
+std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+
+// Removes the temporaries of target whose writer no longer runs (killed in the middle of a write).
+void RemoveStaleTemporaries(const fs::path& folder, const fs::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::size_t pidEnd = name.find('.', prefix.size());
+        if (pidEnd == std::string::npos || name.size() - pidEnd != 7) continue;
+        char* digitsEnd = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &digitsEnd, 10);
+        if (digitsEnd != name.c_str() + pidEnd || pid <= 0 || pid == getpid()) continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
 }  // namespace
 
 WholeFile ReadWholeFile(const std::string& path) {
@@ -60,7 +116,10 @@ WholeFile ReadWholeFile(const std::string& path) {
     }
     struct stat info {};
     file.state = WholeFile::State::Unreadable;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && info.st_size > kWholeFileLimit) {
+        ReportTooLarge(path, info.st_size);
+    } else if (regular) {
         file.bytes.resize(static_cast<std::size_t>(info.st_size));
         if (ReadSize(fd, file.bytes)) {
             file.state = WholeFile::State::Read;
@@ -74,14 +133,15 @@ WholeFile ReadWholeFile(const std::string& path) {
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, mode_t permissions) {
-    const std::filesystem::path target(path);
+    const fs::path target = WriteTarget(path);
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    std::string temporary = folder + "/." + target.filename().string() + ".XXXXXX";
+    RemoveStaleTemporaries(folder, target);
+    std::string temporary = folder + "/" + TemporaryPrefix(target) + std::to_string(getpid()) + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const bool written = WriteAll(fd, bytes) && fchmod(fd, permissions) == 0 && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
-    if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!written || !closed || rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
     }

@@ -14,11 +14,16 @@ struct WholeFile {
     mode_t permissions = 0600;
 };
 
+// Settings, records and stores are small; a file beyond this is not one of them.
+constexpr off_t kWholeFileLimit = 8 << 20;
+
 // A directory, a device or a file that cannot be opened is Unreadable; a path that names nothing is Missing.
+// A file larger than kWholeFileLimit is Unreadable too, and said so once on standard error.
 WholeFile ReadWholeFile(const std::string& path);
 
 // Writes bytes to a temporary file in path's folder, flushes it to disk and renames it over path.
-// On failure the temporary file is removed and path is left as it was.
+// On failure the temporary file is removed and path is left as it was. A symbolic link at path
+// stays: the file it leads to is replaced. Temporaries that a killed writer left are removed.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, mode_t permissions);
 
 }  // namespace platform

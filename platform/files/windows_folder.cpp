@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -20,6 +21,16 @@ std::string WithoutTrailingSeparators(std::string path) {
     return path;
 }
 
+// Each missing folder on the way is made for its owner alone, whatever the umask allows: the
+// Windows folder holds the store that decides whether a password is asked.
+void CreateOwnFolders(const std::filesystem::path& path) {
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : path) {
+        made /= part;
+        if (mkdir(made.c_str(), 0700) == 0) chmod(made.c_str(), 0700);
+    }
+}
+
 }  // namespace
 
 std::string WindowsFolderPath() {
@@ -35,8 +46,7 @@ std::string WindowsFolderPath() {
 
 std::string GetWindowsDirectory() {
     std::string path = WindowsFolderPath();
-    std::error_code ignored;
-    std::filesystem::create_directories(path, ignored);
+    CreateOwnFolders(path);
     return path;
 }
 

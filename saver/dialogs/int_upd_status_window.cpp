@@ -24,6 +24,8 @@ constexpr int kHeight = 2100;
 const char* const kProgramName = "vexorin.exe";
 const char* const kCommandWord = "wEBxFER";
 const char* const kMarkerName = "hold.dat";
+// Left beside the marker by a run that did not bring every listed file.
+const char* const kFailureMarkerName = "hold.err";
 const char* const kHiddenAddress = "http://....";
 
 }  // namespace
@@ -66,7 +68,9 @@ void IntUpdStatus::StartImageUpdate() {
     Label2->SetLeftTwips((WidthTwips() - Label2->WidthTwips()) / 2);
 
     // Appending leaves a marker from an earlier run as it is. A folder that takes no marker
-    // cannot be updated either: nothing to do.
+    // cannot be updated either: nothing to do. Only this run's outcome counts.
+    std::error_code ignored;
+    std::filesystem::remove(FailureMarkerPath(), ignored);
     markerMade_ = std::ofstream(MarkerPath(), std::ios::app).is_open();
     if (!markerMade_) {
         Timer3.SetEnabled(true);
@@ -89,7 +93,10 @@ void IntUpdStatus::WatchImageUpdate() {
     if (MarkerExists()) return;
     Timer1.SetEnabled(false);
     updateDone_ = true;
-    if (settings.IntUpdateFreq == 2) saver::WriteIntUpdateDate(settings.WindowsDir, settings.AppName);
+    // A failed run is tried again at the next start.
+    std::error_code noFailure;
+    const bool failed = std::filesystem::remove(FailureMarkerPath(), noFailure);
+    if (settings.IntUpdateFreq == 2 && !failed) saver::WriteIntUpdateDate(settings.WindowsDir, settings.AppName);
     EndImageUpdate();
 }
 
@@ -145,6 +152,10 @@ void IntUpdStatus::EndDownloadProgram() {
 
 // The marker's name matches without regard to case, as the download program's does.
 std::string IntUpdStatus::MarkerPath() const { return platform::ResolveFileName(context_.saver.settings.ImageDir + kMarkerName); }
+
+std::string IntUpdStatus::FailureMarkerPath() const {
+    return platform::ResolveFileName(context_.saver.settings.ImageDir + kFailureMarkerName);
+}
 
 bool IntUpdStatus::MarkerExists() const {
     std::error_code ignored;

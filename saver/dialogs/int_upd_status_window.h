@@ -47,6 +47,7 @@ private:
     // A run that did not see the marker go ends the program and takes its marker away.
     void EndDownloadProgram();
     std::string MarkerPath() const;
+    std::string FailureMarkerPath() const;
     bool MarkerExists() const;
 
     DialogContext& context_;

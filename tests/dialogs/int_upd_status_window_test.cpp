@@ -53,6 +53,16 @@ protected:
     static bool ProcessGone(const std::string& pid) { return kill(std::stoi(pid), 0) == -1 && errno == ESRCH; }
 
     std::string Marker() const { return saver.settings.ImageDir + "hold.dat"; }
+
+    // One run with the built download program, to its end once the marker has gone.
+    void RunTheRealProgram() {
+        Open();
+        scheduler.RunFor(5ms);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !fs::exists(Marker()); }, 60s));
+        scheduler.RunFor(1000ms);
+        DeleteUnloaded();
+        EXPECT_TRUE(Ended());
+    }
     bool Ended() const { return state.intUpdStatus.Get() == nullptr && UpdateRunning == 0; }
 };
 
@@ -253,15 +263,39 @@ TEST_F(IntUpdStatusWindow, TheRealDownloadProgramBringsThePicturesFromALocalServ
     saver.settings.IntUpdateFreq = 2;
     saver.settings.IntUpdWait = 30;
 
-    Open();
-    scheduler.RunFor(5ms);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return !fs::exists(Marker()); }, 60s));
-    scheduler.RunFor(1000ms);
-    DeleteUnloaded();
-    EXPECT_TRUE(Ended());
+    RunTheRealProgram();
     EXPECT_EQ(temp.Read("pictures/Sun.jpg"), sun);
     EXPECT_EQ(StoredKey("IntUpdateDate"), "01-02-2026");
     EXPECT_EQ(server.RequestedPaths(), (std::vector<std::string>{"/pics/imglist.dat", "/pics/Sun.jpg"}));
+}
+
+TEST_F(IntUpdStatusWindow, AFailedDownloadStoresNoDateAndAFailureOfAnEarlierRunDoesNotCount) {
+    setenv("no_proxy", "*", 1);
+    fs::copy_file(VEXORIN_PROGRAM, temp.File("windows/vexorin.exe"));
+    saver.settings.IntUpdateFreq = 2;
+    saver.settings.IntUpdWait = 30;
+    std::string refused;
+    {
+        vexorin::LocalWebServer closed({});
+        refused = closed.Address("/pics/");
+    }
+    const std::string sun(100, 'S');
+    const std::map<std::string, std::string> bodies{{"/pics/imglist.dat", "\"Sun.jpg,t,Sun.jpg,100,BINARY\"\r\n"},
+                                                    {"/pics/sun.jpg", sun}};
+    vexorin::LocalWebServer server(bodies);
+    struct Case {
+        const char* what;
+        std::string address;
+        const char* storedDate;
+    };
+    for (const Case& c : {Case{"a refused connection", refused, ""}, Case{"a whole update", server.Address("/pics/"), "01-02-2026"}}) {
+        SCOPED_TRACE(c.what);
+        saver.settings.IntUpdateLoc = c.address;
+        RunTheRealProgram();
+        EXPECT_EQ(StoredKey("IntUpdateDate"), c.storedDate);
+    }
+    EXPECT_EQ(temp.Read("pictures/Sun.jpg"), sun);
+    EXPECT_FALSE(fs::exists(temp.File("pictures/hold.err")));
 }
 
 }  // namespace

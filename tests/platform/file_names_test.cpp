@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,6 +17,18 @@ TEST(WindowsFolder, TheVariableChoosesItAndFirstUseCreatesIt) {
     EXPECT_FALSE(fs::exists(temp.WindowsFolder()));
     EXPECT_EQ(platform::GetWindowsDirectory(), temp.WindowsFolder());
     EXPECT_TRUE(fs::is_directory(temp.WindowsFolder()));
+}
+
+TEST(WindowsFolder, ItIsCreatedForItsOwnerAloneWhateverTheUmask) {
+    testsupport::TempFolder temp;
+    setenv(platform::kWindowsFolderVariable, temp.File("a/b/windows").c_str(), 1);
+    const mode_t saved = umask(0);
+    platform::GetWindowsDirectory();
+    umask(saved);
+    for (const char* folder : {"a", "a/b", "a/b/windows"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(fs::status(temp.File(folder)).permissions(), fs::perms::owner_all);
+    }
 }
 
 TEST(WindowsFolder, WithoutTheVariableItIsPerUser) {

@@ -1,13 +1,19 @@
 #include "platform/files/profile_file.h"
 
+#include "platform/files/profile_document.h"
+#include "platform/files/whole_file.h"
+#include "tests/support/profile_round_trip.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -59,6 +65,11 @@ TEST_F(ProfileFile, ReadsFirstMatchWithoutRegardToCase) {
         {"[a]\nk\nk=3\n", "a", "k", "3"},
         {"[a]\nk=a=b\n", "a", "k", "a=b"},
         {"[a]\r\nk=v\r\n", "a", "k", "v"},
+        {"[a]\nk=v\r", "a", "k", "v"},
+        {"[a]\r\nx=1\r\nk=v\r", "a", "k", "v"},
+        {"[a]\r", "a", "", ""},
+        {"[a]\nk=v\rx=1\n", "a", "k", "v\rx=1"},
+        {"[a]\nk=v\n", " a\t", " k ", "v"},
         {"\xEF\xBB\xBF[a]\nk=v\n", "a", "k", "v"},
         {"[a]\nk=v", "a", "k", "v"},
         {"k=v\n[a]\n", "a", "k", ""},
@@ -171,7 +182,7 @@ TEST_F(ProfileFile, WriteCreatesMissingFileButNotMissingFolder) {
     EXPECT_FALSE(fs::exists(temp.File("missing")));
 }
 
-TEST_F(ProfileFile, WriteRefusesLineBreaksNulAndEmptyNames) {
+TEST_F(ProfileFile, WriteRefusesEntriesThatWouldNotReadBack) {
     using namespace std::string_literals;
     struct Case {
         std::string section, key, value;
@@ -179,6 +190,8 @@ TEST_F(ProfileFile, WriteRefusesLineBreaksNulAndEmptyNames) {
     const Case cases[] = {
         {"a\r", "k", "v"}, {"a", "k\n", "v"}, {"a", "k", "v\r\nx=1"}, {"a", "k", "v\0x"s},
         {"a\0"s, "k", "v"}, {"", "k", "v"},   {"a", "", "v"},
+        {" ", "k", "v"},     {"a", "\t", "v"}, {"a]b", "k", "v"},  {"a", "x=y", "v"},
+        {"a", " [b]", "v"},  {"a", ";k", "v"},
     };
     const std::string before = "[a]\nk=old\n";
     Given(before);
@@ -186,6 +199,31 @@ TEST_F(ProfileFile, WriteRefusesLineBreaksNulAndEmptyNames) {
         SCOPED_TRACE(c.section + "/" + c.key + "/" + c.value);
         EXPECT_FALSE(WriteProfileString(c.section, c.key, c.value, Path()));
         EXPECT_EQ(Bytes(), before);
+    }
+}
+
+// Writing one key leaves every other key reading as it did, whatever the file looked like.
+TEST(ProfileWrite, EveryOtherKeyReadsTheSameAfterAWrite) {
+    struct Case {
+        const char* file;
+        const char* section;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"[a]\nx=1\r", "a", "k"},
+        {"[a]\r\nx=1\r", "a", "x"},
+        {"[b]\nx=1\r", "a", "k"},
+        {"[a]\nx=1\n[b]\ny=2", "a", "k"},
+        {"[ a ]\n x = 1\n", " A", "k "},
+        {"[a]\n; note\nx=1\n\n[b]\nx=2\n", "b", "y"},
+        {"\xEF\xBB\xBF", "a", "k"},
+        {"[a]\nk=1\n[A]\nk=2\n", "A", "k"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(testsupport::OtherKeyChangedByWrite(c.file, c.section, c.key, "new"), std::nullopt);
+        EXPECT_EQ(platform::FindProfileEntry(platform::ProfileWithValue(c.file, c.section, c.key, "new"), c.section, c.key).value,
+                  "new");
     }
 }
 
@@ -242,6 +280,60 @@ TEST_F(ProfileFile, RewritesLeaveNoTemporaryFilesAndKeepPermissions) {
     struct stat info {};
     ASSERT_EQ(stat(Path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(ProfileFile, AWriteRemovesTheTemporariesOfAKilledWriterOnly) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".settings.ini." + std::to_string(gone) + ".Ab12Cd";
+    const std::string running = ".settings.ini.1.Ab12Cd";  // its writer still runs
+    const std::string other = ".other.ini." + std::to_string(gone) + ".Ab12Cd";
+    for (const std::string& name : {stale, running, other}) temp.Write(name, "[a]\nk=half");
+    Given("[a]\nk=old\n");
+
+    ASSERT_TRUE(WriteProfileString("a", "k", "new", Path()));
+
+    std::vector<std::string> left = FolderEntries(temp.Path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{other, running, "settings.ini"}));
+}
+
+TEST_F(ProfileFile, AWriteThroughALinkReplacesTheFileItLeadsTo) {
+    fs::create_directory(temp.File("real"));
+    temp.Write("real/target.ini", "[a]\nk=old\n");
+    fs::permissions(temp.File("real/target.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("target.ini", temp.File("real/link.ini"));
+    fs::create_symlink("real/link.ini", Path());
+
+    ASSERT_TRUE(WriteProfileString("a", "k", "new", Path()));
+
+    EXPECT_TRUE(fs::is_symlink(Path()));
+    EXPECT_TRUE(fs::is_symlink(temp.File("real/link.ini")));
+    EXPECT_EQ(temp.Read("real/target.ini"), "[a]\nk=new\n");
+    EXPECT_EQ(fs::status(temp.File("real/target.ini")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(FolderEntries(temp.File("real")).size(), 2u);
+}
+
+// A sparse file far beyond any settings file: refused at once, said once, never changed.
+TEST_F(ProfileFile, AHugeFileIsRefusedWithOneLineNamingIt) {
+    Given("[a]\nk=v\n");
+    fs::resize_file(Path(), 40ull << 30);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadProfileString("a", "k", kBuffer, Path()), "");
+    EXPECT_EQ(ReadProfileString("a", "x", kBuffer, Path()), "");
+    EXPECT_FALSE(WriteProfileString("a", "k", "new", Path()));
+    EXPECT_EQ(platform::ReadWholeFile(Path()).state, platform::WholeFile::State::Unreadable);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(Path() + " is not read"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(fs::file_size(Path()), 40ull << 30);
+
+    // At the limit a file is still read.
+    fs::resize_file(Path(), platform::kWholeFileLimit);
+    EXPECT_EQ(ReadProfileString("a", "k", kBuffer, Path()), "v");
 }
 
 TEST_F(ProfileFile, BareNameLivesInWindowsFolder) {

@@ -124,6 +124,14 @@ TEST_F(RegistryStore, AStoreThatCannotBeReadDoesNotOpen) {
     EXPECT_FALSE(RegistryKey::Open(platform::kDesktopKeyPath));
 }
 
+TEST_F(RegistryStore, AHugeStoreDoesNotOpenAndStaysAsItIs) {
+    RegistryKey openedBefore = OpenDesktop();
+    std::filesystem::resize_file(platform::RegistryStorePath(), 40ull << 30);
+    EXPECT_FALSE(RegistryKey::Open(platform::kDesktopKeyPath));
+    EXPECT_FALSE(openedBefore.SetText("Wallpaper", "/w.bmp"));
+    EXPECT_EQ(std::filesystem::file_size(platform::RegistryStorePath()), 40ull << 30);
+}
+
 TEST_F(RegistryStore, AFileWrittenByHandWithBlankLinesReads) {
     WriteStore("[Control Panel\\Desktop]\n\nTileWallpaper=1\n\nWallpaperStyle=2");
     const RegistryKey key = OpenDesktop();

@@ -76,6 +76,9 @@ TEST_F(ScreenSaverPassword, MissingEmptyOrDamagedFileMeansNoPassword) {
         EXPECT_FALSE(VerifyScreenSaverPassword("Open Sesame")) << bytes;
         EXPECT_FALSE(VerifyScreenSaverPassword("")) << bytes;
     }
+    temp.Write("windows/scrsave.pwd", whole);
+    fs::resize_file(PasswordFile(), 40ull << 30);  // a huge file is not read
+    EXPECT_FALSE(ScreenSaverPasswordIsSet());
     fs::remove(PasswordFile());
     EXPECT_FALSE(ScreenSaverPasswordIsSet());
     EXPECT_FALSE(VerifyScreenSaverPassword(""));

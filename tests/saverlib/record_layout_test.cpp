@@ -4,6 +4,8 @@
 #include "tests/saverlib/record_test_bytes.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <type_traits>
 
 namespace {
 
@@ -42,9 +44,14 @@ TEST(RecordCodec, TextBytesAreTakenAsTheyStand) {
     EXPECT_EQ(second.size(), 65535u);
 }
 
+// The reader keeps a view of its bytes, so it takes none that die before it.
+static_assert(!std::is_constructible_v<RecordReader, std::string>);
+static_assert(std::is_constructible_v<RecordReader, const std::string&>);
+
 TEST(RecordCodec, AFieldPastTheEndFailsTheReaderAndReadsEmpty) {
     // A count that claims more bytes than are left, then a field that would fit on its own.
-    RecordReader reader(Text("abcdef").substr(0, 4) + Integer(7));
+    const std::string bytes = Text("abcdef").substr(0, 4) + Integer(7);
+    RecordReader reader(bytes);
     std::string text = "old";
     std::int16_t number = 5;
     reader.Text(text);

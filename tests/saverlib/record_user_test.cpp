@@ -115,12 +115,18 @@ TEST_F(UserRecord, EveryShortFileGivesTheMessageAndKeepsTheValues) {
     EXPECT_EQ(user, Record("pass", 1, "r"));
 }
 
-TEST_F(UserRecord, UnreadableFileGivesTheMessageWithItsOwnName) {
+TEST_F(UserRecord, UnreadableOrHugeFileGivesTheMessageWithItsOwnName) {
     std::filesystem::create_directories(temp.File("windows/GlowMar.DAT"));
     UserRecordState user = Record("before");
     ReadUserRecord(user, settings);
     EXPECT_EQ(user.SaverPassword, "before");
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can not read user record file - GlowMar.DAT"});
+    std::filesystem::remove(temp.File("windows/GlowMar.DAT"));
+    WriteFile(Text("") + Text("") + Text("") + Text(Scrambled("abc")) + Integer(1));
+    std::filesystem::resize_file(temp.File("windows/glowmar.dat"), 40ull << 30);
+    ReadUserRecord(user, settings);
+    EXPECT_EQ(user.SaverPassword, "before");
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Can not read user record file - GlowMar.DAT",
+                                                          "Can not read user record file - glowmar.dat"}));
 }
 
 TEST_F(UserRecord, FileNameMatchesWithoutRegardToCase) {

@@ -18,7 +18,8 @@ class EngineProcess : public ::testing::Test {
 protected:
     std::string Opened() const { return opener.Opened(); }
 
-    // A configuration window keeps the engine running until it is ended from outside.
+    // A configuration window (or the show's message box) keeps the engine running until it is
+    // ended from outside.
     void ExpectConfigurationStaysUntilEnded(const std::vector<std::string>& arguments) {
         std::optional<testsupport::RunningEngine> configuration = testsupport::StartEngine(arguments);
         ASSERT_TRUE(configuration);
@@ -82,6 +83,19 @@ TEST_F(EngineProcess, ATerminationRequestEndsTheShowTheWayInputDoes) {
     int status = -1;
     ASSERT_TRUE(testsupport::WaitForEnd(*show, 10s, status));
     EXPECT_EQ(status, 0) << "ended by its own unload, not by the signal";
+}
+
+// Files far beyond any settings file, record or store: refused, never read whole, and neither
+// mode aborts or stops answering a termination request.
+TEST_F(EngineProcess, HugeSettingsRecordsAndStoresAreRefusedAndNothingAborts) {
+    // (The user record and the registry store, which say so in a window, have their own tests.)
+    for (const char* name : {"windows/GLOWMAR.INI", "windows/scrsave.pwd"}) {
+        temp.Write(name, "[GLOWMAR]\n");
+        fs::resize_file(temp.File(name), 40ull << 30);
+    }
+    ExpectConfigurationStaysUntilEnded({"/c"});
+    ExpectConfigurationStaysUntilEnded({"/s"});  // the show waits in its message box
+    EXPECT_EQ(fs::file_size(temp.File("windows/GLOWMAR.INI")), 40ull << 30);
 }
 
 }  // namespace

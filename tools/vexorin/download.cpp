@@ -34,9 +34,10 @@ struct EasyDeleter {
 
 }  // namespace
 
-bool Fetch(const std::string& url, const TransferLimits& limits, const std::function<bool(std::string_view)>& sink) {
+FetchResult Fetch(const std::string& url, const TransferLimits& limits,
+                  const std::function<bool(std::string_view)>& sink) {
     const std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
-    if (!handle) return false;
+    if (!handle) return FetchResult::Failed;
     CURL* const curl = handle.get();
     Receiver receiver{limits.maxBytes, sink};
     const bool configured =
@@ -54,10 +55,13 @@ bool Fetch(const std::string& url, const TransferLimits& limits, const std::func
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes)) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver) == CURLE_OK;
-    if (!configured || curl_easy_perform(curl) != CURLE_OK) return false;
+    if (!configured) return FetchResult::Failed;
+    const CURLcode performed = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    return status >= 200 && status <= 299;
+    // The answer's status counts, whether or not its body was refused (a 404 page beyond the limit).
+    if (status == 404) return FetchResult::NotFound;
+    return performed == CURLE_OK && status >= 200 && status <= 299 ? FetchResult::Fetched : FetchResult::Failed;
 }
 
 }  // namespace vexorin

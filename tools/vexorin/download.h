@@ -12,8 +12,12 @@ struct TransferLimits {
     long timeoutSeconds;  // the whole transfer
 };
 
-// Hands the body of url to sink piece by piece. True when all of it arrived with a 2xx status, within
-// the limits, and sink took every piece. Only http and https are spoken, redirects included.
-bool Fetch(const std::string& url, const TransferLimits& limits, const std::function<bool(std::string_view)>& sink);
+enum class FetchResult { Fetched, NotFound, Failed };
+
+// Hands the body of url to sink piece by piece. Fetched when all of it arrived with a 2xx status,
+// within the limits, and sink took every piece; NotFound when the server answered 404. Only http
+// and https are spoken, redirects included.
+FetchResult Fetch(const std::string& url, const TransferLimits& limits,
+                  const std::function<bool(std::string_view)>& sink);
 
 }  // namespace vexorin

@@ -1,8 +1,10 @@
 // vexorin: the download program the engine starts for a web update. It is started as
 //   vexorin wEBxFER <address> <image folder>
 // brings the pictures and clips that the address's imglist.dat names into the image folder and
-// then deletes the folder's hold.dat, for which the engine waits.
+// then deletes the folder's hold.dat, for which the engine waits. A run that did not bring every
+// listed file first leaves hold.err beside it, so the engine does not count the update as done.
 #include "folder_names.h"
+#include "part_file.h"
 #include "update_run.h"
 #include "update_source.h"
 
@@ -10,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 
@@ -17,8 +20,23 @@ namespace {
 
 constexpr std::string_view kCommandWord = "wEBxFER";
 constexpr std::string_view kMarkerName = "hold.dat";
+constexpr std::string_view kFailureMarkerName = "hold.err";
 
-enum ExitCode { kListFetched = 0, kListNotFetched = 1, kBadCommandLine = 2 };
+enum ExitCode { kComplete = 0, kListNotFetched = 1, kBadCommandLine = 2, kFilesMissing = 3 };
+
+// The engine ends a run that takes too long with SIGTERM: the half-written file goes with it.
+void EndOnSignal(int signalNumber) {
+    vexorin::RemoveActivePartFile();
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+void EndOnTerminationRequests() {
+    struct sigaction action {};
+    action.sa_handler = EndOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+}
 
 }  // namespace
 
@@ -32,8 +50,22 @@ int main(int argc, char* argv[]) {
     std::error_code error;
     if (!source || !fs::is_directory(folder, error)) return kBadCommandLine;
 
+    EndOnTerminationRequests();
     std::signal(SIGPIPE, SIG_IGN);
-    const bool listFetched = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK && vexorin::RunUpdate(*source, folder);
+    vexorin::RemoveStalePartFiles(folder);
+    const vexorin::UpdateOutcome outcome = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK
+                                               ? vexorin::RunUpdate(*source, folder)
+                                               : vexorin::UpdateOutcome::ListNotFetched;
+    const fs::path failureMarker = vexorin::FolderEntryFor(folder, kFailureMarkerName);
+    if (outcome == vexorin::UpdateOutcome::Complete)
+        fs::remove(failureMarker, error);
+    else
+        std::ofstream(failureMarker, std::ios::app).close();
     fs::remove(vexorin::FolderEntryFor(folder, kMarkerName), error);
-    return listFetched ? kListFetched : kListNotFetched;
+    switch (outcome) {
+    case vexorin::UpdateOutcome::Complete: return kComplete;
+    case vexorin::UpdateOutcome::ListNotFetched: return kListNotFetched;
+    case vexorin::UpdateOutcome::FilesMissing: break;
+    }
+    return kFilesMissing;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <vector>
 
 namespace vexorin {
 
@@ -16,6 +17,22 @@ constexpr std::array<std::string_view, 6> kMediaExtensions = {".JPG", ".BMP", ".
 bool IsControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
+}
+
+// The length of the shortest start n of text that text also ends with, followed and preceded by
+// a comma: text = name "," folder "," name. The starts that are also ends come from the prefix
+// function in one pass, so a crafted line costs time in proportion to its length.
+std::optional<std::size_t> NameLength(std::string_view text) {
+    std::vector<std::size_t> border(text.size(), 0);  // border[i]: longest start that ends text[0..i]
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        std::size_t k = border[i - 1];
+        while (k > 0 && text[i] != text[k]) k = border[k - 1];
+        border[i] = text[i] == text[k] ? k + 1 : k;
+    }
+    std::optional<std::size_t> shortest;
+    for (std::size_t n = text.empty() ? 0 : border.back(); n > 0; n = border[n - 1])
+        if (2 * n + 2 <= text.size() && text[n] == ',' && text[text.size() - n - 1] == ',') shortest = n;
+    return shortest;
 }
 
 // A file line holds: name "," temp folder "," name "," length ",BINARY". The name may hold commas
@@ -34,13 +51,9 @@ std::optional<ManifestEntry> ParseFileLine(std::string_view line) {
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     text = text.substr(0, lengthComma);
 
-    for (std::size_t n = 1; 2 * n + 2 <= text.size(); ++n) {
-        if (text[n] != ',') continue;
-        const std::string_view name = text.substr(0, n);
-        const std::string_view tail = text.substr(text.size() - n - 1);
-        if (tail.front() == ',' && tail.substr(1) == name) return ManifestEntry{std::string(name), length};
-    }
-    return std::nullopt;
+    const std::optional<std::size_t> n = NameLength(text);
+    if (!n) return std::nullopt;
+    return ManifestEntry{std::string(text.substr(0, *n)), length};
 }
 
 }  // namespace

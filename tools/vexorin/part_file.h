@@ -8,6 +8,13 @@
 
 namespace vexorin {
 
+// Removes part files that an earlier run left behind when it was killed.
+void RemoveStalePartFiles(const std::filesystem::path& folder);
+
+// Removes the part file being written, if any. Async-signal-safe: a termination handler calls it.
+void RemoveActivePartFile();
+
+// At most one part file exists at a time.
 class PartFile {
 public:
     explicit PartFile(const std::filesystem::path& folder);

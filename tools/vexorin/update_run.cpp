@@ -1,5 +1,6 @@
 #include "update_run.h"
 
+#include "ascii_text.h"
 #include "download.h"
 #include "manifest.h"
 #include "part_file.h"
@@ -18,18 +19,29 @@ constexpr long kFileTimeoutSeconds = 600;
 constexpr std::chrono::seconds kRunBudget{30 * 60};
 
 // The length the list gives is the file's: a longer body stops early, a shorter one is refused.
+// The file keeps the name the list gives, whichever spelling the server had it under.
+FetchResult FetchFileAs(const UpdateSource& source, const std::filesystem::path& folder, const ManifestEntry& entry,
+                        std::string_view webName, long timeoutSeconds) {
+    PartFile part(folder);
+    if (!part.Opened()) return FetchResult::Failed;
+    const FetchResult fetched = Fetch(source.FileUrl(webName), {entry.length, timeoutSeconds},
+                                      [&part](std::string_view bytes) { return part.Write(bytes); });
+    if (fetched != FetchResult::Fetched) return fetched;
+    return part.Size() == entry.length && part.Commit(entry.name) ? FetchResult::Fetched : FetchResult::Failed;
+}
+
+// Lists spell names "A1.jpg" while packages hold "a1.jpg", and web servers tell them apart.
 bool FetchFile(const UpdateSource& source, const std::filesystem::path& folder, const ManifestEntry& entry,
                long timeoutSeconds) {
-    PartFile part(folder);
-    if (!part.Opened()) return false;
-    const bool fetched = Fetch(source.FileUrl(entry.name), {entry.length, timeoutSeconds},
-                               [&part](std::string_view bytes) { return part.Write(bytes); });
-    return fetched && part.Size() == entry.length && part.Commit(entry.name);
+    const FetchResult listed = FetchFileAs(source, folder, entry, entry.name, timeoutSeconds);
+    const std::string lower = AsciiLowerCase(entry.name);
+    if (listed != FetchResult::NotFound || lower == entry.name) return listed == FetchResult::Fetched;
+    return FetchFileAs(source, folder, entry, lower, timeoutSeconds) == FetchResult::Fetched;
 }
 
 }  // namespace
 
-bool RunUpdate(const UpdateSource& source, const std::filesystem::path& folder) {
+UpdateOutcome RunUpdate(const UpdateSource& source, const std::filesystem::path& folder) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + kRunBudget;
     const auto secondsLeft = [deadline] {
@@ -38,18 +50,20 @@ bool RunUpdate(const UpdateSource& source, const std::filesystem::path& folder) 
     };
 
     std::string list;
-    const bool listFetched = Fetch(source.ListUrl(), {kListMaxBytes, secondsLeft()}, [&list](std::string_view bytes) {
+    const FetchResult listFetched = Fetch(source.ListUrl(), {kListMaxBytes, secondsLeft()}, [&list](std::string_view bytes) {
         list.append(bytes);
         return true;
     });
-    if (!listFetched) return false;
+    if (listFetched != FetchResult::Fetched) return UpdateOutcome::ListNotFetched;
 
+    bool allArrived = true;
     for (const ManifestEntry& entry : ParseManifest(list)) {
         const long timeoutSeconds = secondsLeft();
-        if (timeoutSeconds <= 0) break;
-        if (entry.length <= kFileMaxBytes) FetchFile(source, folder, entry, timeoutSeconds);
+        const bool arrived =
+            timeoutSeconds > 0 && entry.length <= kFileMaxBytes && FetchFile(source, folder, entry, timeoutSeconds);
+        allArrived = allArrived && arrived;
     }
-    return true;
+    return allArrived ? UpdateOutcome::Complete : UpdateOutcome::FilesMissing;
 }
 
 }  // namespace vexorin

@@ -6,8 +6,10 @@
 
 namespace vexorin {
 
-// A file that fails is left out and the run goes on with the next. False when the list itself
-// could not be fetched.
-bool RunUpdate(const UpdateSource& source, const std::filesystem::path& folder);
+enum class UpdateOutcome { Complete, ListNotFetched, FilesMissing };
+
+// A file that fails is left out and the run goes on with the next; the run is Complete only when
+// the list was fetched and every file it names arrived.
+UpdateOutcome RunUpdate(const UpdateSource& source, const std::filesystem::path& folder);
 
 }  // namespace vexorin

@@ -38,7 +38,8 @@ std::string ReadRequestPath(int connection) {
 
 }  // namespace
 
-LocalWebServer::LocalWebServer(std::map<std::string, std::string> bodies) : bodies_(std::move(bodies)) {
+LocalWebServer::LocalWebServer(std::map<std::string, std::string> bodies, std::set<std::string> stalled)
+    : bodies_(std::move(bodies)), stalled_(std::move(stalled)) {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -56,6 +57,11 @@ LocalWebServer::LocalWebServer(std::map<std::string, std::string> bodies) : bodi
 
 // Shutting the listener down ends the blocked accept, and with it the thread.
 LocalWebServer::~LocalWebServer() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
     shutdown(listener_, SHUT_RDWR);
     thread_.join();
     close(listener_);
@@ -89,9 +95,13 @@ void LocalWebServer::Answer(int connection) {
     }
     const auto found = bodies_.find(path);
     const std::string body = found != bodies_.end() ? found->second : "not here";
+    const bool stalls = stalled_.contains(path);
     SendAll(connection, std::string(found != bodies_.end() ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
                             "\r\nContent-Length: " + std::to_string(body.size()) +
-                            "\r\nConnection: close\r\n\r\n" + body);
+                            "\r\nConnection: close\r\n\r\n" + (stalls ? body.substr(0, body.size() / 2) : body));
+    if (!stalls) return;
+    std::unique_lock lock(mutex_);
+    stopping_.wait(lock, [this] { return stopped_; });
 }
 
 }  // namespace vexorin

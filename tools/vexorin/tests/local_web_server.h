@@ -1,8 +1,11 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the tests: it answers GET with the bodies it was given and
-// 404 for any other path, one request per connection, until it is destroyed.
+// 404 for any other path, one request per connection, until it is destroyed. A stalled path sends
+// half its body and then nothing more until the server goes.
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,7 +15,7 @@ namespace vexorin {
 class LocalWebServer {
 public:
     // path ("/pics/a.jpg") -> body
-    explicit LocalWebServer(std::map<std::string, std::string> bodies);
+    explicit LocalWebServer(std::map<std::string, std::string> bodies, std::set<std::string> stalled = {});
     ~LocalWebServer();
     LocalWebServer(const LocalWebServer&) = delete;
     LocalWebServer& operator=(const LocalWebServer&) = delete;
@@ -25,9 +28,12 @@ private:
     void Answer(int connection);
 
     const std::map<std::string, std::string> bodies_;
+    const std::set<std::string> stalled_;
     int listener_ = -1;
     int port_ = 0;
     mutable std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
     std::vector<std::string> requested_;
     std::thread thread_;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +53,7 @@ std::vector<std::string> ChildEnvironment() {
     return variables;
 }
 
-int RunVexorin(const std::vector<std::string>& arguments) {
+pid_t StartVexorin(const std::vector<std::string>& arguments) {
     std::vector<std::string> argvText{VEXORIN_PROGRAM};
     argvText.insert(argvText.end(), arguments.begin(), arguments.end());
     const std::vector<std::string> envText = ChildEnvironment();
@@ -66,10 +67,20 @@ int RunVexorin(const std::vector<std::string>& arguments) {
     std::vector<char*> envp = pointers(envText);
     pid_t child = 0;
     if (posix_spawn(&child, VEXORIN_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    return child;
+}
+
+// The exit status, or -1 when the program was ended by a signal.
+int WaitForVexorin(pid_t child) {
+    if (child <= 0) return -1;
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+int RunVexorin(const std::vector<std::string>& arguments) { return WaitForVexorin(StartVexorin(arguments)); }
+
+bool IsPartFile(const std::string& name) { return name.starts_with(".vexorin.part."); }
 
 class UpdateRun : public testing::Test {
 protected:
@@ -91,13 +102,12 @@ protected:
 };
 
 TEST_F(UpdateRun, BringsTheListedPicturesAndDeletesTheMarker) {
+    std::ofstream(images_ / "hold.err").close();  // an earlier run failed
     LocalWebServer server({
         {"/pics/imglist.dat", "\"imglist.dat,03-14-2024 10:20:30\"\r\n" + Line("Sun.jpg", kSun.size()) +
-                                  Line("Gone.jpg", 5) + Line("../escape.jpg", 3) + Line("Moon.gif", kMoon.size()) +
-                                  Line("Long.bmp", 3)},
+                                  Line("../escape.jpg", 3) + Line("Moon.gif", kMoon.size())},
         {"/pics/Sun.jpg", kSun},
         {"/pics/Moon.gif", kMoon},
-        {"/pics/Long.bmp", "longer than listed"},
         {"/escape.jpg", "bad"},
     });
 
@@ -108,28 +118,80 @@ TEST_F(UpdateRun, BringsTheListedPicturesAndDeletesTheMarker) {
     EXPECT_EQ(ReadFile(images_ / "Moon.gif"), kMoon);
     EXPECT_EQ(FolderNames(root_), (std::set<std::string>{"images"}));
     EXPECT_EQ(server.RequestedPaths(),
-              (std::vector<std::string>{"/pics/imglist.dat", "/pics/Sun.jpg", "/pics/Gone.jpg", "/pics/Moon.gif",
-                                        "/pics/Long.bmp"}));
+              (std::vector<std::string>{"/pics/imglist.dat", "/pics/Sun.jpg", "/pics/Moon.gif"}));
 }
 
-TEST_F(UpdateRun, ReplacesAPictureSpelledInAnotherCase) {
-    std::ofstream(images_ / "SUN.JPG") << "old picture";
-    LocalWebServer server({{"/imglist.dat", Line("Sun.jpg", kSun.size())}, {"/Sun.jpg", kSun}});
+// Lists spell a name "A1.jpg", packages hold "a1.jpg", and web servers tell the two apart.
+TEST_F(UpdateRun, ANameTheServerDoesNotHaveIsAskedForInLowerCase) {
+    LocalWebServer server({{"/imglist.dat", Line("A1.jpg", kSun.size()) + Line("B2.jpg", kMoon.size())},
+                           {"/a1.jpg", kSun},
+                           {"/B2.jpg", kMoon}});
 
-    EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/imglist.dat"), FolderArgument()}), 0);
+    EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/"), FolderArgument()}), 0);
 
-    EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"SUN.JPG"}));
-    EXPECT_EQ(ReadFile(images_ / "SUN.JPG"), kSun);
+    EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"A1.jpg", "B2.jpg"}));
+    EXPECT_EQ(ReadFile(images_ / "A1.jpg"), kSun);
+    EXPECT_EQ(server.RequestedPaths(), (std::vector<std::string>{"/imglist.dat", "/A1.jpg", "/a1.jpg", "/B2.jpg"}));
 }
 
-TEST_F(UpdateRun, AListThatCannotBeFetchedStillDeletesTheMarker) {
-    std::ofstream(images_ / "Kept.jpg") << "kept";
-    LocalWebServer server({});
+// A run that misses a listed file leaves hold.err beside the marker it deletes, so the engine
+// does not take the update as done; the files that did arrive stay.
+TEST_F(UpdateRun, AListedFileThatDoesNotArriveMarksTheRunFailed) {
+    LocalWebServer server({{"/imglist.dat", Line("Sun.jpg", kSun.size()) + Line("Gone.jpg", 5) +
+                                                Line("lower.jpg", 5) + Line("Long.bmp", 3)},
+                           {"/Sun.jpg", kSun},
+                           {"/Long.bmp", "longer than listed"}});
 
-    EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/pics/"), FolderArgument()}), 1);
+    EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/"), FolderArgument()}), 3);
 
-    EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"Kept.jpg"}));
-    EXPECT_EQ(server.RequestedPaths(), (std::vector<std::string>{"/pics/imglist.dat"}));
+    EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"Sun.jpg", "hold.err"}));
+    EXPECT_EQ(server.RequestedPaths(), (std::vector<std::string>{"/imglist.dat", "/Sun.jpg", "/Gone.jpg", "/gone.jpg",
+                                                                 "/lower.jpg", "/Long.bmp"}));
+}
+
+TEST_F(UpdateRun, AListThatCannotBeFetchedMarksTheRunFailedAndStillDeletesTheMarker) {
+    std::string refused;
+    {
+        LocalWebServer closed({});
+        refused = closed.Address("/pics/");
+    }
+    LocalWebServer noList({});
+    for (const std::string& address : {noList.Address("/pics/"), refused}) {
+        SCOPED_TRACE(address);
+        std::ofstream(images_ / "hold.dat").close();
+        std::ofstream(images_ / "Kept.jpg") << "kept";
+
+        EXPECT_EQ(RunVexorin({"wEBxFER", address, FolderArgument()}), 1);
+
+        EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"Kept.jpg", "hold.err"}));
+    }
+    EXPECT_EQ(noList.RequestedPaths(), (std::vector<std::string>{"/pics/imglist.dat"}));
+}
+
+TEST_F(UpdateRun, ATerminationRequestTakesThePartFileAlongAndStalePartFilesGoAtStart) {
+    std::ofstream(images_ / ".vexorin.part.Ab12Cd") << "left by a killed run";
+    const std::string slow(64 * 1024, 'S');
+    LocalWebServer server({{"/imglist.dat", Line("Slow.jpg", slow.size())}, {"/Slow.jpg", slow}}, {"/Slow.jpg"});
+
+    const pid_t child = StartVexorin({"wEBxFER", server.Address("/"), FolderArgument()});
+    ASSERT_GT(child, 0);
+    // Half the body arrives, then the server stalls: the program is inside the download.
+    const auto partFileFilled = [&] {
+        for (const auto& entry : fs::directory_iterator(images_)) {
+            std::error_code ignored;
+            if (IsPartFile(entry.path().filename().string()) && entry.file_size(ignored) == slow.size() / 2)
+                return true;
+        }
+        return false;
+    };
+    while (!partFileFilled()) {
+        ASSERT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "the program ended before the download stalled";
+        usleep(10000);
+    }
+    kill(child, SIGTERM);
+
+    EXPECT_EQ(WaitForVexorin(child), -1);
+    EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"hold.dat"}));
 }
 
 TEST_F(UpdateRun, ACommandLineTheEngineDoesNotGiveTouchesNothing) {
