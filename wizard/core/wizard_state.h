@@ -47,12 +47,39 @@ struct PageSettingsState {
     std::int16_t HideEffectsList = 0;
     std::string FlashFileName;
     std::int16_t LockImgsOnInst = 0;
+    // The road's modes, chosen on the image-folder page.
+    std::int16_t ImagesOnly = 0;  // -1: a package of the pictures alone
+    std::int16_t FlashMode = 0;   // -1: a projector program instead of the picture show
+    std::string FlashExeDir;      // the projector program's folder
+};
+
+// What the image-folder page counts and the destination page and the build share.
+struct BuildState {
+    std::string BuildDir;
+    std::string DestDir;
+    std::string OutputFileName;
+    std::int16_t CurFile = 0;
+    std::int16_t CurDisk = 0;
+    std::int16_t Building = 0;     // -1 while a build runs
+    std::int16_t CancelBuild = 0;  // -1 once Cancel asked the build to stop
+    std::int16_t DiskEstimateRaised = 0;
+    std::int32_t DiskCount = 0;
+    std::int16_t ImageCount = 0;
+    std::int64_t ImageBytes = 0;
 };
 
 // The sound choices of the sound dialog.
+inline constexpr std::size_t kSoundEntryCount = 200;
 struct SoundListState {
+    // Entries 0 .. SoundCount - 1 are in use (the sound dialog's 1 .. SoundCount).
+    std::array<std::string, kSoundEntryCount> SoundImageName;
+    std::array<std::string, kSoundEntryCount> SoundFileName;  // bare name
+    std::array<std::string, kSoundEntryCount> SoundFolder;    // with its trailing separator
+    std::array<std::int16_t, kSoundEntryCount> SoundLoopFlag{};
     std::int16_t SoundCount = 0;  // entries in use; 1 while an all-images sound is chosen
     std::string AllImagesSound;   // full path of the sound for all images, or empty
+    std::string AllImagesSoundFolder;
+    std::string AllImagesSoundName;
     std::int16_t SoundOff = 0;    // 1: the saver plays no sound
 };
 
@@ -60,6 +87,7 @@ struct WizardContext {
     StartupState startup;
     PageSettingsState settings;
     SoundListState sound;
+    BuildState build;
     saver::ImageTextRecord TextRecord;  // the texts of one image, or of all images
 };
 

@@ -1,0 +1,131 @@
+#include "tests/wizard_pages/wizard_fixture.h"
+#include "platform/forms/form_check_box.h"
+#include "platform/forms/form_text_box.h"
+#include "wizard/core/project_record_file.h"
+#include "wizard/pages/cust_inst_page.h"
+#include "wizard/pages/navigation.h"
+#include "wizard/pages/setup_web_links_page.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using wizard::SetupWebLinks;
+
+class WebLinksPageTest : public testsupport::WizardFixture {
+protected:
+    WebLinksPageTest() { state.startup.HomeDir = HomeFolder() + "/"; }
+
+    SetupWebLinks& Open() {
+        wizard::ShowWebLinksPage(context);
+        return *Loaded<SetupWebLinks>();
+    }
+
+    saver::ProjectRecord& project = state.startup.Project;
+};
+
+TEST_F(WebLinksPageTest, RowsShowTheLinkedLinesAndTheirAddresses) {
+    project.AboutLines = {"plain", "Site", "http://a.example/x&y", "Mail", "", "", "", "", "", "", ""};
+    project.LinkFlags[1] = 1;
+    project.LinkFlags[2] = 1;
+    project.LinkFlags[3] = 1;
+    project.LinkUrls[1] = "https://site.example/";
+    SetupWebLinks& page = Open();
+    EXPECT_EQ(page.Label1[0]->text(), "Site");
+    EXPECT_EQ(page.Text1[0]->text(), "https://site.example/");
+    EXPECT_EQ(page.Label1[1]->text(), "http://a.example/x&y");
+    EXPECT_EQ(page.Text1[1]->text(), "http://a.example/x&y");  // the line itself, one "&"
+    EXPECT_EQ(page.Text1[2]->text(), "http://");
+    EXPECT_EQ(page.Label1Tag[3], -1);
+}
+
+TEST_F(WebLinksPageTest, TheShortcutBoxesFollowTheNameAndEachOther) {
+    SetupWebLinks& page = Open();
+    EXPECT_FALSE(page.Check1->isEnabled());
+    page.Text2->setText("My site");
+    EXPECT_EQ(page.Check1->Value(), 1);
+    EXPECT_TRUE(page.Check2->isEnabled());
+    page.Check2->SetValue(1);
+    page.Check1->SetValue(0);
+    EXPECT_EQ(page.Check2->Value(), 0);
+    EXPECT_FALSE(page.Check2->isEnabled());
+    page.Text2->setText("");
+    EXPECT_EQ(page.Check1->Value(), 0);
+    EXPECT_FALSE(page.Check1->isEnabled());
+}
+
+TEST_F(WebLinksPageTest, NextStoresAddressesAndTheShortcut) {
+    project.AboutLines[0] = "Home";
+    project.AboutLines[1] = "Shop";
+    project.LinkFlags[0] = project.LinkFlags[1] = 1;
+    project.LinkUrls[1] = "http://kept.example/";
+    SetupWebLinks& page = Open();
+    page.Text1[0]->setText("https://home.example/");
+    page.Text1[1]->setText("http://");  // left at the bare scheme: the stored address stays
+    page.Text2->setText("Our site");
+    page.Text3->setText("https://our.example/");
+    page.Check2->SetValue(1);
+    page.Command1->click();
+    DeleteUnloaded();
+
+    ASSERT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+    const saver::ProjectRecord saved = SavedRecord();
+    EXPECT_EQ(saved.LinkUrls[0], "https://home.example/");
+    EXPECT_EQ(saved.LinkUrls[1], "http://kept.example/");
+    EXPECT_EQ(saved.WebSiteName, "Our site");
+    EXPECT_EQ(saved.WebSiteAddress, "https://our.example/");
+    EXPECT_EQ(saved.StartMenuLink, 1);
+    EXPECT_EQ(saved.DesktopLink, 1);
+    EXPECT_NE(Visible<wizard::CustInst>(), nullptr);
+}
+
+TEST_F(WebLinksPageTest, ABareSchemeAddressStoresNoShortcut) {
+    for (const char* bare : {"http://", "https://"}) {
+        SetupWebLinks& page = Open();
+        page.Text2->setText("Named");
+        page.Text3->setText(bare);
+        page.Command1->click();
+        DeleteUnloaded();
+        const saver::ProjectRecord saved = SavedRecord();
+        EXPECT_EQ(saved.WebSiteAddress, "") << bare;
+        EXPECT_EQ(saved.StartMenuLink, 0) << bare;
+        EXPECT_EQ(saved.DesktopLink, 0) << bare;
+    }
+}
+
+struct Refusal {
+    const char* name;
+    std::string siteName;
+    std::string address;
+    const char* message;
+};
+
+class WebLinksRefusalTest : public WebLinksPageTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(WebLinksRefusalTest, StaysOnThePage) {
+    SetupWebLinks& page = Open();
+    page.Text2->setText(QString::fromStdString(GetParam().siteName));
+    page.Text3->setText(QString::fromStdString(GetParam().address));
+    page.Command1->click();
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_NE(messages.Texts()[0].find(GetParam().message), std::string::npos) << messages.Texts()[0];
+    EXPECT_NE(Visible<SetupWebLinks>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebLinksRefusalTest,
+    ::testing::Values(Refusal{"Comma", "a,b", "http://", "punctuation"},
+                      Refusal{"Colon", "a:b", "http://", "punctuation"},
+                      Refusal{"Quote", "a\"b", "http://", "punctuation"},
+                      Refusal{"TooLong", std::string(46, 'n'), "http://", "too long"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebLinksPageTest, ANameOf45CharactersBesideABareSchemeIsAccepted) {
+    SetupWebLinks& page = Open();
+    page.Text2->setText(QString(45, 'n'));
+    page.Command1->click();
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+}  // namespace
