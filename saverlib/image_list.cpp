@@ -14,15 +14,6 @@ namespace saver {
 
 namespace {
 
-
-bool IsImageFileName(std::string_view name) {
-    constexpr std::array<std::string_view, 6> kExtensions = {".JPG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"};
-    if (name.size() < 4) return false;
-    std::string tail(name.substr(name.size() - 4));
-    for (char& c : tail) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return std::find(kExtensions.begin(), kExtensions.end(), tail) != kExtensions.end();
-}
-
 // Names that are not valid UTF-8 can meet in one UTF-16 form; their bytes then keep the order total.
 bool SortsBefore(const std::string& a, const std::string& b) {
     const std::u16string a16 = QString::fromStdString(a).toStdU16String();
@@ -31,6 +22,14 @@ bool SortsBefore(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+bool IsImageFileName(std::string_view name) {
+    constexpr std::array<std::string_view, 6> kExtensions = {".JPG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"};
+    if (name.size() < 4) return false;
+    std::string tail(name.substr(name.size() - 4));
+    for (char& c : tail) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return std::find(kExtensions.begin(), kExtensions.end(), tail) != kExtensions.end();
+}
 
 void NextImage(SaverContext& context, std::string& name) {
     ImageListState& images = context.images;

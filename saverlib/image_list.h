@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace saver {
 
 // ImgOrder: 1 in name order, 2 at random.
 inline constexpr std::int16_t kRandomOrder = 2;
+
+// A picture or video file by its extension (.JPG .BMP .GIF .AVI .MOV .MPG, any case).
+bool IsImageFileName(std::string_view name);
 
 // The bare name of the next file to show (callers put ImageDir in front); builds the list on the
 // first call.

@@ -46,6 +46,7 @@ FormDirList::FormDirList(QWidget* parent, const QString& name, int leftTwips, in
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new IndentDelegate(this));
     connect(this, &QListWidget::itemDoubleClicked, this, &FormDirList::Enter);
+    connect(this, &QListWidget::itemClicked, this, &FormDirList::Click);
     if (!SetPath(CurrentFolder())) SetPath("/");
 }
 
@@ -73,6 +74,11 @@ bool FormDirList::SetPath(const std::string& folder) {
     path_ = full;
     if (changed) emit Change();
     return true;
+}
+
+std::string FormDirList::HighlightedPath() const {
+    const QListWidgetItem* entry = currentItem();
+    return entry ? entry->data(kFolderRole).toByteArray().toStdString() : path_;
 }
 
 void FormDirList::keyPressEvent(QKeyEvent* event) {

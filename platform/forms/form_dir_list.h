@@ -20,10 +20,15 @@ public:
     bool SetPath(const std::string& folder);
     // The current folder, without a trailing separator (except for "/").
     std::string Path() const { return path_; }
+    // The folder of the highlighted entry, which a click only selects; the current folder when
+    // none is highlighted.
+    std::string HighlightedPath() const;
 
 signals:
     // The current folder changed, from code or by the user.
     void Change();
+    // The user clicked an entry.
+    void Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -121,8 +121,13 @@ TEST(DirList, EnteringAnEntryMakesItTheCurrentFolder) {
     // A double-click as the window system delivers it: a click, then the second press.
     list.scrollToItem(list.item(ancestors + 2));
     const QPoint beta = RowCentre(list, ancestors + 2);
+    QSignalSpy clicks(&list, &platform::FormDirList::Click);
+    EXPECT_EQ(list.HighlightedPath(), temp.Path()) << "the current folder is highlighted after a change";
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, beta);
     EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(list.HighlightedPath(), temp.File("beta")) << "a click only highlights";
+    EXPECT_EQ(list.Path(), temp.Path());
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, beta);
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(list.Path(), temp.File("beta"));

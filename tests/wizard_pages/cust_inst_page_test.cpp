@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -60,6 +62,20 @@ TEST_F(CustInstPageTest, AnInvalidFolderIsRefusedWithItsTitle) {
     EXPECT_EQ(messages.Texts()[0].rfind("Invalid Path - c:\\Program Files\\X\r", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(HomeFile("GLOWMAR.lir")));
     EXPECT_NE(Visible<CustInst>(), nullptr);
+}
+
+TEST_F(CustInstPageTest, AKeyThatCannotBeWrittenIsToldAndThePageStays) {
+    // A folder in the file's place.
+    std::filesystem::remove(temp.WindowsFolder() + "/pelmora.ini");
+    std::filesystem::create_directories(temp.WindowsFolder() + "/pelmora.ini");
+    CustInst& page = Open();
+    page.Command1->click();
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    std::string text = messages.Texts()[0];
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(text.find("pelmora.ini"), std::string::npos);
+    EXPECT_NE(Visible<CustInst>(), nullptr);
+    EXPECT_EQ(Loaded<wizard::Form2>(), nullptr);
 }
 
 TEST_F(CustInstPageTest, EscapeGoesBackToTheWelcomePage) {

@@ -1,4 +1,5 @@
 #include "tests/wizard_pages/wizard_fixture.h"
+#include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
 #include "wizard/pages/cust_inst_page.h"
@@ -7,7 +8,6 @@
 #include "wizard/pages/sel_dir_page.h"
 #include "wizard/pages/welcome_page.h"
 
-#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -39,9 +39,10 @@ protected:
         return *Loaded<Form2>();
     }
 
+    // A pick from the list, the same kind again too.
     void Choose(Form2& page, DestinationKind kind) {
-        page.DestList->setCurrentIndex(static_cast<int>(kind));
-        page.DestList->activated(static_cast<int>(kind));
+        page.DestList->SetListIndex(-1);
+        page.DestList->SetListIndex(static_cast<int>(kind));
     }
 
     static bool Shown(const QWidget* control) { return !control->isHidden(); }
@@ -58,7 +59,7 @@ TEST_F(DestinationPageTest, TheSummaryCountsImagesSoundsAndSupportFiles) {
     EXPECT_EQ(page.Label4->Caption(), "5000001300");
     EXPECT_EQ(page.Label18->Caption(), "NONE");
     EXPECT_FALSE(Shown(page.Label20));
-    EXPECT_EQ(page.DestList->count(), 5);
+    EXPECT_EQ(page.DestList->ListCount(), 5);
     EXPECT_EQ(page.Label13->Caption().toStdString(), Output() + "/glowmar.exe");
     EXPECT_EQ(state.build.BuildDir, Output());
     EXPECT_EQ(state.build.OutputFileName, "glowmar.exe");

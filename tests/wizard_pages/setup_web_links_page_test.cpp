@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <filesystem>
 
 namespace {
 
@@ -118,8 +119,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"Comma", "a,b", "http://", "punctuation"},
                       Refusal{"Colon", "a:b", "http://", "punctuation"},
                       Refusal{"Quote", "a\"b", "http://", "punctuation"},
-                      Refusal{"TooLong", std::string(46, 'n'), "http://", "too long"}),
+                      Refusal{"TooLong", std::string(46, 'n'), "http://", "too long"},
+                      Refusal{"OtherScheme", "Site", "ftp://files.example/", "not a web address"},
+                      Refusal{"NoHost", "Site", "http:///x", "not a web address"},
+                      Refusal{"Blank", "Site", "http://a b.example/", "not a web address"},
+                      Refusal{"QuoteInAddress", "Site", "http://a\"b.example/", "not a web address"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebLinksPageTest, ALinkRowMustHoldAWebAddress) {
+    project.AboutLines[0] = "Home";
+    project.LinkFlags[0] = 1;
+    SetupWebLinks& page = Open();
+    page.Text1[0]->setText("javascript:alert(1)");
+    page.Command1->click();
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("not a web address"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(HomeFile("GLOWMAR.lir")));
+}
 
 TEST_F(WebLinksPageTest, ANameOf45CharactersBesideABareSchemeIsAccepted) {
     SetupWebLinks& page = Open();

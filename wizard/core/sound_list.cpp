@@ -3,23 +3,15 @@
 #include "platform/files/file_names.h"
 #include "platform/files/profile_batch.h"
 #include "saverlib/text_routines.h"
+#include "wizard/core/file_bytes.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/wizard_settings.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace wizard {
 
 namespace {
-
-// A file that is gone counts 0.
-std::int64_t FileBytes(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? 0 : static_cast<std::int64_t>(size);
-}
 
 std::size_t EntriesInUse(const SoundListState& sound) {
     return std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int16_t>(sound.SoundCount, 0)), kSoundEntryCount);
@@ -35,10 +27,10 @@ void ClearEntry(SoundListState& sound, std::size_t k) {
 
 std::int64_t TotalSoundBytes(const SoundListState& sound) {
     if (!sound.AllImagesSound.empty())
-        return sound.AllImagesSoundName.empty() ? 0 : FileBytes(sound.AllImagesSoundFolder + sound.AllImagesSoundName);
+        return sound.AllImagesSoundName.empty() ? 0 : FileBytes(sound.AllImagesSoundFolder + sound.AllImagesSoundName).value_or(0);
     std::int64_t total = 0;
     for (std::size_t k = 0; k < EntriesInUse(sound); ++k)
-        if (!sound.SoundFileName[k].empty()) total += FileBytes(sound.SoundFolder[k] + sound.SoundFileName[k]);
+        if (!sound.SoundFileName[k].empty()) total += FileBytes(sound.SoundFolder[k] + sound.SoundFileName[k]).value_or(0);
     return total;
 }
 

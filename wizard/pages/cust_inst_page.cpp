@@ -9,8 +9,9 @@
 #include "wizard/core/name_checks.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/wizard_settings.h"
+#include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
-#include "wizard/pages/record_save.h"
+#include "wizard/pages/page_store.h"
 
 namespace wizard {
 
@@ -73,8 +74,9 @@ void CustInst::SaveInstallOptions() {
 
     PageSettingsState& settings = context_.wizard.settings;
     settings.SilentInstallation = static_cast<std::int16_t>(Check2->Value() == 1);
-    WriteSilentInstallation(settings, startup.HomeDir, kSaverName);
-    WriteSilentInstallation(settings, startup.WindowsDir, kWizardName);
+    if (!KeysHeld(WriteSilentInstallation(settings, startup.HomeDir, kSaverName), startup.HomeDir, kSaverName) ||
+        !KeysHeld(WriteSilentInstallation(settings, startup.WindowsDir, kWizardName), startup.WindowsDir, kWizardName))
+        return;
     ShowDestinationPage(context_);
     Unload();
 }

@@ -8,7 +8,7 @@
 #include "platform/forms/message_box.h"
 #include "wizard/core/name_checks.h"
 #include "wizard/pages/navigation.h"
-#include "wizard/pages/record_save.h"
+#include "wizard/pages/page_store.h"
 
 #include <algorithm>
 

@@ -1,17 +1,18 @@
 #include "wizard/pages/destination_page.h"
 
 #include "platform/forms/form_button.h"
+#include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_frame.h"
 #include "platform/forms/form_geometry.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/twips.h"
 #include "wizard/core/name_checks.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/sound_list.h"
 #include "wizard/pages/navigation.h"
 
-#include <QComboBox>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -25,6 +26,7 @@ constexpr int kHeight = 4935;
 constexpr int kValueLeft = 2640;
 constexpr int kKindTop = 2400;
 constexpr int kPathTop = 2850;
+constexpr int kPathWidth = 3720;  // up to the browse button
 constexpr const char* kFloppyFileName = "glowmar.exe";
 constexpr const char* kKinds[] = {"Self-extracting EXE file", "ZIP file", "Floppy Drive", "Directory", "CD"};
 
@@ -37,6 +39,15 @@ std::string PackageName(const char* extension) {
     std::string name = kSaverName;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name + extension;
+}
+
+// A long path shows its start and end around "..." in the space before the browse button; the
+// caption keeps it whole, and the tip shows it.
+void ShowPathWithin(platform::FormLabel* label) {
+    const int width = platform::TwipsToPixels(kPathWidth);
+    label->setText(label->fontMetrics().elidedText(label->Caption(), Qt::ElideMiddle, width));
+    label->setToolTip(label->Caption());
+    label->adjustSize();
 }
 
 void MakeFolder(const std::string& folder) {
@@ -69,16 +80,13 @@ Form2::Form2(PagesContext& context) : FormWindow("Form2", "Select Destination", 
     Label16->SetCaption("(Extract to Screen saver installation directory.)");
 
     Label6 = new platform::FormLabel(Frame1, "Label6", 240, kKindTop + 45);
-    DestList = new QComboBox(Frame1);
-    DestList->setObjectName("DestList");
-    platform::PlaceInTwips(DestList, kValueLeft, kKindTop, 3000, 315);
+    DestList = new platform::FormComboBox(Frame1, "DestList", kValueLeft, kKindTop, 3000, 315);
     Label19 = new platform::FormLabel(Frame1, "Label19", 240, kPathTop + 45);
     Label13 = new platform::FormLabel(Frame1, "Label13", kValueLeft, kPathTop + 45);
     Label21 = new platform::FormLabel(Frame1, "Label21", kValueLeft, kPathTop);
     Label21->SetCaption("a:\\");
-    dr1 = new QComboBox(Frame1);
-    dr1->setObjectName("dr1");
-    platform::PlaceInTwips(dr1, kValueLeft + 360, kPathTop, 735, 315);
+    dr1 = new platform::FormComboBox(Frame1, "dr1", kValueLeft + 360, kPathTop, 735, 315,
+                                     platform::FormComboBox::Style::DropDownCombo);
     Text2 = new platform::FormTextBox(Frame1, "Text2", kValueLeft + 360, kPathTop, 1800, 315);
     BrowseBtn = new platform::FormButton(Frame1, "BrowseBtn", "Browse ...", 6480, kPathTop - 30, 1215, 375);
     Label10 = new platform::FormLabel(Frame1, "Label10", 240, kPathTop + 45);
@@ -99,7 +107,7 @@ Form2::Form2(PagesContext& context) : FormWindow("Form2", "Select Destination", 
     SetDefaultButton(OKBtn);
     SetCancelButton(Command2);
 
-    connect(DestList, &QComboBox::activated, this, &Form2::SelectDestinationKind);
+    connect(DestList, &platform::FormComboBox::Click, this, &Form2::SelectDestinationKind);
     connect(BrowseBtn, &QPushButton::clicked, this,
             [] { platform::ShowMessage("Browsing for the destination is not available in this version yet."); });
     connect(Command1, &QPushButton::clicked, this, &Form2::CreateSaver);
@@ -117,8 +125,9 @@ std::string Form2::BaseFolder() const {
 
 void Form2::ShowBuildSummary() {
     platform::CentreOnScreen(this);
-    if (dr1->count() == 0) dr1->addItems({"a:", "b:"});
-    dr1->setCurrentIndex(0);
+    if (dr1->ListCount() == 0)
+        for (const char* drive : {"a:", "b:"}) dr1->AddItem(drive);
+    dr1->SetText(dr1->List(0));
     dr1->hide();
     dr1->setEnabled(true);
 
@@ -154,10 +163,13 @@ void Form2::ShowBuildSummary() {
     else
         Label18->SetCaption(Text(settings.WPFileName) + (settings.WPTileOption == 1 ? " (Tiled)" : " (Centered)"));
 
-    if (DestList->count() == 0)
-        for (const char* kind : kKinds) DestList->addItem(kind);
-    DestList->setCurrentIndex(static_cast<int>(DestinationKind::SelfExtracting));
-    SelectDestinationKind();
+    if (DestList->ListCount() == 0)
+        for (const char* kind : kKinds) DestList->AddItem(kind);
+    // Setting the index runs the kind's Click; a page shown again may have it set already.
+    if (DestList->ListIndex() == static_cast<int>(DestinationKind::SelfExtracting))
+        SelectDestinationKind();
+    else
+        DestList->SetListIndex(static_cast<int>(DestinationKind::SelfExtracting));
     context_.wizard.build.BuildDir = BaseFolder() + "/output";
     context_.wizard.build.OutputFileName = PackageName(".exe");
 
@@ -172,10 +184,10 @@ void Form2::SelectDestinationKind() {
     BrowseBtn->show();
     BuildState& build = context_.wizard.build;
     const std::string output = BaseFolder() + "/output";
-    switch (static_cast<DestinationKind>(DestList->currentIndex())) {
+    switch (static_cast<DestinationKind>(DestList->ListIndex())) {
         case DestinationKind::SelfExtracting:
         case DestinationKind::Zip: {
-            const bool zip = DestList->currentIndex() == static_cast<int>(DestinationKind::Zip);
+            const bool zip = DestList->ListIndex() == static_cast<int>(DestinationKind::Zip);
             Label19->SetCaption("File Name:");
             Label13->SetCaption(Text(output + "/" + PackageName(zip ? ".zip" : ".exe")));
             build.OutputFileName = PackageName(zip ? ".zip" : ".exe");
@@ -206,6 +218,7 @@ void Form2::SelectDestinationKind() {
     }
     // Right-aligned against the value column.
     Label19->SetLeftTwips(kValueLeft - 120 - Label19->WidthTwips());
+    ShowPathWithin(Label13);
 }
 
 void Form2::ShowImagesOnlyExtraction() {

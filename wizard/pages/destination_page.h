@@ -3,10 +3,9 @@
 #include "platform/forms/form_window.h"
 #include "wizard/pages/pages_context.h"
 
-class QComboBox;
-
 namespace platform {
 class FormButton;
+class FormComboBox;
 class FormFrame;
 class FormLabel;
 class FormTextBox;
@@ -45,12 +44,12 @@ public:
     platform::FormTextBox* Text1 = nullptr;
     platform::FormLabel* Label16 = nullptr;
     platform::FormLabel* Label6 = nullptr;
-    QComboBox* DestList = nullptr;
+    platform::FormComboBox* DestList = nullptr;
     platform::FormLabel* Label19 = nullptr;
     platform::FormLabel* Label13 = nullptr;
     platform::FormLabel* Label21 = nullptr;
     platform::FormTextBox* Text2 = nullptr;
-    QComboBox* dr1 = nullptr;
+    platform::FormComboBox* dr1 = nullptr;
     platform::FormButton* BrowseBtn = nullptr;
     platform::FormLabel* Label10 = nullptr;
     platform::FormLabel* Label14 = nullptr;

@@ -7,8 +7,9 @@
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
 #include "saverlib/text_routines.h"
+#include "saverlib/web_address.h"
 #include "wizard/pages/navigation.h"
-#include "wizard/pages/record_save.h"
+#include "wizard/pages/page_store.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -28,8 +29,13 @@ const QString kNoAddress = "http://";
 
 int RowTop(std::size_t i) { return 600 + 420 * static_cast<int>(i); }
 
-// A box left at a bare scheme holds no address.
-bool IsBareScheme(const std::string& text) { return text == "http://" || text == "https://"; }
+// An empty box or a web address; anything else is told.
+bool AcceptedOrSay(const std::string& text) {
+    if (saver::IsEmptyWebAddress(text) || saver::IsWebAddress(text)) return true;
+    platform::ShowMessage("\"" + text + "\" is not a web address.\rPlease enter an address that starts with http:// or "
+                          "https:// and names a host, without blanks or quotes.");
+    return false;
+}
 
 bool StartsWithHttp(const std::string& line) {
     std::string start = line.substr(0, 7);
@@ -144,13 +150,19 @@ void SetupWebLinks::SaveWebLinks() {
         platform::ShowMessage("Web Site Name is too long. Please use shorter name.");
         return;
     }
+    // Addresses go to the shell as they stand, so only web addresses are taken.
+    for (std::size_t i = 0; i < kLinkRowCount; ++i)
+        if (Label1Tag[i] >= 0 && !AcceptedOrSay(Text1[i]->text().toStdString())) return;
+    if (!AcceptedOrSay(address)) return;
+
     saver::ProjectRecord& project = context_.wizard.startup.Project;
     for (std::size_t i = 0; i < kLinkRowCount; ++i) {
         const std::string url = Text1[i]->text().toStdString();
-        if (Label1Tag[i] >= 0 && !IsBareScheme(url)) project.LinkUrls[static_cast<std::size_t>(Label1Tag[i])] = url;
+        if (Label1Tag[i] >= 0 && !saver::IsEmptyWebAddress(url))
+            project.LinkUrls[static_cast<std::size_t>(Label1Tag[i])] = url;
     }
     project.WebSiteName = name;
-    project.WebSiteAddress = IsBareScheme(address) ? "" : address;
+    project.WebSiteAddress = saver::IsEmptyWebAddress(address) ? "" : address;
     if (!project.WebSiteName.empty() && !project.WebSiteAddress.empty()) {
         project.StartMenuLink = static_cast<std::int16_t>(Check1->Value() == 1);
         project.DesktopLink = static_cast<std::int16_t>(Check2->Value() == 1);

@@ -22,7 +22,7 @@ namespace {
 constexpr int kWidth = 8205;
 constexpr int kHeight = 4965;
 constexpr int kArtWidth = 2295;
-constexpr int kArtHeight = 4725;
+constexpr int kArtHeight = kHeight;
 
 // The wizard's artwork: a night sky with a few glowing rings, drawn rather than shipped.
 QPixmap Artwork() {

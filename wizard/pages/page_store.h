@@ -1,5 +1,6 @@
 #pragma once
-// The pages' save of the project record: a failure is told, naming the file, and the page stays.
+// A page's Next that saves the project record: a save that fails is told once, naming the file,
+// and the page stays.
 #include "wizard/core/wizard_state.h"
 
 namespace wizard {

@@ -1,7 +1,7 @@
-#include "wizard/pages/record_save.h"
+#include "wizard/pages/page_store.h"
 
-#include "platform/forms/message_box.h"
 #include "platform/files/file_names.h"
+#include "platform/forms/message_box.h"
 #include "wizard/core/project_record_file.h"
 #include "wizard/pages/wizard_startup.h"
 

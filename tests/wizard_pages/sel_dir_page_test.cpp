@@ -1,0 +1,279 @@
+#include "wizard/pages/sel_dir_page.h"
+
+#include "platform/forms/form_button.h"
+#include "platform/forms/form_check_box.h"
+#include "platform/forms/form_combo_box.h"
+#include "platform/forms/form_dir_list.h"
+#include "platform/forms/form_drive_list.h"
+#include "platform/forms/form_file_list.h"
+#include "platform/forms/form_label.h"
+#include "saverlib/forms/file_chooser.h"
+#include "saverlib/forms/preview_pane.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/screenshot.h"
+#include "tests/wizard_pages/settings_pages_fixture.h"
+#include "wizard/pages/cust_text_page.h"
+#include "wizard/pages/destination_page.h"
+#include "wizard/pages/int_update_page.h"
+#include "wizard/pages/navigation.h"
+#include "wizard/pages/welcome_page.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+using wizard::SelDir;
+
+// An image folder "pics" beside the Windows folder with two pictures, a clip and a projector.
+class SelDirPage : public testsupport::SettingsPagesFixture {
+protected:
+    SelDirPage() {
+        std::filesystem::create_directories(temp.File("pics/sub"));
+        testsupport::SavePicture(temp, "pics/Beach.bmp", testsupport::HalvesPicture(370, 100), "BMP");
+        testsupport::SavePicture(temp, "pics/cliff.bmp", testsupport::HalvesPicture(20, 20), "BMP");
+        temp.Write("pics/INTRO.MPG", std::string(300, 'm'));
+        temp.Write("pics/show.exe", std::string(40, 'e'));
+        temp.Write("pics/notes.txt", "n");
+        state.settings.ImageDir = Pictures();
+    }
+    std::string Pictures() const { return temp.File("pics") + "/"; }
+
+    SelDir& Open() {
+        wizard::ShowImageFolderPage(context);
+        SelDir* page = Visible<SelDir>();
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    static void Pick(SelDir& page, const QString& name) {
+        const QList<QListWidgetItem*> rows = page.File1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << name.toStdString();
+        page.File1->SetListIndex(page.File1->row(rows.front()));
+    }
+    static void ClickNext(SelDir& page) { QTest::mouseClick(page.Command1, Qt::LeftButton); }
+    // Every file the page may write, as it stands.
+    std::vector<std::string> Files() const {
+        return {WizardSettingsText(), SaverSettingsText(), temp.Read("pics/imglist.dat")};
+    }
+};
+
+TEST_F(SelDirPage, LoadShowsTheStoredFolderAndBoxesInImageMode) {
+    state.settings.EnlargeImage = 1;
+    state.settings.VideoReversePlay = 1;
+    state.settings.ImagesOnly = -1;
+    SelDir& page = Open();
+    EXPECT_EQ(page.windowTitle(), "Select Image Directory");
+    EXPECT_EQ(page.FileTypes->ListCount(), 2);
+    EXPECT_EQ(page.FileTypes->Text(), "(*.BMP;*.GIF;*.JPG;*.AVI;*.MOV;*.MPG)");
+    EXPECT_EQ(page.File1->Pattern(), "*.bmp;*.gif;*.jpg;*.avi;*.mov;*.mpg");
+    EXPECT_EQ(page.Chooser->Folder(), temp.File("pics"));
+    EXPECT_EQ(page.File1->count(), 3);
+    EXPECT_EQ(page.Label4->Caption(), "Image Folder Selected :");
+    EXPECT_EQ(page.EnlargeImageCheck->Value(), 1);
+    EXPECT_EQ(page.Check1->Value(), 1);
+    EXPECT_EQ(state.settings.ImagesOnly, 0);
+    EXPECT_TRUE(test_support::SaveScreenshot(page, "wizard_sel_dir"));
+}
+
+TEST_F(SelDirPage, AStoredFolderThatIsGoneFallsBackToTheWindowsFolder) {
+    state.settings.ImageDir = temp.File("gone") + "/";
+    SelDir& page = Open();
+    EXPECT_EQ(page.Chooser->Folder(), temp.WindowsFolder());
+    EXPECT_EQ(state.settings.ImageDir, state.startup.WindowsDir);
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(SelDirPage, ClickedFilesShowTheirNameAndAPreviewOrTheirKind) {
+    SelDir& page = Open();
+    const std::string shown = page.SelDirName->Caption().toStdString();
+    for (const char* name : {"Beach.bmp", "cliff.bmp", "Beach.bmp"}) Pick(page, name);
+    EXPECT_EQ(page.SelDirName->Caption().toStdString(), shown + "/Beach.bmp");
+    EXPECT_TRUE(page.Frame2->Picture1()->isVisibleTo(&page));
+    EXPECT_EQ(page.Frame2->Picture1()->size(), QSize(174, 47)) << "fitted to the preview area, never enlarged";
+    EXPECT_EQ(page.LastPick, 1);
+
+    Pick(page, "INTRO.MPG");
+    EXPECT_EQ(page.Label12->Caption(), "Movie: INTRO.MPG");
+    EXPECT_FALSE(page.Frame2->Picture1()->isVisibleTo(&page));
+    EXPECT_FALSE(page.Command8->isEnabled());
+    Pick(page, "cliff.bmp");
+    EXPECT_TRUE(page.Command8->isEnabled());
+}
+
+TEST_F(SelDirPage, APictureThatCannotBeLoadedSaysSo) {
+    temp.Write("pics/broken.gif", "not a picture");
+    SelDir& page = Open();
+    Pick(page, "broken.gif");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can not display " + Pictures() + "broken.gif"});
+    EXPECT_TRUE(page.cursor().shape() != Qt::WaitCursor);
+}
+
+TEST_F(SelDirPage, ProjectorModeGreysThePictureControlsAndNeedsAProgram) {
+    SelDir& page = Open();
+    page.FileTypes->SetListIndex(1);
+    EXPECT_EQ(page.File1->Pattern(), "*.exe");
+    EXPECT_EQ(page.Label4->Caption(), "Projector File Selected :");
+    EXPECT_EQ(page.SelDirName->Caption(), "");
+    for (QWidget* control : std::vector<QWidget*>{page.Command5, page.Command8, page.EnlargeImageCheck, page.Check1, page.Command7})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_TRUE(page.Command6->isEnabled());
+    ClickNext(page);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Projector EXE file not selected."});
+    EXPECT_EQ(Visible<SelDir>(), &page);
+
+    Pick(page, "show.exe");
+    EXPECT_EQ(page.Label12->Caption(), "EXE: show.exe");
+    ClickNext(page);
+    EXPECT_NE(Visible<wizard::CustText>(), nullptr);
+    EXPECT_EQ(Loaded<SelDir>(), nullptr);
+    EXPECT_EQ(state.settings.FlashMode, -1);
+    EXPECT_EQ(state.settings.FlashExeDir, Pictures());
+    EXPECT_EQ(Stored("FlashFileName"), std::make_pair(std::string("show.exe"), std::string()))
+        << "the projector goes into the saver's file alone";
+}
+
+TEST_F(SelDirPage, NextStoresThePageInBothFilesWritesTheListAndOpensTheUpdatePage) {
+    WriteWizardSettings("[pelmora]\r\nWPCreateType= 1\r\nWPTileOption= 1\r\nWPEnlargeFlag= 1\r\n");
+    SelDir& page = Open();
+    page.EnlargeImageCheck->SetValue(1);
+    page.Check1->SetValue(1);
+    ClickNext(page);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_NE(Visible<wizard::IntUpdate>(), nullptr);
+    EXPECT_EQ(Loaded<SelDir>(), nullptr);
+    EXPECT_EQ(state.settings.ImageDir, Pictures());
+    EXPECT_EQ(state.build.ImageCount, 3);
+    EXPECT_EQ(state.build.DiskCount, 1);
+    EXPECT_EQ(Stored("EnlargeImage"), Both("1"));
+    EXPECT_EQ(Stored("VideoReversePlay"), Both("1"));
+    for (const char* key : {"WPCreateType", "WPTileOption", "WPEnlargeFlag"}) EXPECT_EQ(Stored(key), Both("0")) << key;
+    EXPECT_EQ(Stored("WPFileName").first, "");
+    EXPECT_NE(SaverSettingsText().find("WPFileName="), std::string::npos);
+    EXPECT_NE(temp.Read("pics/imglist.dat").find("\"Intro.mpg,c:\\windows\\temp\\glowmar,Intro.mpg,300,BINARY\"\r\n"),
+              std::string::npos);
+}
+
+TEST_F(SelDirPage, AFolderOnlyHighlightedInTheFolderListIsTheOneTaken) {
+    SelDir& page = Open();
+    Pick(page, "Beach.bmp");
+    const QList<QListWidgetItem*> rows = page.Dir1->findItems("sub", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    const QRect place = page.Dir1->visualItemRect(rows.front());
+    QTest::mouseClick(page.Dir1->viewport(), Qt::LeftButton, {}, place.center());
+    EXPECT_EQ(page.LastPick, 2);
+    EXPECT_EQ(page.Chooser->Folder(), temp.File("pics")) << "a click only highlights";
+    ClickNext(page);
+    EXPECT_EQ(state.settings.ImageDir, temp.File("pics/sub") + "/");
+    EXPECT_TRUE(std::filesystem::exists(temp.File("pics/sub/imglist.dat")));
+}
+
+TEST_F(SelDirPage, NoToTheRemoteLocationQuestionLeavesEveryFileAsItWas) {
+    WriteWizardSettings("[pelmora]\r\nSSImagesLocation=https://example.org/pics/\r\nEnlargeImage= 0\r\n");
+    SelDir& page = Open();
+    page.EnlargeImageCheck->SetValue(1);
+    Pick(page, "Beach.bmp");
+    const std::vector<std::string> before = Files();
+    messages.QueueAnswer(platform::MessageResult::No);
+    ClickNext(page);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].title, "Confirmation");
+    EXPECT_EQ(messages.Shown()[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(Visible<SelDir>(), &page);
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(state.build.ImageCount, 3) << "the estimate ran before the question";
+
+    messages.QueueAnswer(platform::MessageResult::Yes);
+    ClickNext(page);
+    EXPECT_NE(Visible<wizard::IntUpdate>(), nullptr);
+    EXPECT_EQ(Stored("SSImagesLocation"), Both("https://example.org/pics/"));
+}
+
+TEST_F(SelDirPage, ImagesOnlyAsksFirstAndGoesStraightToTheDestination) {
+    SelDir& page = Open();
+    messages.QueueAnswer(platform::MessageResult::No);
+    QTest::mouseClick(page.Command7, Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{
+                                    "Images can be distributed to users who\ralready have your screen savers.\r\rDo you want to continue ?"});
+    EXPECT_EQ(Visible<SelDir>(), &page);
+    EXPECT_FALSE(std::filesystem::exists(temp.File("pics/imglist.dat")));
+
+    messages.QueueAnswer(platform::MessageResult::Yes);
+    QTest::mouseClick(page.Command7, Qt::LeftButton);
+    EXPECT_EQ(state.settings.ImagesOnly, -1);
+    EXPECT_NE(Visible<wizard::Form2>(), nullptr);
+    EXPECT_EQ(Loaded<SelDir>(), nullptr);
+}
+
+TEST_F(SelDirPage, AConfirmedWallpaperStaysOnlyWhileItsPictureIsInTheFolder) {
+    struct Case {
+        const char* picture;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"cliff.bmp", "cliff.bmp"}, Case{"elsewhere.bmp", ""}}) {
+        SCOPED_TRACE(c.picture);
+        state.startup.WallpaperConfirmed = -1;
+        state.settings.WPFileName = c.picture;
+        temp.Write("base/home1/GLOWMAR.INI", std::string("[GLOWMAR]\r\nWPFileName=") + c.picture + "\r\n");  // as its dialog left it
+        SelDir& page = Open();
+        ClickNext(page);
+        EXPECT_EQ(state.settings.WPFileName, c.stored);
+        EXPECT_EQ(Stored("WPFileName").first, c.stored);
+        EXPECT_EQ(Stored("WPCreateType"), Both("")) << "the confirmed choice is not cleared";
+        Loaded<wizard::IntUpdate>()->Unload();
+        DeleteUnloaded();
+    }
+}
+
+TEST_F(SelDirPage, NamesThatCannotBeKeysAreListedInOneWarningAndNextGoesOn) {
+    for (const char* name : {"a=b.jpg", "Sun.JPG", "sun.jpg", "say \"hi\".gif", "fine.gif"}) temp.Write(std::string("pics/") + name, "x");
+    SelDir& page = Open();
+    ClickNext(page);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    const std::string& text = messages.Shown()[0].text;
+    for (const char* name : {"a=b.jpg", "Sun.JPG", "sun.jpg", "say \"hi\".gif"}) EXPECT_NE(text.find(name), std::string::npos) << name;
+    EXPECT_EQ(text.find("fine.gif"), std::string::npos);
+    EXPECT_NE(text.find("left out of imglist.dat"), std::string::npos);
+    EXPECT_NE(Visible<wizard::IntUpdate>(), nullptr);
+}
+
+TEST_F(SelDirPage, AWriteThatDoesNotHoldIsToldAndThePageStays) {
+    BlockSaverSettings();
+    SelDir& page = Open();
+    ClickNext(page);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The settings file " + HomeFile("GLOWMAR.INI") + " could not be written."});
+    EXPECT_EQ(Visible<SelDir>(), &page);
+
+    std::filesystem::remove(HomeFile("GLOWMAR.INI"));
+    std::filesystem::create_directories(temp.File("pics/imglist.dat"));
+    ClickNext(page);
+    EXPECT_EQ(messages.Texts().back(), "The image list " + Pictures() + "imglist.dat could not be written.");
+    EXPECT_EQ(Visible<SelDir>(), &page);
+    EXPECT_EQ(Loaded<wizard::IntUpdate>(), nullptr);
+}
+
+TEST_F(SelDirPage, ADriveThatCannotBeOpenedIsToldAndTheDriveListGoesBack) {
+    SelDir& page = Open();
+    const std::string drive = page.Drive1->Drive();
+    page.Drive1->SetDrive(temp.File("nodrive"));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can not access directory; Error:  76"});
+    EXPECT_EQ(page.Drive1->Drive(), drive);
+    EXPECT_EQ(page.Chooser->Folder(), temp.File("pics"));
+}
+
+TEST_F(SelDirPage, KeysBackCancelAndTheAltShortcuts) {
+    SelDir& page = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QTest::keyRelease(&page, Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), page.FileTypes);
+    QTest::keyRelease(&page, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), page.Dir1);
+    QTest::keyRelease(&page, Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), page.Drive1);
+
+    QTest::mouseClick(page.Command4, Qt::LeftButton);
+    EXPECT_EQ(Loaded<SelDir>(), nullptr);
+    EXPECT_NE(Visible<wizard::Form1>(), nullptr);
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+}  // namespace

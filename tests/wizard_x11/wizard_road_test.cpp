@@ -1,0 +1,300 @@
+// The real pelmora on an X server, walked with keys and clicks: the whole road from the welcome
+// page to the destination page, what it leaves in the wizard's files, and Cancel from every page.
+#include "platform/runtime/process.h"
+#include "saverlib/records_state.h"
+#include "tests/support/engine_run.h"
+#include "tests/support/temp_folder.h"
+#include "tests/wizard_x11/x11_driver.h"
+#include "wizard/core/project_record_file.h"
+
+#include <QImage>
+#include <QString>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Window titles.
+const std::string kWelcome = "Quintaro Wizard";
+const std::string kAbout = "About Quintaro Wizard";
+const std::string kImageFolder = "Select Image Directory";
+const std::string kInternetUpdate = "Updating screen saver files from Internet";
+const std::string kDefaultSettings = "Default Screen Saver Settings";
+const std::string kTexts = "Customize Screen Saver \"About\" Window and Settings window";
+const std::string kWebLinks = "Setup links to websites";
+const std::string kInstallFolder = "Customize Screen Saver Installation";
+const std::string kDestination = "Select Destination";
+const std::string kMessage = "pelmora";
+
+// A button's centre, in twips inside its page.
+struct Place {
+    int left;
+    int top;
+};
+struct PageButtons {
+    const std::string& title;
+    Place back;
+    Place next;
+    Place cancel;
+};
+Place Centre(int left, int top) { return {left + 607, top + 187}; }
+
+// The pages of the road in order, with their buttons; the welcome page has About in Back's place.
+const PageButtons kRoad[] = {
+    {kWelcome, Centre(2640, 4200), Centre(5400, 4200), Centre(6720, 4200)},
+    {kImageFolder, Centre(3960, 4440), Centre(5280, 4440), Centre(6720, 4440)},
+    {kInternetUpdate, Centre(3960, 4440), Centre(5280, 4440), Centre(6720, 4440)},
+    {kDefaultSettings, Centre(3960, 4320), Centre(5280, 4320), Centre(6720, 4320)},
+    {kTexts, Centre(4440, 6000), Centre(5760, 6000), Centre(7200, 6000)},
+    {kWebLinks, Centre(3960, 4860), Centre(5280, 4860), Centre(6720, 4860)},
+    {kInstallFolder, Centre(3960, 2700), Centre(5280, 2700), Centre(6720, 2700)},
+    {kDestination, Centre(3600, 4380), Centre(5040, 4380), Centre(6480, 4380)},
+};
+constexpr std::size_t kTextsPage = 4;
+constexpr std::size_t kDestinationPage = 7;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// An expected file of tests/wizard_x11/expected with its folders filled in.
+std::string Expected(const std::string& name, const std::string& base, const std::string& windows) {
+    std::string text = ReadText(std::string(WIZARD_EXPECTED_DIR) + "/" + name);
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"@BASE@", base}, {"@WINDOWS@", windows}})
+        for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), value);
+    return text;
+}
+
+class WizardRoad : public ::testing::Test {
+protected:
+    WizardRoad() {
+        setenv("HOME", temp.File("home").c_str(), 1);
+        std::filesystem::create_directories(temp.File("home"));
+        std::filesystem::create_directories(temp.WindowsFolder());
+        unsetenv("QT_QPA_PLATFORM");
+        std::optional<platform::ChildProcess> install =
+            platform::StartProcess({PELMORA_BINARY, "--install-home", temp.File("base")});
+        EXPECT_TRUE(install && install->Wait() == 0) << "pelmora --install-home";
+        installedSettings_ = ReadText(temp.File("windows/pelmora.ini"));
+    }
+    ~WizardRoad() override {
+        if (wizard_ && wizard_->Running()) wizard_->Terminate();
+    }
+
+    void Start() {
+        std::optional<platform::ChildProcess> process = platform::StartProcess({PELMORA_BINARY});
+        ASSERT_TRUE(process);
+        wizard_.emplace(std::move(*process));
+        ASSERT_TRUE(x.WaitForWindow(kWelcome));
+    }
+
+    // From the welcome page to page index, each Next pressed.
+    void WalkTo(std::size_t index) { WalkFrom(0, index); }
+    void WalkFrom(std::size_t from, std::size_t index, bool shots = false) {
+        for (std::size_t i = from; i < index; ++i) {
+            ASSERT_TRUE(x.WaitForWindow(kRoad[i].title)) << kRoad[i].title;
+            if (shots) Shot("page" + std::to_string(i));
+            x.Click(kRoad[i].title, kRoad[i].next.left, kRoad[i].next.top);
+            ASSERT_TRUE(x.WaitForWindow(kRoad[i + 1].title)) << kRoad[i + 1].title;
+        }
+    }
+
+    // After the window had time to paint.
+    void Shot(const std::string& name) {
+        std::this_thread::sleep_for(400ms);
+        x.Screenshot(std::string(WIZARD_SCREENSHOT_DIR) + "/wizard-" + name + ".png");
+    }
+
+    // The program ended by itself with status 0.
+    void ExpectEnded() {
+        int status = -1;
+        ASSERT_TRUE(testsupport::WaitForEnd(*wizard_, 20s, status)) << "pelmora still runs";
+        EXPECT_EQ(status, 0);
+    }
+
+    saver::ProjectRecord Record() const {
+        saver::ProjectRecord record;
+        wizard::LoadProjectRecord(record, temp.File("base/files/GLOWMAR.lir"));
+        return record;
+    }
+
+    testsupport::TempFolder temp;
+    testsupport::X11Driver x;
+    std::optional<platform::ChildProcess> wizard_;
+    std::string installedSettings_;  // pelmora.ini as --install-home wrote it
+};
+
+TEST_F(WizardRoad, TheWholeRoadLeavesTheChoicesInTheWizardsFiles) {
+    // The image-folder page opens on the Windows folder while no folder was chosen before.
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(temp.File("windows/Sea.bmp"))));
+    ASSERT_TRUE(picture.copy(0, 0, 4, 4).save(QString::fromStdString(temp.File("windows/hills.BMP")), "BMP"));
+    Start();
+    Shot("welcome");
+    x.PointInto(kWelcome);
+    x.Key("a", true);  // &About
+    ASSERT_TRUE(x.WaitForWindow(kAbout));
+    Shot("about");
+    x.PointInto(kAbout);
+    x.Key("Return");
+    ASSERT_TRUE(x.WaitForWindowGone(kAbout));
+    x.PointInto(kWelcome);
+    x.Key("Return");  // the default button, "&Next >"
+
+    WalkFrom(1, kTextsPage, true);
+
+    Shot("texts");
+    x.Replace(kTexts, 2400, 390, "Road Saver");
+    x.Replace(kTexts, 2000, 1920, "Made for the road");
+    x.Replace(kTexts, 2000, 2280, "http://road.example/about");
+    x.Click(kTexts, 600, 1920);   // line 1 into the Settings window
+    x.Click(kTexts, 7980, 2280);  // line 2 is a link
+    x.Key("n", true);             // &Next >
+
+    ASSERT_TRUE(x.WaitForWindow(kWebLinks));
+    Shot("web-links");
+    x.Replace(kWebLinks, 5000, 750, "https://road.example/");
+    x.Replace(kWebLinks, 2400, 2940, "Road site");  // ticks the menu item
+    x.Replace(kWebLinks, 2400, 3360, "https://road.example/home");
+    x.Key("n", true);  // &Next
+
+    ASSERT_TRUE(x.WaitForWindow(kInstallFolder));
+    Shot("install-folder");
+    x.Click(kInstallFolder, kRoad[6].next.left, kRoad[6].next.top);
+
+    ASSERT_TRUE(x.WaitForWindow(kDestination));
+    Shot("destination");
+    x.Click(kDestination, kRoad[7].next.left, kRoad[7].next.top);  // &Create
+    ASSERT_TRUE(x.WaitForWindow(kMessage));
+    Shot("create-message");
+    x.PointInto(kMessage);
+    x.Key("Return");
+    ASSERT_TRUE(x.WaitForWindowGone(kMessage));
+    x.PointInto(kDestination);
+    x.Key("Escape");  // Cancel: back to the welcome page
+    ASSERT_TRUE(x.WaitForWindow(kWelcome));
+    x.Click(kWelcome, kRoad[0].cancel.left, kRoad[0].cancel.top);
+    ExpectEnded();
+
+    const std::string base = temp.File("base");
+    const std::string windows = temp.WindowsFolder();
+    EXPECT_EQ(ReadText(temp.File("base/files/GLOWMAR.INI")), Expected("GLOWMAR.INI", base, windows));
+    // The list's first line holds the date and time it was written.
+    const std::string list = ReadText(temp.File("windows/imglist.dat"));
+    EXPECT_EQ(list.substr(list.find('\n') + 1), Expected("imglist.dat", base, windows));
+    // The road's keys follow the packaging keys of the installation.
+    EXPECT_EQ(ReadText(temp.File("windows/pelmora.ini")), installedSettings_ + Expected("pelmora.ini", base, windows));
+    const saver::ProjectRecord record = Record();
+    EXPECT_EQ(record.SaverName, "Road Saver");
+    EXPECT_EQ(record.AboutLines[0], "Made for the road");
+    EXPECT_EQ(record.AboutLines[1], "http://road.example/about");
+    EXPECT_EQ(record.SettingsLines[0], "Made for the road");
+    EXPECT_EQ(record.SettingsLines[1], "");
+    EXPECT_EQ(record.LinkFlags[0], 0);
+    EXPECT_EQ(record.LinkFlags[1], 1);
+    EXPECT_EQ(record.LinkCount, 1);
+    EXPECT_EQ(record.LinkUrls[1], "https://road.example/");
+    EXPECT_EQ(record.WebSiteName, "Road site");
+    EXPECT_EQ(record.WebSiteAddress, "https://road.example/home");
+    EXPECT_EQ(record.StartMenuLink, 1);
+    EXPECT_EQ(record.DesktopLink, 0);
+    EXPECT_EQ(record.InstallDir, "~/.local/share/savers/Road Saver");
+}
+
+TEST_F(WizardRoad, BackWalksTheRoadInReverse) {
+    Start();
+    WalkTo(kDestinationPage);
+    for (std::size_t i = kDestinationPage; i > 1; --i) {
+        x.Click(kRoad[i].title, kRoad[i].back.left, kRoad[i].back.top);
+        ASSERT_TRUE(x.WaitForWindow(kRoad[i - 1].title)) << "back from " << kRoad[i].title;
+        EXPECT_FALSE(x.WindowShown(kRoad[i].title));
+    }
+    x.Click(kImageFolder, kRoad[1].back.left, kRoad[1].back.top);
+    ASSERT_TRUE(x.WaitForWindow(kWelcome));
+}
+
+TEST_F(WizardRoad, TheImagesOnlyRoadGoesFromTheImageFolderToTheDestination) {
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(QString::fromStdString(temp.File("windows/one.bmp"))));
+    Start();
+    WalkTo(1);
+    x.PointInto(kImageFolder);
+    x.Key("d", true);  // &Distribute Images ONLY
+    ASSERT_TRUE(x.WaitForWindow("Confirmation"));
+    x.PointInto("Confirmation");
+    x.Key("y", true);  // &Yes
+    ASSERT_TRUE(x.WaitForWindow(kDestination));
+    Shot("destination-images-only");
+    EXPECT_FALSE(x.WindowShown(kInternetUpdate));
+    x.Click(kDestination, kRoad[kDestinationPage].back.left, kRoad[kDestinationPage].back.top);
+    ASSERT_TRUE(x.WaitForWindow(kImageFolder));  // Back follows the mode
+    x.Click(kImageFolder, kRoad[1].cancel.left, kRoad[1].cancel.top);
+    ExpectEnded();
+    EXPECT_TRUE(std::filesystem::exists(temp.File("windows/imglist.dat")));
+}
+
+TEST_F(WizardRoad, TheProjectorRoadSkipsTheUpdateAndSettingsPages) {
+    temp.Write("windows/show.exe", "#!/bin/sh\n");
+    Start();
+    WalkTo(1);
+    x.PointInto(kImageFolder);
+    x.Key("t", true);  // the file types
+    x.Key("Down");     // the projector files
+    x.Click(kImageFolder, 3120 + 300, 1200 + 120);  // the first file of the list
+    Shot("image-folder-projector");
+    x.Click(kImageFolder, kRoad[1].next.left, kRoad[1].next.top);
+    ASSERT_TRUE(x.WaitForWindow(kTexts));
+    EXPECT_FALSE(x.WindowShown(kInternetUpdate));
+    Shot("texts-projector");
+    x.Click(kTexts, kRoad[kTextsPage].back.left, kRoad[kTextsPage].back.top);
+    ASSERT_TRUE(x.WaitForWindow(kImageFolder));  // Back in projector mode
+    x.Click(kImageFolder, kRoad[1].cancel.left, kRoad[1].cancel.top);
+    ExpectEnded();
+    EXPECT_EQ(ReadText(temp.File("base/files/GLOWMAR.INI")).find("FlashFileName=show.exe\n") != std::string::npos, true);
+}
+
+// Cancel on each page: the program ends, at once or from the welcome page it returns to.
+class WizardCancel : public WizardRoad, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(WizardCancel, LeavesNoProcess) {
+    const std::size_t page = GetParam();
+    Start();
+    WalkTo(page);
+    x.Click(kRoad[page].title, kRoad[page].cancel.left, kRoad[page].cancel.top);
+    // The texts page and the pages after it return to the welcome page.
+    if (page >= kTextsPage) {
+        ASSERT_TRUE(x.WaitForWindow(kWelcome));
+        x.Click(kWelcome, kRoad[0].cancel.left, kRoad[0].cancel.top);
+    }
+    ExpectEnded();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, WizardCancel, ::testing::Range<std::size_t>(0, std::size(kRoad)),
+                         [](const auto& info) { return "Page" + std::to_string(info.param); });
+
+TEST_F(WizardRoad, AStartWithoutTheHomeSaysSoAndEndsWithAFault) {
+    std::filesystem::remove(temp.File("windows/pelmora.ini"));
+    std::optional<platform::ChildProcess> process = platform::StartProcess({PELMORA_BINARY});
+    ASSERT_TRUE(process);
+    wizard_.emplace(std::move(*process));
+    ASSERT_TRUE(x.WaitForWindow(kMessage));
+    Shot("start-fault");
+    x.PointInto(kMessage);
+    x.Key("Return");
+    int status = 0;
+    ASSERT_TRUE(testsupport::WaitForEnd(*wizard_, 20s, status));
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(x.WindowShown(kWelcome));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The list file "imglist.dat" that the image-folder page leaves in the image folder: one quoted
+// line per picture or video file with its size, which the build packs with the pictures.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wizard {
+
+inline constexpr const char* kManifestName = "imglist.dat";
+// The folder the line names for every file; the setup program's own, kept as it stands.
+inline constexpr const char* kManifestTempFolder = "c:\\windows\\temp\\glowmar";
+
+struct ManifestFile {
+    std::string name;
+    std::int64_t size = 0;
+};
+
+struct ManifestResult {
+    bool written = false;
+    std::string path;                  // the file that was, or should have been, written
+    std::vector<std::string> leftOut;  // media files whose names a quoted line cannot hold
+};
+
+// The name as the list writes it: the first character upper-cased and the rest lower-cased,
+// ASCII letters only, so the bytes of other characters stay as they are.
+std::string ManifestName(std::string_view name);
+
+// A quote, CR or LF would end the line's one quoted text.
+bool FitsManifestLine(std::string_view name);
+
+// The whole file: the header line with dateText, then one line per file, CR LF after each.
+std::string ManifestText(const std::string& dateText, const std::vector<ManifestFile>& files,
+                         const std::string& tempFolder);
+
+// The date and time of writing as the list's header gives them: the date, and the time after a
+// blank unless it is exactly midnight. Read from the layer's clock.
+std::string ManifestDateText();
+
+// Lists imageDir's media files in listing order (a file gone before its size was taken is not
+// listed) and replaces imageDir & "imglist.dat" whole. imageDir ends in a separator.
+ManifestResult WriteImageList(const std::string& imageDir, const std::string& tempFolder);
+
+}  // namespace wizard

@@ -1,0 +1,20 @@
+#pragma once
+// Image names become keys of the sound and text sections ("csound", "TextRec"). A name that a
+// settings file would read back as something else, or as another file's key, cannot carry its
+// own texts and sounds.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wizard {
+
+// Holds "=", "[", "]" or a control character, starts with ";", or starts or ends with a blank
+// (the reader trims those).
+bool FitsSettingsKey(std::string_view name);
+
+// Of names (one folder's files), those that cannot be keys: the misfits above and every name
+// that equals another one without regard to ASCII case, as the settings files match keys.
+// Listing order is kept.
+std::vector<std::string> NamesUnfitForKeys(const std::vector<std::string>& names);
+
+}  // namespace wizard

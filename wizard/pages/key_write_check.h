@@ -1,0 +1,12 @@
+#pragma once
+// A page's Next that stores keys: the first write that does not hold is told once, naming its
+// file, and the page stays.
+#include <string>
+
+namespace wizard {
+
+// held as given; when false, first the message "The settings file " & dir & name & ".INI" &
+// " could not be written." (writes chained with && stop at the first failure).
+bool KeysHeld(bool held, const std::string& dir, const std::string& name);
+
+}  // namespace wizard
