@@ -57,4 +57,18 @@ int FindLastOccurrence(std::string_view text, std::string_view part) {
     }
 }
 
+std::string LCase(std::string_view text) {
+    std::string cased(text);
+    for (char& c : cased)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return cased;
+}
+
+std::string UCase(std::string_view text) {
+    std::string cased(text);
+    for (char& c : cased)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return cased;
+}
+
 }  // namespace saver

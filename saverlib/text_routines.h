@@ -21,6 +21,10 @@ std::string CutAtLength(std::string_view text, int& n);
 // Every "&" doubled, so that a caption shows it as one "&".
 std::string DoubleAmpersands(std::string_view text);
 
+// text with its ASCII letters lower- or upper-cased; other bytes, UTF-8 ones too, stay.
+std::string LCase(std::string_view text);
+std::string UCase(std::string_view text);
+
 // The 1-based position of the last occurrence of part in text (overlaps count), 0 when none.
 int FindLastOccurrence(std::string_view text, std::string_view part);
 

@@ -1,5 +1,6 @@
 #include "platform/desktop/screen_fonts.h"
 
+#include <QFontDatabase>
 #include <array>
 
 namespace platform {
@@ -19,6 +20,16 @@ constexpr std::array<FontAlias, 3> kAliases{{
 }};
 
 }  // namespace
+
+QStringList ScreenFontNames() {
+    QStringList names;
+    for (const QString& family : QFontDatabase::families()) {
+        for (const FontAlias& alias : kAliases)
+            if (family == QLatin1String(alias.installed)) names.append(QString::fromLatin1(alias.stored));
+        names.append(family);
+    }
+    return names;
+}
 
 QString InstalledFontFamily(const std::string& name) {
     const QString stored = QString::fromStdString(name);

@@ -4,9 +4,14 @@
 // and the font system supplies its nearest match.
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 namespace platform {
+
+// The names of the installed screen fonts in the font system's order, each family that stands
+// for a classic face name also under that name, so that a stored "Arial" is found among them.
+QStringList ScreenFontNames();
 
 // The installed family that stands for the font name a setting holds.
 QString InstalledFontFamily(const std::string& name);

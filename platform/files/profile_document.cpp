@@ -10,11 +10,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+std::string_view Trimmed(std::string_view text) { return TrimmedProfileText(text); }
 
 std::string_view Unquoted(std::string_view text) {
     if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
@@ -31,13 +27,9 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-enum class LineKind { Other, Header, Key };
+using LineKind = ProfileLineKind;
 
-struct ParsedLine : ProfileLine {
-    LineKind kind = LineKind::Other;
-    std::string_view name;  // the header's section name or the key, trimmed
-    std::string_view rest;  // a key line's text after its '='
-};
+struct ParsedLine : ProfileLine, ProfileLineText {};
 
 // Walks the lines without copying them; a BOM at the start is not part of the first line's text.
 class LineScanner {
@@ -49,46 +41,18 @@ public:
         if (next_ >= bytes_.size()) return false;
         line.begin = next_;
         const std::size_t newline = bytes_.find('\n', next_);
-        if (newline == std::string_view::npos) {
-            // A last line may end in a CR alone, as a file cut after its CR does.
-            line.end = bytes_.size();
-            line.contentEnd = line.end > line.begin && bytes_.back() == '\r' ? line.end - 1 : line.end;
-        } else {
-            line.end = newline + 1;
-            line.contentEnd = newline > line.begin && bytes_[newline - 1] == '\r' ? newline - 1 : newline;
-        }
+        line.end = newline == std::string_view::npos ? bytes_.size() : newline + 1;
+        const std::string_view content = ProfileLineContent(bytes_.substr(line.begin, line.end - line.begin));
+        line.contentEnd = line.begin + content.size();
         next_ = line.end;
-        Classify(Trimmed(bytes_.substr(line.begin, line.contentEnd - line.begin)), line);
+        static_cast<ProfileLineText&>(line) = ClassifyProfileLine(content);
         return true;
     }
 
 private:
-    static void Classify(std::string_view text, ParsedLine& line) {
-        line.kind = LineKind::Other;
-        if (text.empty() || text.front() == ';') return;
-        if (text.front() == '[') {
-            const std::size_t close = text.find(']');
-            if (close == std::string_view::npos) return;
-            line.kind = LineKind::Header;
-            line.name = Trimmed(text.substr(1, close - 1));
-            return;
-        }
-        const std::size_t equals = text.find('=');
-        if (equals == std::string_view::npos) return;
-        line.kind = LineKind::Key;
-        line.name = Trimmed(text.substr(0, equals));
-        line.rest = text.substr(equals + 1);
-    }
-
     std::string_view bytes_;
     std::size_t next_;
 };
-
-// New lines follow the file's own style, taken from its first line.
-std::string_view LineEndingOf(std::string_view bytes) {
-    const std::size_t newline = bytes.find('\n');
-    return newline != std::string_view::npos && newline > 0 && bytes[newline - 1] == '\r' ? "\r\n" : "\n";
-}
 
 std::string Spliced(std::string_view bytes, std::size_t from, std::size_t to, std::string_view insert) {
     std::string result;
@@ -99,7 +63,7 @@ std::string Spliced(std::string_view bytes, std::size_t from, std::size_t to, st
 
 // Inserts whole lines at `at`, first ending an unterminated line there.
 std::string WithLinesAt(std::string_view bytes, std::size_t at, std::initializer_list<std::string_view> lines) {
-    const std::string_view ending = LineEndingOf(bytes);
+    const std::string_view ending = ProfileLineEnding(bytes);
     std::string insert;
     // A last line that ends in a CR alone gets the LF that makes its ending whole.
     if (at > 0 && bytes[at - 1] == '\r') insert.append("\n");
@@ -109,6 +73,45 @@ std::string WithLinesAt(std::string_view bytes, std::size_t at, std::initializer
 }
 
 }  // namespace
+
+std::string_view TrimmedProfileText(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view ProfileLineContent(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+ProfileLineText ClassifyProfileLine(std::string_view content) {
+    ProfileLineText line;
+    const std::string_view text = Trimmed(content);
+    if (text.empty() || text.front() == ';') return line;
+    if (text.front() == '[') {
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos) return line;
+        line.kind = LineKind::Header;
+        line.name = Trimmed(text.substr(1, close - 1));
+        return line;
+    }
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return line;
+    line.kind = LineKind::Key;
+    line.name = Trimmed(text.substr(0, equals));
+    line.rest = text.substr(equals + 1);
+    return line;
+}
+
+std::string_view ProfileValueOf(std::string_view rest) { return Unquoted(Trimmed(rest)); }
+
+// New lines follow the file's own style, taken from its first line.
+std::string_view ProfileLineEnding(std::string_view bytes) {
+    const std::size_t newline = bytes.find('\n');
+    return newline != std::string_view::npos && newline > 0 && bytes[newline - 1] == '\r' ? "\r\n" : "\n";
+}
 
 bool IsWritableProfileEntry(std::string_view section, std::string_view key, std::string_view value) {
     constexpr std::string_view kLineBreaksAndNul("\r\n\0", 3);
@@ -144,7 +147,7 @@ ProfileEntry FindProfileEntry(std::string_view bytes, std::string_view section, 
         if (line.kind != LineKind::Key) continue;
         if (!key.empty() && SameName(line.name, key)) {
             entry.keyLine = line;
-            entry.value = Unquoted(Trimmed(line.rest));
+            entry.value = ProfileValueOf(line.rest);
             break;
         }
         entry.keyInsertAt = line.end;

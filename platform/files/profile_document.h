@@ -25,6 +25,25 @@ struct ProfileEntry {
     std::size_t keyInsertAt = 0;  // past the section's last key line, or past its header
 };
 
+// How the readers take one line's text, without its line ending: a section header, a key line, or
+// anything else (blank, comment, text without "=").
+enum class ProfileLineKind { Other, Header, Key };
+struct ProfileLineText {
+    ProfileLineKind kind = ProfileLineKind::Other;
+    std::string_view name;  // the header's section name or the key, trimmed
+    std::string_view rest;  // a key line's text after its "="
+};
+ProfileLineText ClassifyProfileLine(std::string_view content);
+// A line's text without its ending: its LF and one CR before it. A line without LF is the last of
+// the bytes, and a CR ending it is its ending, as in a file cut after its CR.
+std::string_view ProfileLineContent(std::string_view line);
+// The value a key line's rest reads as: trimmed, without enclosing quotes.
+std::string_view ProfileValueOf(std::string_view rest);
+// Text without the blanks and tabs at its ends, as names are compared.
+std::string_view TrimmedProfileText(std::string_view text);
+// The line ending new lines take: the one of the bytes' first line, LF when it has none.
+std::string_view ProfileLineEnding(std::string_view bytes);
+
 // Whether a write of key=value reads back as written and leaves every other key as it reads: no
 // CR, LF or NUL anywhere, names not empty, no "]" in the section, no "=" in the key and no key
 // that would read as a header or a comment.

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/screen_fonts.h"
 #include "platform/runtime/rounding.h"
+#include "saverlib/text_colors.h"
 #include "saverlib/text_sections.h"
 
 #include <QFontMetrics>
@@ -12,10 +13,6 @@
 namespace show {
 
 namespace {
-
-constexpr std::array<QRgb, 16> kTextColors{0xFF000000, 0xFF000080, 0xFF008000, 0xFF008080, 0xFF800000, 0xFF800080,
-                                           0xFF808000, 0xFFC0C0C0, 0xFF808080, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF,
-                                           0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF};
 
 constexpr int kEdge = 10;  // pixels between the texts and the frame's top, bottom and sides
 constexpr int kLineGap = 5;
@@ -86,7 +83,7 @@ public:
         if (block.location == kLeft) x = kEdge;
         // A blank line is never underlined: it leaves no mark.
         if (text != kBlankLine && !text.empty())
-            lines_.push_back({QPoint(x, y + metrics.ascent()), shown, font, QColor::fromRgb(TextColor(block.color))});
+            lines_.push_back({QPoint(x, y + metrics.ascent()), shown, font, QColor::fromRgb(saver::TextColor(block.color))});
         y += metrics.height();
     }
 
@@ -114,11 +111,6 @@ private:
 };
 
 }  // namespace
-
-QRgb TextColor(std::int32_t index) {
-    const std::int32_t count = static_cast<std::int32_t>(kTextColors.size());
-    return kTextColors[static_cast<std::size_t>((index % count + count) % count)];
-}
 
 void DrawImageTexts(saver::SaverContext& context, platform::PictureBox& Picture2, const std::string& imageName) {
     saver::ReadTextRecord(context, context.settings.WindowsDir, imageName);

@@ -3,6 +3,7 @@
 
 #include "platform/desktop/screen_fonts.h"
 #include "platform/runtime/rounding.h"
+#include "saverlib/text_colors.h"
 #include "saverlib/text_routines.h"
 #include "tests/show/show_run_fixture.h"
 #include "tests/support/picture_fixtures.h"
@@ -269,7 +270,7 @@ TEST(TextColor, TheSixteenColoursAndIndexesBeyondThem) {
     const std::pair<std::int32_t, QRgb> cases[] = {{0, 0xFF000000}, {1, 0xFF000080}, {7, 0xFFC0C0C0}, {8, 0xFF808080},
                                                    {12, kRed},      {15, kWhite},     {16, 0xFF000000}, {17, 0xFF000080},
                                                    {-1, kWhite}};
-    for (const auto& [index, color] : cases) EXPECT_EQ(show::TextColor(index), color) << index;
+    for (const auto& [index, color] : cases) EXPECT_EQ(saver::TextColor(index), color) << index;
 }
 
 // Through the show: the first picture comes in and its texts are printed over it.

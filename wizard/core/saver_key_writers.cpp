@@ -1,6 +1,6 @@
 #include "wizard/core/saver_key_writers.h"
 
-#include "platform/files/profile_file.h"
+#include "platform/files/profile_batch.h"
 #include "platform/runtime/number_text.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/sound_sections.h"
@@ -10,23 +10,32 @@ namespace wizard {
 
 namespace {
 
-bool WriteNumber(const std::string& file, std::string_view section, std::string_view key, std::int32_t value) {
-    return platform::WriteProfileString(section, key, platform::NumberText(value), file);
+using platform::ProfileBatch;
+
+// One session on dir & name & ".INI": the edits, then one replacement of the file.
+template <class Edits>
+bool EditKeyFile(const std::string& dir, const std::string& name, Edits edits) {
+    ProfileBatch file(KeyFileName(dir, name));
+    const bool edited = edits(file);
+    return file.Commit() && edited;
+}
+
+bool WriteNumber(ProfileBatch& file, std::string_view section, std::string_view key, std::int32_t value) {
+    return file.Write(section, key, platform::NumberText(value));
 }
 
 bool WriteMainNumber(const std::string& dir, const std::string& name, std::string_view key, std::int32_t value) {
-    return WriteNumber(KeyFileName(dir, name), name, key, value);
+    return EditKeyFile(dir, name, [&](ProfileBatch& file) { return WriteNumber(file, name, key, value); });
 }
 
 bool WriteMainText(const std::string& dir, const std::string& name, std::string_view key, std::string_view value) {
-    return platform::WriteProfileString(name, key, value, KeyFileName(dir, name));
+    return EditKeyFile(dir, name, [&](ProfileBatch& file) { return file.Write(name, key, value); });
 }
 
 // No value deletes the key.
-bool WriteOrDelete(const std::string& file, std::string_view section, std::string_view key,
-                   std::optional<std::string_view> value) {
-    if (value) return platform::WriteProfileString(section, key, *value, file);
-    return platform::DeleteProfileKey(section, key, file);
+bool WriteOrDelete(ProfileBatch& file, std::string_view section, std::string_view key, std::optional<std::string_view> value) {
+    if (value) return file.Write(section, key, *value);
+    return file.DeleteKey(section, key);
 }
 
 std::string NumberPair(std::int32_t header, std::int32_t footer) {
@@ -42,6 +51,13 @@ std::optional<std::string> PairUnlessDefault(const T& header, const T& footer, c
 
 std::optional<std::string> NumberPairUnlessDefault(std::int32_t header, std::int32_t footer, std::int32_t fallback) {
     return PairUnlessDefault(header, footer, fallback, NumberPair(header, footer));
+}
+
+// The reader trims a value and drops enclosing quotes; a line that would lose them is quoted.
+std::string LineValue(const std::string& line) {
+    const bool blankAtEnd = line.front() == ' ' || line.front() == '\t' || line.back() == ' ' || line.back() == '\t';
+    const bool quoted = line.size() >= 2 && (line.front() == '"' || line.front() == '\'') && line.back() == line.front();
+    return blankAtEnd || quoted ? "\"" + line + "\"" : line;
 }
 
 }  // namespace
@@ -69,10 +85,12 @@ bool WriteSeOption(const PageSettingsState& settings, const std::string& dir, co
 }
 
 bool WriteEffectFlags(const PageSettingsState& settings, const std::string& dir, const std::string& name) {
-    bool written = true;
-    for (int i = 0; i < saver::kEffectCount; ++i)
-        written = WriteMainNumber(dir, name, saver::EffectKey(i), settings.EffectFlags[static_cast<std::size_t>(i)]) && written;
-    return written;
+    return EditKeyFile(dir, name, [&](ProfileBatch& file) {
+        bool written = true;
+        for (int i = 0; i < saver::kEffectCount; ++i)
+            written = WriteNumber(file, name, saver::EffectKey(i), settings.EffectFlags[static_cast<std::size_t>(i)]) && written;
+        return written;
+    });
 }
 
 bool WriteHideEffectsList(const PageSettingsState& settings, const std::string& dir, const std::string& name) {
@@ -80,12 +98,14 @@ bool WriteHideEffectsList(const PageSettingsState& settings, const std::string& 
 }
 
 bool WriteIntUpdateSettings(const PageSettingsState& settings, const std::string& dir, const std::string& name) {
-    bool written = WriteMainNumber(dir, name, "IntUpdateFlag", settings.IntUpdateFlag);
-    written = WriteMainText(dir, name, "DisableIntUpdate", settings.IntUpdateFlag == 1 ? "0" : "1") && written;
-    written = WriteMainNumber(dir, name, "IntUpdateFreq", settings.IntUpdateFreq) && written;
-    written = WriteMainText(dir, name, "IntUpdateLoc", settings.IntUpdateLoc) && written;
-    written = WriteMainNumber(dir, name, "IntUpdWait", settings.IntUpdWait) && written;
-    return WriteMainNumber(dir, name, "HideUpdateUrl", settings.HideUpdateUrl) && written;
+    return EditKeyFile(dir, name, [&](ProfileBatch& file) {
+        bool written = WriteNumber(file, name, "IntUpdateFlag", settings.IntUpdateFlag);
+        written = file.Write(name, "DisableIntUpdate", settings.IntUpdateFlag == 1 ? "0" : "1") && written;
+        written = WriteNumber(file, name, "IntUpdateFreq", settings.IntUpdateFreq) && written;
+        written = file.Write(name, "IntUpdateLoc", settings.IntUpdateLoc) && written;
+        written = WriteNumber(file, name, "IntUpdWait", settings.IntUpdWait) && written;
+        return WriteNumber(file, name, "HideUpdateUrl", settings.HideUpdateUrl) && written;
+    });
 }
 
 bool WriteFlashFileName(const PageSettingsState& settings, const std::string& dir, const std::string& name) {
@@ -129,28 +149,34 @@ bool WriteLockImgsOnInst(const PageSettingsState& settings, const std::string& d
 }
 
 bool WriteSoundFileCount(const SoundListState& sound, const std::string& dir) {
-    return WriteNumber(KeyFileName(dir, kSaverName), saver::kSoundSection, "SoundFileCount", sound.SoundCount);
+    return EditKeyFile(dir, kSaverName,
+                       [&](ProfileBatch& file) { return WriteNumber(file, saver::kSoundSection, "SoundFileCount", sound.SoundCount); });
 }
 
 bool WriteSoundOff(const SoundListState& sound, const std::string& dir, const std::string& name) {
-    return WriteNumber(KeyFileName(dir, name), saver::kSoundSection, "SOUNDOFF", sound.SoundOff);
+    return EditKeyFile(dir, name, [&](ProfileBatch& file) { return WriteNumber(file, saver::kSoundSection, "SOUNDOFF", sound.SoundOff); });
+}
+
+bool WriteSoundEntry(ProfileBatch& file, std::optional<std::string_view> key, std::optional<std::string_view> value) {
+    if (key) return WriteOrDelete(file, saver::kSoundSection, *key, value);
+    if (!value) return file.DeleteSection(saver::kSoundSection);
+    return true;
 }
 
 bool WriteSoundEntry(const std::string& dir, std::optional<std::string_view> key, std::optional<std::string_view> value,
                      const std::string& name) {
-    const std::string file = KeyFileName(dir, name);
-    if (key) return WriteOrDelete(file, saver::kSoundSection, *key, value);
-    if (!value) return platform::DeleteProfileSection(saver::kSoundSection, file);
-    return true;
+    return EditKeyFile(dir, name, [&](ProfileBatch& file) { return WriteSoundEntry(file, key, value); });
+}
+
+bool WriteSoundFlag(ProfileBatch& file, std::string_view key, std::int16_t flag) {
+    return WriteNumber(file, saver::kSoundSection, key, flag);
 }
 
 bool WriteSoundFlag(const std::string& dir, std::string_view key, std::int16_t flag, const std::string& name) {
-    return WriteNumber(KeyFileName(dir, name), saver::kSoundSection, key, flag);
+    return EditKeyFile(dir, name, [&](ProfileBatch& file) { return WriteSoundFlag(file, key, flag); });
 }
 
-bool WriteTextRecord(const saver::ImageTextRecord& record, const std::string& dir, const std::string& imageName,
-                     const std::string& name) {
-    const std::string file = KeyFileName(dir, name);
+bool WriteTextRecord(ProfileBatch& file, const saver::ImageTextRecord& record, const std::string& imageName) {
     bool written = WriteNumber(file, saver::kTextSection, "CommonTextFlag", record.CommonTextFlag);
     const auto write = [&](const std::string& key, const std::optional<std::string>& value) {
         written = WriteOrDelete(file, saver::kTextSection, key,
@@ -158,7 +184,7 @@ bool WriteTextRecord(const saver::ImageTextRecord& record, const std::string& di
                   written;
     };
     const auto lineUnlessEmpty = [](const std::string& line) {
-        return line.empty() ? std::nullopt : std::optional<std::string>(line);
+        return line.empty() ? std::nullopt : std::optional<std::string>(LineValue(line));
     };
 
     const std::string prefix = record.CommonTextFlag == 1 ? "Common" : imageName;
@@ -178,8 +204,15 @@ bool WriteTextRecord(const saver::ImageTextRecord& record, const std::string& di
     return written;
 }
 
+bool WriteTextRecord(const saver::ImageTextRecord& record, const std::string& dir, const std::string& imageName,
+                     const std::string& name) {
+    return EditKeyFile(dir, name, [&](ProfileBatch& file) { return WriteTextRecord(file, record, imageName); });
+}
+
+bool ClearTextRecords(ProfileBatch& file) { return file.DeleteSection(saver::kTextSection); }
+
 bool ClearTextRecords(const std::string& dir, const std::string& name) {
-    return platform::DeleteProfileSection(saver::kTextSection, KeyFileName(dir, name));
+    return EditKeyFile(dir, name, [&](ProfileBatch& file) { return ClearTextRecords(file); });
 }
 
 }  // namespace wizard

@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class ProfileBatch;
+}  // namespace platform
+
 namespace wizard {
 
 // The project's saver settings file name; its main section has this name too.
@@ -49,9 +53,18 @@ std::string KeyFileName(const std::string& dir, const std::string& name);
 [[nodiscard]] bool WriteSoundFlag(const std::string& dir, std::string_view key, std::int16_t flag, const std::string& name);
 
 // Section "TextRec": CommonTextFlag, then the keys of prefix "Common" (flag 1) or imageName; a
-// key whose value equals the readers' default is deleted rather than written.
+// key whose value equals the readers' default is deleted rather than written. A line with blanks
+// at its ends, or enclosed in quotes, is written in quotes, so that it reads back as it stands.
 [[nodiscard]] bool WriteTextRecord(const saver::ImageTextRecord& TextRecord, const std::string& dir, const std::string& imageName,
                      const std::string& name);
 [[nodiscard]] bool ClearTextRecords(const std::string& dir, const std::string& name);
+
+// The same keys as edits of a session on one file, for a caller that rewrites many keys of it and
+// replaces it once (the session's Commit).
+[[nodiscard]] bool WriteSoundEntry(platform::ProfileBatch& file, std::optional<std::string_view> key,
+                                   std::optional<std::string_view> value);
+[[nodiscard]] bool WriteSoundFlag(platform::ProfileBatch& file, std::string_view key, std::int16_t flag);
+[[nodiscard]] bool WriteTextRecord(platform::ProfileBatch& file, const saver::ImageTextRecord& TextRecord, const std::string& imageName);
+[[nodiscard]] bool ClearTextRecords(platform::ProfileBatch& file);
 
 }  // namespace wizard

@@ -27,6 +27,8 @@
 #include "wizard/core/wizard_settings.h"
 #include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
+#include "wizard/pages/sel_text_dialog.h"
+#include "wizard/pages/set_wp_dialog.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -146,13 +148,13 @@ SelDir::SelDir(PagesContext& context)
     connect(Command7, &QPushButton::clicked, this, &SelDir::DistributeImagesOnly);
     connect(Command4, &QPushButton::clicked, this, &SelDir::BackFromFolderPage);
     connect(Command2, &QPushButton::clicked, this, &SelDir::Unload);
-    // The text, sound and wallpaper dialogs come with the next version.
+    // Each dialog takes the file selected now.
     connect(Command8, &QPushButton::clicked, this,
-            [] { platform::ShowMessage("Entering texts for the pictures is not available in this version yet."); });
+            [this] { ShowTextDialog(context_, PageImage{Chooser->Folder(), File1->FileName()}); });
     connect(Command6, &QPushButton::clicked, this,
             [] { platform::ShowMessage("Choosing sounds for the pictures is not available in this version yet."); });
     connect(Command5, &QPushButton::clicked, this,
-            [] { platform::ShowMessage("The wallpaper settings are not available in this version yet."); });
+            [this] { ShowWallpaperDialog(context_, PageImage{Chooser->Folder(), File1->FileName()}); });
 
     LoadFolderPage();
 }

@@ -1,0 +1,230 @@
+#include "wizard/pages/sel_text_dialog.h"
+
+#include "platform/desktop/screen_fonts.h"
+#include "platform/forms/form_button.h"
+#include "platform/forms/form_check_box.h"
+#include "platform/forms/form_combo_box.h"
+#include "platform/forms/form_frame.h"
+#include "platform/forms/form_geometry.h"
+#include "platform/forms/form_label.h"
+#include "platform/forms/form_text_box.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/twips.h"
+#include "platform/runtime/number_text.h"
+#include "saverlib/forms/preview_pane.h"
+#include "saverlib/text_colors.h"
+#include "wizard/core/saver_key_writers.h"
+#include "wizard/core/wizard_settings.h"
+
+namespace wizard {
+
+namespace {
+
+using platform::FormButton;
+using platform::FormCheckBox;
+using platform::FormComboBox;
+using platform::FormLabel;
+
+constexpr int kWidth = 9240;
+constexpr int kHeight = 6480;
+constexpr int kMargin = 120;
+constexpr int kPaneWidth = 2775;
+constexpr int kPaneHeight = 2205;
+constexpr saver::PreviewArea kPictTemp{.left = 120, .top = 120, .width = 2535, .height = 1965};
+constexpr int kBlockLeft = kMargin + kPaneWidth + 180;
+constexpr int kBlockWidth = kWidth - kBlockLeft - kMargin;
+constexpr int kComboHeight = 315;
+constexpr int kBoxHeight = 255;
+constexpr int kButtonWidth = 1095;
+constexpr int kButtonHeight = 375;
+constexpr int kSampleEdge = 10;  // twips between a sample and the thumbnail's edge
+constexpr int kSmallestSize = 8;
+constexpr int kLargestSize = 30;
+constexpr int kLineLength = 80;  // what one read of a settings value holds
+
+const char* const kLocations[] = {"Center", "Left Corner", "Right Corner"};
+const char* const kStyles[] = {"Bold", "Italic", "Underline"};
+
+FormLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top) {
+    auto* label = new FormLabel(parent, name, left, top);
+    label->SetCaption(caption);
+    return label;
+}
+
+int Pixels(int twips) { return platform::TwipsToPixels(twips); }
+
+}  // namespace
+
+SelText::SelText(PagesContext& context, PageImage image)
+    : FormWindow("SelText", "Enter the text to display on the Image", kWidth, kHeight, Border::FixedDialog),
+      context_(context),
+      image_(std::move(image)) {
+    Picture1 = new saver::PreviewPane(this, "Picture1", QString(), kMargin, kMargin, kPaneWidth, kPaneHeight, kPictTemp);
+    Label1 = MakeLabel(Picture1, "Label1", "No Image file selected.", 0, 1020);
+    Label1->SetLeftTwips((kPaneWidth - Label1->WidthTwips()) / 2);
+    Label13 = MakeLabel(this, "Label13", "Some transition effects will not support text.", kMargin, kMargin + kPaneHeight + 120);
+    QFont italic = Label13->font();
+    italic.setItalic(true);
+    Label13->setFont(italic);
+    Label13->setWordWrap(true);
+    Label13->setFixedWidth(Pixels(kPaneWidth));
+
+    BuildBlock(Header, "H", " Header ", kMargin, true);
+    BuildBlock(Footer, "F", " Footer ", kMargin + 2580, false);
+    Header.sample = MakeLabel(Picture1, "Label7", "Header", 0, 0);
+    Footer.sample = MakeLabel(Picture1, "Label11", "Footer", 0, 0);
+
+    CommonText = new FormCheckBox(this, "CommonText", "Use this text for all the Images.", kBlockLeft, 5340, kBlockWidth, kBoxHeight);
+    const int buttonTop = kHeight - kMargin - kButtonHeight;
+    Command3 = new FormButton(this, "Command3", "&Clear All", kBlockLeft, buttonTop, kButtonWidth, kButtonHeight);
+    Command2 = new FormButton(this, "Command2", "Cancel", kWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    Command1 = new FormButton(this, "Command1", "&OK", kWidth - 2 * kMargin - 2 * kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    SetDefaultButton(Command1);
+    SetCancelButton(Command2);
+    connect(Command1, &FormButton::clicked, this, &SelText::SaveImageText);
+    connect(Command2, &FormButton::clicked, this, &SelText::Unload);
+    connect(Command3, &FormButton::clicked, this, &SelText::ClearImageText);
+    LoadImageTextDialog();
+}
+
+void SelText::BuildBlock(TextBlockControls& block, const QString& prefix, const QString& caption, int top, bool sortedFonts) {
+    block.frame = new platform::FormFrame(this, prefix + "Frame", caption, kBlockLeft, top, kBlockWidth, 2460);
+    const int inner = kBlockWidth - 240;
+    for (std::size_t i = 0; i < block.Text.size(); ++i) {
+        // One line each: a settings value holds no line break.
+        block.Text[i] = new platform::FormTextBox(block.frame, prefix + "Text" + QString::number(i), 120,
+                                                  240 + static_cast<int>(i) * 345, inner, kComboHeight);
+        block.Text[i]->setMaxLength(kLineLength);
+    }
+    const int fontTop = 1320;
+    const int column = inner / 4;
+    MakeLabel(block.frame, prefix + "FontLabel", (prefix == "H" ? "Header" : "Footer") + QString(" Font Type:"), 120, fontTop);
+    block.FontName = new FormComboBox(block.frame, prefix + "FontName", 120, fontTop + 225, 2 * column - 60, kComboHeight,
+                                      FormComboBox::Style::DropDownCombo, sortedFonts);
+    block.FontSize = new FormComboBox(block.frame, prefix + "FontSize", 120 + 2 * column, fontTop + 225, column - 60, kComboHeight,
+                                      FormComboBox::Style::DropDownCombo);
+    block.FontColor = new FormComboBox(block.frame, prefix + "FontColor", 120 + 3 * column, fontTop + 225, column, kComboHeight,
+                                       FormComboBox::Style::DropDownCombo);
+    const int styleTop = fontTop + 645;
+    for (std::size_t i = 0; i < block.FontStyle.size(); ++i) {
+        block.FontStyle[i] = new FormCheckBox(block.frame, prefix + "FontStyle" + QString::number(i), kStyles[i],
+                                              120 + static_cast<int>(i) * 1080, styleTop, 1020, kBoxHeight);
+        connect(block.FontStyle[i], &FormCheckBox::Click, this, [this, &block] { RestyleSample(block); });
+    }
+    block.Location = new FormComboBox(block.frame, prefix + "Location", 120 + 3 * column, styleTop - 30, column, kComboHeight,
+                                      FormComboBox::Style::DropDownCombo);
+    for (FormComboBox* list : {block.FontName, block.FontSize, block.FontColor, block.Location}) {
+        connect(list, &FormComboBox::Click, this, [this, &block] { RestyleSample(block); });
+        connect(list, &FormComboBox::Change, this, [this, &block] { RestyleSample(block); });
+    }
+}
+
+void SelText::LoadImageTextDialog() {
+    platform::CentreOnScreen(this);
+    SetHourglass(true);
+    Label1->setVisible(image_.name.empty());
+    if (!image_.name.empty()) Picture1->ShowImagePreview(image_.Path());
+    saver::ImageTextRecord& record = context_.wizard.TextRecord;
+    ReadTextRecord(record, context_.wizard.startup.WindowsDir, image_.name);
+
+    const QStringList fonts = platform::ScreenFontNames();
+    for (TextBlockControls* block : {&Header, &Footer}) {
+        for (const QString& font : fonts) block->FontName->AddItem(font);
+        for (int size = kSmallestSize; size <= kLargestSize; ++size)
+            block->FontSize->AddItem(QString::fromStdString(platform::NumberText(size)));
+        for (const char* name : saver::kTextColorNames) block->FontColor->AddItem(name);
+        for (const char* location : kLocations) block->Location->AddItem(location);
+    }
+    LoadBlock(Header, record.HeaderLines, record.HeaderFontName, record.HeaderFontSize, record.HeaderStyle, record.HeaderColor,
+              record.HeaderLocation);
+    LoadBlock(Footer, record.FooterLines, record.FooterFontName, record.FooterFontSize, record.FooterStyle, record.FooterColor,
+              record.FooterLocation);
+    CommonText->SetValue(record.CommonTextFlag == 1 ? 1 : 0);
+    SetHourglass(false);
+}
+
+void SelText::LoadBlock(TextBlockControls& block, const std::array<std::string, 3>& lines, const std::string& fontName,
+                        std::int16_t fontSize, const std::array<std::int16_t, 3>& style, std::int32_t color, std::int16_t location) {
+    const QString stored = QString::fromStdString(fontName.empty() ? "Arial" : fontName);
+    block.FontName->SetText(stored);
+    const int found = block.FontName->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    block.FontName->SetListIndex(found >= 0 ? found : 0);
+    // Every size the list offers shows as stored.
+    const bool listed = fontSize >= kSmallestSize && fontSize <= kLargestSize;
+    block.FontSize->SetListIndex((listed ? fontSize : 12) - kSmallestSize);
+    block.FontColor->SetListIndex(color >= 0 && color < static_cast<std::int32_t>(saver::kTextColorCount) ? color : -1);
+    for (std::size_t i = 0; i < style.size(); ++i) block.FontStyle[i]->SetValue(style[i] == 1 ? 1 : 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) block.Text[i]->setText(QString::fromStdString(lines[i]));
+    block.Location->SetListIndex(location >= 0 && location < 3 ? location : -1);
+    RestyleSample(block);
+}
+
+void SelText::RestyleSample(TextBlockControls& block) {
+    if (!block.sample) return;
+    const std::optional<std::int16_t> size = platform::TextToInteger(block.FontSize->Text().toStdString());
+    QFont font = block.sample->font();
+    if (block.FontName->ListIndex() != -1) font = platform::ScreenFont(block.FontName->Text().toStdString(), 12, false, false, false);
+    if (size && *size > 0) font.setPixelSize(platform::FontPixelSize(*size));
+    font.setBold(block.FontStyle[0]->Value() == 1);
+    font.setItalic(block.FontStyle[1]->Value() == 1);
+    font.setUnderline(block.FontStyle[2]->Value() == 1);
+    block.sample->setFont(font);
+    if (block.FontColor->ListIndex() != -1) block.sample->SetForeColor(QColor::fromRgb(saver::TextColor(block.FontColor->ListIndex())));
+    block.sample->adjustSize();
+
+    const int width = kPictTemp.width;
+    const int sampleWidth = platform::PixelsToTwips(block.sample->width());
+    int left = width - sampleWidth - kSampleEdge;
+    if (block.Location->ListIndex() == 0) left = width / 2 - sampleWidth / 2;
+    if (block.Location->ListIndex() == 1) left = kSampleEdge;
+    const int top = &block == &Header ? 0 : kPictTemp.height - platform::PixelsToTwips(block.sample->height()) - kSampleEdge;
+    block.sample->move(Pixels(kPictTemp.left + left), Pixels(kPictTemp.top + top));
+    block.sample->raise();
+}
+
+void SelText::SaveImageText() {
+    const auto size = [](const TextBlockControls& block) { return platform::TextToInteger(block.FontSize->Text().toStdString()); };
+    for (const TextBlockControls* block : {&Header, &Footer}) {
+        if (size(*block)) continue;
+        platform::ShowMessage("The font size \"" + block->FontSize->Text().toStdString() + "\" is not a number.");
+        block->FontSize->setFocus();
+        return;
+    }
+    saver::ImageTextRecord& record = context_.wizard.TextRecord;
+    record.CommonTextFlag = static_cast<std::int16_t>(CommonText->Value());
+    record.HeaderFontName = Header.FontName->Text().toStdString();
+    record.FooterFontName = Footer.FontName->Text().toStdString();
+    record.HeaderFontSize = *size(Header);
+    record.FooterFontSize = *size(Footer);
+    record.HeaderColor = Header.FontColor->ListIndex();
+    record.FooterColor = Footer.FontColor->ListIndex();
+    for (std::size_t i = 0; i < 3; ++i) {
+        record.HeaderStyle[i] = static_cast<std::int16_t>(Header.FontStyle[i]->Value());
+        record.FooterStyle[i] = static_cast<std::int16_t>(Footer.FontStyle[i]->Value());
+        record.HeaderLines[i] = Header.Text[i]->text().toStdString();
+        record.FooterLines[i] = Footer.Text[i]->text().toStdString();
+    }
+    record.HeaderLocation = static_cast<std::int16_t>(Header.Location->ListIndex());
+    record.FooterLocation = static_cast<std::int16_t>(Footer.Location->ListIndex());
+    const std::string& windowsDir = context_.wizard.startup.WindowsDir;
+    if (!StoredOrSay(true, WriteTextRecord(record, windowsDir, image_.name, kWizardName), "", KeyFileName(windowsDir, kWizardName)))
+        return;
+    Unload();
+}
+
+void SelText::ClearImageText() {
+    CommonText->SetValue(0);
+    for (TextBlockControls* block : {&Header, &Footer}) {
+        block->FontName->SetText("Arial");
+        block->FontSize->SetText("12");
+        block->FontColor->SetListIndex(0);
+        for (FormCheckBox* style : block->FontStyle) style->SetValue(0);
+        for (platform::FormTextBox* text : block->Text) text->clear();
+        block->Location->SetListIndex(0);
+        RestyleSample(*block);
+    }
+}
+
+void ShowTextDialog(PagesContext& context, const PageImage& image) { context.forms.Show<SelText>(context, image); }
+
+}  // namespace wizard
