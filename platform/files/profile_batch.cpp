@@ -19,6 +19,12 @@ std::string LoweredName(std::string_view name) {
 
 bool Open(const std::string& raw) { return raw.empty() || raw.back() != '\n'; }
 
+// A last line that ends in a CR alone gets the LF that makes its ending whole.
+void EndLine(std::string& raw, std::string_view ending) {
+    if (raw.ends_with('\r')) raw.append("\n");
+    else raw.append(ending);
+}
+
 }  // namespace
 
 ProfileBatch::ProfileBatch(const std::string& file) : path_(ResolveFileName(file)) {
@@ -88,7 +94,7 @@ void ProfileBatch::EndLastLine() {
     const std::string_view ending = LineEnding();
     for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
         if (block->lines.empty()) continue;
-        if (Open(block->lines.back().raw)) block->lines.back().raw.append(ending);
+        if (Open(block->lines.back().raw)) EndLine(block->lines.back().raw, ending);
         return;
     }
     // Nothing but a byte order mark: the new lines start on a line of their own.
@@ -119,7 +125,7 @@ bool ProfileBatch::Write(std::string_view section, std::string_view key, std::st
         return true;
     }
     std::string& before = block->lines[block->keyInsertAt - 1].raw;
-    if (Open(before)) before.append(ending);
+    if (Open(before)) EndLine(before, ending);
     // Only lines that are no keys follow the insertion point, so no indexed line moves.
     block->lines.insert(block->lines.begin() + static_cast<std::ptrdiff_t>(block->keyInsertAt), Line{keyLine + std::string(ending)});
     block->firstKey.emplace(LoweredName(key), block->keyInsertAt);

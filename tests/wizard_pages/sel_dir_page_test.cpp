@@ -16,6 +16,7 @@
 #include "wizard/pages/destination_page.h"
 #include "wizard/pages/int_update_page.h"
 #include "wizard/pages/navigation.h"
+#include "wizard/pages/sel_text_dialog.h"
 #include "wizard/pages/welcome_page.h"
 
 #include <QLabel>
@@ -275,9 +276,9 @@ TEST_F(SelDirPage, KeysBackCancelAndTheAltShortcuts) {
     EXPECT_EQ(QApplication::focusWidget(), page.Drive1);
 
     QTest::keyClick(&page, Qt::Key_Escape);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Entering texts for the pictures is not available in this version yet."})
-        << "Escape clicks Enter Text, the page's cancel button";
-    EXPECT_EQ(Visible<SelDir>(), &page);
+    EXPECT_NE(Visible<wizard::SelText>(), nullptr) << "Escape clicks Enter Text, the page's cancel button";
+    EXPECT_TRUE(messages.Texts().empty());
+    Loaded<wizard::SelText>()->Unload();
 
     QTest::mouseClick(page.Command4, Qt::LeftButton);
     EXPECT_EQ(Loaded<SelDir>(), nullptr);
