@@ -91,12 +91,15 @@ TEST_F(WizardSettings, SeOptionOutsideTheChoicesReadsAsTwo) {
     }
 }
 
-TEST_F(WizardSettings, LongValuesAreCutAtEightyCharacters) {
-    const std::string value(100, 'x');
-    WriteMain("SSImagesLocation=" + value + "\nIntUpdateLoc=" + value + "\n");
+// A folder or an address cut at 80 characters would name another place.
+TEST_F(WizardSettings, FoldersAndAddressesAreReadWhole) {
+    const std::string value = "/" + std::string(150, 'x');
+    WriteMain("SSImagesLocation=" + value + "\nIntUpdateLoc=https://example.org" + value + "\nhome_dir=" + value + "/\n");
     ReadImagesLocation(settings, startup.WindowsDir);
-    EXPECT_EQ(settings.ImagesLocation, value.substr(0, 80));
-    EXPECT_EQ(ReadPages().IntUpdateLoc, value.substr(0, 80));
+    EXPECT_EQ(settings.ImagesLocation, value);
+    EXPECT_EQ(ReadPages().IntUpdateLoc, "https://example.org" + value);
+    ReadHomeDirKey(startup);
+    EXPECT_EQ(startup.HomeDir, value + "/");
 }
 
 TEST_F(WizardSettings, MissingEffectKeysEnableTheirEffects) {

@@ -27,11 +27,11 @@ saver::SaverContext WizardFileContext() {
     return context;
 }
 
-std::string PackagingKey(const StartupState& startup, const std::string& key) {
-    return saver::ReadKeyText(WizardSettingsFile(startup.WindowsDir), kWizardSection, key);
-}
-
 }  // namespace
+
+std::string PackagingKey(const StartupState& startup, const std::string& key) {
+    return saver::ReadKeyPath(WizardSettingsFile(startup.WindowsDir), kWizardSection, key);
+}
 
 std::string WizardSettingsFile(const std::string& windowsDir) { return windowsDir + "pelmora.ini"; }
 
@@ -67,7 +67,7 @@ void ReadWizardSettings(PageSettingsState& s, const std::string& dir) {
     s.WPTileOption = integer("WPTileOption", 0);
     s.EnlargeImage = integer("EnlargeImage", 0);
     s.IntUpdateFlag = integer("IntUpdateFlag", 0);
-    s.IntUpdateLoc = saver::ReadKeyText(file, kWizardSection, "IntUpdateLoc");
+    s.IntUpdateLoc = saver::ReadKeyPath(file, kWizardSection, "IntUpdateLoc");
     s.IntUpdateFreq = integer("IntUpdateFreq", 1);
     s.IntUpdWait = integer("IntUpdWait", 2);
     s.HideUpdateUrl = integer("HideUpdateUrl", 0);
@@ -94,7 +94,7 @@ void ReadEffectFlags(PageSettingsState& settings) {
 }
 
 void ReadImagesLocation(PageSettingsState& settings, const std::string& dir) {
-    settings.ImagesLocation = saver::ReadKeyText(WizardSettingsFile(dir), kWizardSection, "SSImagesLocation");
+    settings.ImagesLocation = saver::ReadKeyPath(WizardSettingsFile(dir), kWizardSection, "SSImagesLocation");
 }
 
 std::string ReadImageSound(SoundListState& sound, const std::string& dir, const std::string& imageName) {

@@ -15,6 +15,9 @@ inline constexpr const char* kWizardSection = "pelmora";
 // windowsDir & "pelmora.ini"; windowsDir ends in a separator.
 std::string WizardSettingsFile(const std::string& windowsDir);
 
+// A packaging key of the wizard settings file, read whole (folders may be long).
+std::string PackagingKey(const StartupState& startup, const std::string& key);
+
 // HomeDir := key home_dir; WizardDir := HomeDir without its last 6 characters ("" when shorter).
 void ReadHomeDirKey(StartupState& startup);
 // FILECOUNT and FILESIZE; 0 when missing or not a number.

@@ -22,10 +22,6 @@ std::string KeyFault(const StartupState& startup, const std::string& key, const 
            need + ").\nRun \"pelmora --install-home\" to install the wizard's home folder.";
 }
 
-std::string PackagingKey(const StartupState& startup, const char* key) {
-    return saver::ReadKeyText(WizardSettingsFile(startup.WindowsDir), kWizardSection, key);
-}
-
 bool IsWritableFolder(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_directory(path, error) && access(path.c_str(), W_OK | X_OK) == 0;
