@@ -10,11 +10,12 @@ flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DGLOWMAR_BENCH=OFF ${GLOWMAR_CMAKE_ARGS:-}
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DGLOWMAR_BENCH=OFF -DGLOWMAR_TIMEOUT_SCALE=5 ${GLOWMAR_CMAKE_ARGS:-}
 cmake --build "$build" -j "$jobs"
 
 # The toolkit and the media framework keep allocations until the process ends: leaks are not
-# looked for. Every other report ends the test that meets it.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+# looked for. Every other report ends the test that meets it, but for the system libraries'
+# own faults that scripts/asan.supp names.
+export ASAN_OPTIONS="suppressions=$top/scripts/asan.supp:detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

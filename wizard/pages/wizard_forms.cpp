@@ -3,7 +3,7 @@
 namespace wizard {
 
 platform::FormWindow* WizardForms::Get(FormId id) const {
-    platform::FormWindow* form = forms_[static_cast<std::size_t>(id)];
+    auto* form = qobject_cast<platform::FormWindow*>(forms_[static_cast<std::size_t>(id)].data());
     return form && !form->Unloaded() ? form : nullptr;
 }
 
@@ -43,8 +43,10 @@ void WizardForms::FormGone() {
 }
 
 bool WizardForms::AnyVisible() const {
-    for (const QPointer<platform::FormWindow>& form : forms_)
+    for (const QPointer<QObject>& slot : forms_) {
+        const auto* form = qobject_cast<const platform::FormWindow*>(slot.data());
         if (form && !form->Unloaded() && form->isVisible()) return true;
+    }
     return false;
 }
 

@@ -79,7 +79,8 @@ private:
     void FormGone();
     bool AnyVisible() const;
 
-    std::array<QPointer<platform::FormWindow>, kFormCount> forms_;
+    // Untyped, so that a form met while it is being destroyed is never taken for a whole one.
+    std::array<QPointer<QObject>, kFormCount> forms_;
     std::array<QMetaObject::Connection, kFormCount> watches_;
     EndProgram endProgram_;
     bool ended_ = false;
