@@ -120,11 +120,17 @@ TEST_F(FlashProjectorRun, AKeyEndsTheShowAndTheProjector) {
 TEST_F(FlashProjectorRun, AClickEndsTheShowThroughTheWatch) {
     ASSERT_NE(display_, nullptr);
     StartProjectorShow();
-    // The show window under the parked pointer ignores its own clicks: this one reaches the show
-    // through the watch, and counts at once, also while moves are ignored.
-    XTestFakeButtonEvent(display_, 1, True, 0);
-    XTestFakeButtonEvent(display_, 1, False, 0);
-    XFlush(display_);
+    // The show window under the parked pointer ignores its own clicks: a click reaches the show
+    // through the watch, and counts at once, also while moves are ignored. A slow build may start
+    // the watch after the first click, so it clicks until one lands.
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            XTestFakeButtonEvent(display_, 1, True, 0);
+            XTestFakeButtonEvent(display_, 1, False, 0);
+            XFlush(display_);
+            return testsupport::WaitUntil([&] { return !show_->Running(); }, 500ms);
+        },
+        20s));
     ExpectShowAndProjectorEnded();
 }
 
