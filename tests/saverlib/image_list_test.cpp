@@ -106,7 +106,7 @@ TEST_F(ImageList, NothingToShowSaysSoAndEndsTheShow) {
 TEST_F(ImageList, TakesAtMostTwoHundredFiles) {
     std::set<std::string> written;
     for (int i = 0; i < 250; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "img%03d.jpg", i);
         written.insert(name);
     }
