@@ -78,8 +78,7 @@ std::string DirectoryEntry(const std::string& name, const std::string& icon) {
 std::string MergedMenu(const std::string& menuName, const std::string& directoryFile,
                        const std::vector<std::string>& entryFiles) {
     std::string text =
-        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+        "<!DOCTYPE Menu>\n"
         "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" + XmlText(menuName) + "</Name>\n"
         "    <Directory>" + XmlText(directoryFile) + "</Directory>\n    <Include>\n";
     for (const std::string& file : entryFiles) text += "      <Filename>" + XmlText(file) + "</Filename>\n";

@@ -1,6 +1,6 @@
 #pragma once
 // The texts of freedesktop menu files: desktop entries, a directory entry and a merged menu,
-// with the quoting rules of the desktop-entry and menu specifications.
+// with the quoting the desktops' menu readers expect.
 #include <string>
 #include <string_view>
 #include <vector>
