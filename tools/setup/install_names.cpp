@@ -1,6 +1,7 @@
 #include "tools/setup/install_names.h"
 
-#include <algorithm>
+#include "platform/files/path_checks.h"
+
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -8,15 +9,6 @@
 namespace setup {
 
 namespace {
-
-constexpr std::size_t kNameLimit = 255;
-
-bool HasControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
-}
 
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
@@ -26,21 +18,17 @@ std::string HomeFolder() {
 
 }  // namespace
 
-bool IsBareName(std::string_view name) {
-    return !name.empty() && name.size() <= kNameLimit && name != "." && name != ".." &&
-           name.find('/') == std::string_view::npos && !HasControlCharacter(name);
-}
-
 std::string InstallFolderProblem(std::string_view text) {
-    if (text.empty()) return "no folder is given";
-    if (text.size() > kNameLimit) return "the folder name is longer than 255 bytes";
-    if (HasControlCharacter(text)) return "the folder name holds a control character";
-    if (text.front() != '/' && text != "~" && !text.starts_with("~/")) return "the folder must be a full path";
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find('/', start), text.size());
-        const std::string_view part = text.substr(start, end - start);
-        if (part == "." || part == "..") return "the folder name holds a \".\" or \"..\" part";
-        start = end + 1;
+    using platform::FolderPathProblem;
+    switch (platform::CheckFolderPath(text)) {
+        case FolderPathProblem::None: return {};
+        case FolderPathProblem::Empty: return "no folder is given";
+        case FolderPathProblem::TooLong: return "the folder name is longer than 255 bytes";
+        case FolderPathProblem::ControlCharacter: return "the folder name holds a control character";
+        case FolderPathProblem::Wildcard: return "the folder name holds a \"*\" or \"?\"";
+        case FolderPathProblem::NotFull: return "the folder must be a full path";
+        case FolderPathProblem::DotPart: return "the folder name holds a \".\" or \"..\" part";
+        case FolderPathProblem::EmptyPart: return "the folder name holds an empty part (\"//\")";
     }
     return {};
 }

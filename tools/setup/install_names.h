@@ -6,12 +6,8 @@
 
 namespace setup {
 
-// A file name without any folder: not empty, no "/", not "." or "..", no control characters,
-// at most 255 bytes.
-bool IsBareName(std::string_view name);
-
-// Why text cannot be an installation folder, or empty: it must be absolute or start with "~/",
-// hold no "." or ".." part and no control characters, and have at most 255 bytes.
+// Why text cannot be an installation folder, or empty: the wizard's rules, so that setup takes
+// every folder the wizard lets its user choose and no other (platform::CheckFolderPath).
 std::string InstallFolderProblem(std::string_view text);
 
 // "~" and a leading "~/" stand for the home folder of the user installing.

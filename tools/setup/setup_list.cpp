@@ -1,8 +1,8 @@
 #include "tools/setup/setup_list.h"
 
+#include "platform/files/path_checks.h"
 #include "platform/files/profile_file.h"
 #include "saverlib/web_address.h"
-#include "tools/setup/install_names.h"
 
 #include <filesystem>
 
@@ -43,7 +43,7 @@ std::optional<ListedFile> ParseFileEntry(const std::string& key, const std::stri
         file.inCabinet = true;
         file.name.erase(0, 1);
     }
-    if (!IsBareName(file.name)) {
+    if (!platform::IsBareName(file.name)) {
         fault = key + " names no plain file: " + value;
         return std::nullopt;
     }
@@ -100,7 +100,7 @@ std::optional<MacroPath> ParseMacroPath(const std::string& text) {
     } else {
         return std::nullopt;
     }
-    if (!rest.empty() && !IsBareName(rest)) return std::nullopt;
+    if (!rest.empty() && !platform::IsBareName(rest)) return std::nullopt;
     path.name = rest;
     return path;
 }
@@ -136,8 +136,8 @@ std::optional<SetupList> ReadSetupList(const std::string& path) {
     list.engineLibraries = Value(path, "setup", "EngineLibraries");
     list.menuIcon = ParseMacroPath(Value(path, "setup", "MenuIcon"));
     list.groupName = Value(path, "IconGroups", "Group0");
-    if (!IsBareName(list.title)) list.faults.push_back("the saver's name (Title of setup) is missing or not a plain name");
-    if (!IsBareName(list.appToUninstall)) list.faults.push_back("AppToUninstall of setup is missing or not a plain name");
+    if (!platform::IsBareName(list.title)) list.faults.push_back("the saver's name (Title of setup) is missing or not a plain name");
+    if (!platform::IsBareName(list.appToUninstall)) list.faults.push_back("AppToUninstall of setup is missing or not a plain name");
     if (!list.engine || list.engine->name.empty()) list.faults.push_back("Engine of setup names no installed program");
 
     for (int n = 1;; ++n) {

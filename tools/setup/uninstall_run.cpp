@@ -1,8 +1,8 @@
 #include "tools/setup/uninstall_run.h"
 
 #include "platform/files/folder_listing.h"
+#include "platform/files/path_checks.h"
 #include "platform/files/registry_store.h"
-#include "tools/setup/install_names.h"
 #include "tools/setup/install_record.h"
 #include "tools/setup/placed_files.h"
 #include "tools/setup/setup_run.h"
@@ -22,7 +22,7 @@ constexpr const char* kScreenSaverValue = "SCRNSAVE.EXE";
 // The list named, or the only one; empty with the reason in problem otherwise.
 std::string ChosenList(const std::string& saver, std::string& problem) {
     if (!saver.empty()) {
-        if (!IsBareName(saver)) problem = "\"" + saver + "\" is not the name of a saver.";
+        if (!platform::IsBareName(saver)) problem = "\"" + saver + "\" is not the name of a saver.";
         else if (!ReadInstallRecord(InstallRecordPath(saver))) problem = saver + " is not installed.";
         return problem.empty() ? InstallRecordPath(saver) : std::string();
     }

@@ -15,10 +15,9 @@ inline constexpr std::string_view kSaverNameForbidden = "\\/:*?\"<>|[]=;";
 // Not empty and free of kSaverNameForbidden and control characters; name is already trimmed.
 bool IsValidSaverName(std::string_view name);
 
-// The installation folder on the machine where the package is installed: an absolute path or one
-// starting with "~/", no "." or ".." folder, no empty folder ("//"), no "*", "?" or control
-// character, at most 255 bytes. path is trimmed in place first, as the caller stores it; the
-// current folder is never changed.
+// The installation folder on the machine where the package is installed, by the rules the setup
+// program checks it with (platform::CheckFolderPath). path is trimmed in place first, as the
+// caller stores it; the current folder is never changed.
 bool IsValidPath(std::string& path);
 
 // The default installation folder of a saver on the machine where its package is installed, in
