@@ -59,6 +59,20 @@ TEST_F(InstallerFiles, AMissingSourceIsAskedAboutUntilAbortRetryOrIgnore) {
     EXPECT_EQ(temp.Read("build/disk2.dat"), "disk");
 }
 
+TEST(VersionTexts, FieldsCompareAsNumbers) {
+    struct Case {
+        const char* newer;
+        const char* older;
+        bool isNewer;
+    };
+    const Case cases[] = {
+        {"4.0.0.10", "4.0.0.9", true}, {"4.0.0.9", "4.0.0.10", false}, {"10.0", "9.9", true},
+        {"4.1", "4.1", false},         {"4.0", "4.0.0.0", false},     {"4.0.0.1", "4.0", true},
+        {"4.0.x", "4.0.0", false},     {"4.0.1", "4.0.x", true},      {"", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsNewerVersion(c.newer, c.older), c.isNewer) << c.newer << " / " << c.older;
+}
+
 TEST_F(InstallerFiles, AFolderWithAQuotaStandsForASmallMedium) {
     const std::string quota = "1000:" + build;
     ::setenv("FOLDER_QUOTAS", quota.c_str(), 1);

@@ -7,6 +7,9 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 
 namespace wizard {
@@ -26,6 +29,16 @@ public:
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
+// The number of the version field that starts text, and text after that field and its ".".
+std::uint64_t TakeVersionField(std::string_view& text) {
+    const std::size_t end = std::min(text.find('.'), text.size());
+    std::uint64_t number = 0;
+    const std::string_view field = text.substr(0, end);
+    if (std::from_chars(field.data(), field.data() + field.size(), number).ptr != field.data() + field.size()) number = 0;
+    text.remove_prefix(std::min(end + 1, text.size()));
+    return number;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) { return std::ifstream(path, std::ios::binary).is_open(); }
@@ -42,6 +55,17 @@ std::int64_t GetDriveFreeBytes(const std::string& path) {
     return platform::FreeBytesAt(path);
 }
 
+std::string ReadFileVersionText(const std::string&) { return {}; }
+
+bool IsNewerVersion(std::string_view newer, std::string_view older) {
+    while (!newer.empty() || !older.empty()) {
+        const std::uint64_t field = TakeVersionField(newer);
+        const std::uint64_t olderField = TakeVersionField(older);
+        if (field != olderField) return field > olderField;
+    }
+    return false;
+}
+
 std::optional<bool> CopyInstallFile(std::string srcDir, std::string dstDir, const std::string& srcName,
                                     const std::string& dstName) {
     EndWithSeparator(srcDir);
@@ -54,6 +78,9 @@ std::optional<bool> CopyInstallFile(std::string srcDir, std::string dstDir, cons
         if (answer == platform::MessageResult::Ignore) return std::nullopt;
     }
     BusyPointer busy;
+    const std::string srcVer = ReadFileVersionText(srcDir + srcName);
+    const std::string dstVer = ReadFileVersionText(dstDir + dstName);
+    if (!srcVer.empty() && !dstVer.empty() && !IsNewerVersion(srcVer, dstVer)) return true;
     return platform::CopyWholeFile(srcDir + srcName, dstDir + dstName) == platform::CopyOutcome::Copied;
 }
 
