@@ -7,16 +7,10 @@
 
 namespace saver {
 
-namespace {
-
-constexpr int kLongCaption = 23;
-
-}  // namespace
-
-std::string ShortFolderCaption(const std::string& folder) {
+std::string ShortFolderCaption(const std::string& folder, int longFrom) {
     // Counted in characters, not bytes: a folder name may hold any letters.
     const QString caption = QString::fromStdString(folder);
-    if (caption.size() < kLongCaption) return folder;
+    if (caption.size() < longFrom) return folder;
     // The drive's root stands where a drive letter and its backslash stood.
     std::string root = platform::DriveOfPath(folder);
     if (root.back() != platform::kPathSeparator) root += platform::kPathSeparator;

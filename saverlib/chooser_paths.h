@@ -4,9 +4,9 @@
 
 namespace saver {
 
-// folder as it is; from 23 characters on, its drive's root, ".../" and the text after the last
-// separator of the rest, so that a long folder fits its caption.
-std::string ShortFolderCaption(const std::string& folder);
+// folder as it is; from longFrom characters on, its drive's root, ".../" and the text after the
+// last separator of the rest, so that a long folder fits its caption.
+std::string ShortFolderCaption(const std::string& folder, int longFrom = 23);
 
 // The file pattern of a "List Files of Type" entry: the text between its first "(" and its first
 // ")", in lower case; "*.*" when it holds no such text.

@@ -11,6 +11,7 @@
 #include "wizard/core/name_checks.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/sound_list.h"
+#include "wizard/pages/destination_browser.h"
 #include "wizard/pages/navigation.h"
 
 #include <cctype>
@@ -108,8 +109,13 @@ Form2::Form2(PagesContext& context) : FormWindow("Form2", "Select Destination", 
     SetCancelButton(Command2);
 
     connect(DestList, &platform::FormComboBox::Click, this, &Form2::SelectDestinationKind);
-    connect(BrowseBtn, &QPushButton::clicked, this,
-            [] { platform::ShowMessage("Browsing for the destination is not available in this version yet."); });
+    connect(BrowseBtn, &QPushButton::clicked, this, [this] {
+        Form3* browser = ShowDestinationBrowser(context_, static_cast<DestinationKind>(DestList->ListIndex()));
+        if (!browser) return;
+        // Once, even when the browser was open already.
+        disconnect(browser, &Form3::DestinationChosen, Label13, nullptr);
+        connect(browser, &Form3::DestinationChosen, Label13, [this] { ShowPathWithin(Label13); });
+    });
     connect(Command1, &QPushButton::clicked, this, &Form2::CreateSaver);
     connect(Command2, &QPushButton::clicked, this, &Form2::CancelCreate);
     connect(Command4, &QPushButton::clicked, this, &Form2::BackFromDestinationPage);

@@ -13,8 +13,6 @@
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
-#include "platform/media/beep.h"
-#include "platform/runtime/number_text.h"
 #include "saverlib/chooser_paths.h"
 #include "saverlib/forms/file_chooser.h"
 #include "saverlib/forms/preview_pane.h"
@@ -25,6 +23,7 @@
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/settings_key_names.h"
 #include "wizard/core/wizard_settings.h"
+#include "wizard/pages/drive_access_message.h"
 #include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
 #include "wizard/pages/sel_text_dialog.h"
@@ -49,11 +48,6 @@ constexpr int kButtonHeight = 375;
 const char* const kImageTypes = "(*.BMP;*.GIF;*.JPG;*.AVI;*.MOV;*.MPG)";
 const char* const kProjectorTypes = "Flash Projector Files:(*.exe)";
 const char* const kProjectorPattern = "*.exe";
-
-// The toolkit's run-time errors for a folder that is there but cannot be opened, and for one
-// that is not there.
-constexpr int kPathAccessError = 75;
-constexpr int kPathNotFoundError = 76;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -249,12 +243,7 @@ void SelDir::RefreshFileList() {
     Label12->show();
 }
 
-void SelDir::SayDriveChangeFailed() {
-    platform::Beep();
-    std::error_code error;
-    const int number = std::filesystem::exists(Drive1->Drive(), error) ? kPathAccessError : kPathNotFoundError;
-    platform::ShowMessage("Can not access directory; Error: " + platform::NumberText(number));
-}
+void SelDir::SayDriveChangeFailed() { SayDriveCannotBeOpened(Drive1->Drive()); }
 
 void SelDir::PickImageFile() {
     Command8->setEnabled(true);
