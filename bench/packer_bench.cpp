@@ -2,8 +2,6 @@
 // packer against `zip -0 -r`, and the self-extractor copying an images-only installer into a
 // folder against `unzip`. Each writes into the temporary folder.
 #include "platform/runtime/process.h"
-#include "saverlib/records_state.h"
-#include "wizard/core/zip_packaging.h"
 #include "wizard/core/zip_packer.h"
 
 #include <benchmark/benchmark.h>
@@ -42,16 +40,16 @@ void Check(bool ok, benchmark::State& state, const std::string& what) {
     if (!ok) state.SkipWithError(what.c_str());
 }
 
+bool PackPlainZip(const Package& package, const std::string& name) {
+    wizard::ZipPacker packer;
+    packer.SetFilesToPack(package.Path("pictures/*.*"));
+    packer.SetOutputFile(package.Path(name));
+    return packer.Pack() == 0;
+}
+
 void BM_PackerZip(benchmark::State& state) {
     const Package package;
-    const saver::ProjectRecord project;
-    const wizard::ZipFolderSettings settings{project, 0, package.Path("wizard/"), false, ""};
-    for (auto _ : state) {
-        wizard::ZipPacker packer;
-        Check(wizard::ZipFolder(packer, settings, package.Path("pictures/"), "*.*", package.Path(""), "packed", "",
-                                wizard::kPlainZip),
-              state, "the packer failed");
-    }
+    for (auto _ : state) Check(PackPlainZip(package, "packed.zip"), state, "the packer failed");
 }
 
 void BM_ZipStore(benchmark::State& state) {
@@ -66,12 +64,14 @@ void BM_ZipStore(benchmark::State& state) {
 
 void BM_StubExtract(benchmark::State& state) {
     const Package package;
-    saver::ProjectRecord project;
-    const wizard::ZipFolderSettings settings{project, -1, package.Path("wizard/"), false, package.Path("copied")};
+    // An images-only installer as the build sets it up, extracting to a folder of the bench's.
     wizard::ZipPacker packer;
-    Check(wizard::ZipFolder(packer, settings, package.Path("pictures/"), "*.*", package.Path(""), "installer", SFX_STUB,
-                            wizard::kSelfExtractor),
-          state, "the installer was not made");
+    packer.SetFilesToPack(package.Path("pictures/*.*"));
+    packer.SetOutputFile(package.Path("installer.exe"));
+    packer.SetStubFile(SFX_STUB);
+    packer.SetExtractionFolder(package.Path("copied"));
+    packer.SetInstallerText(wizard::InstallerText::Intro, "This program will copy Screen Saver Image files to your hard drive.");
+    Check(packer.Pack() == 0, state, "the installer was not made");
     for (auto _ : state) {
         fs::remove_all(package.Path("copied"));
         fs::create_directories(package.Path("copied"));
@@ -83,11 +83,7 @@ void BM_StubExtract(benchmark::State& state) {
 
 void BM_Unzip(benchmark::State& state) {
     const Package package;
-    const saver::ProjectRecord project;
-    wizard::ZipPacker packer;
-    const wizard::ZipFolderSettings settings{project, 0, package.Path("wizard/"), false, ""};
-    Check(wizard::ZipFolder(packer, settings, package.Path("pictures/"), "*.*", package.Path(""), "plain", "", wizard::kPlainZip),
-          state, "the zip file was not made");
+    Check(PackPlainZip(package, "plain.zip"), state, "the zip file was not made");
     for (auto _ : state) {
         fs::remove_all(package.Path("unzipped"));
         const platform::ProcessResult unzip =

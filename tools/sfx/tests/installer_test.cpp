@@ -24,6 +24,7 @@ constexpr const char* kRecordingSetup =
     "#!/bin/sh\n"
     "printf '%s\\n' \"$0\" \"$#\" \"$(pwd)\" > \"$SETUP_RECORD\"\n"
     "ls \"$(dirname \"$0\")\" >> \"$SETUP_RECORD\"\n"
+    "readlink \"/proc/$PPID/exe\" > \"$SETUP_RECORD.parent\"\n"
     "exit 7\n";
 
 class Installer : public ::testing::Test {
@@ -377,6 +378,39 @@ TEST_F(SpannedInstaller, VolumesFitTheirDisksAWrongDiskIsAskedForAgainAndTheStub
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
               (std::vector<std::string>{"sea.jpg", "setup.exe", "setup.lst", "sunset.jpg"}));
     EXPECT_TRUE(CacheIsEmpty());
+}
+
+TEST_F(SpannedInstaller, TheStubOfTheFirstDiskRunsFromACopySoThatTheDiskCanBeChanged) {
+    int requests = 0;
+    ASSERT_TRUE(Span([&](std::int32_t disk) {
+        drive.Insert(disk);
+        return ++requests < 10;
+    }));
+    drive.Insert(1);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString(drive.Path() + "/glowmar.exe"), {});
+    ASSERT_TRUE(process.waitForStarted());
+    std::string said;
+    for (int disk : {2, 3}) {
+        const std::string request = "Please insert disk #" + std::to_string(disk);
+        while (said.find(request) == std::string::npos && process.waitForReadyRead(30000))
+            said += process.readAllStandardOutput().toStdString();
+        ASSERT_NE(said.find(request), std::string::npos) << said;
+        drive.Insert(disk);
+        process.write("\n");
+    }
+    process.write("y\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 7) << said << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(SetupRan());
+    const std::string stub = temp.Read("record.parent");
+    EXPECT_EQ(stub.rfind(home + "/.cache/installer-", 0), 0u) << stub;
+    EXPECT_TRUE(CacheIsEmpty()) << "the copy is gone too";
 }
 
 TEST_F(SpannedInstaller, CancelAtADiskRequestStopsThePackerAndTheStubCleanly) {
