@@ -7,7 +7,7 @@ build="$top/build-fuzz"
 seconds=${FUZZ_SECONDS:-20}
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link"
 targets=(record_decoder_fuzz profile_reader_fuzz profile_round_trip_fuzz manifest_parse_fuzz registry_store_fuzz
-         media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz)
+         media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz sfx_archive_fuzz)
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
@@ -58,6 +58,18 @@ printf 'Open Sesame\n' >"$corpus/password_file_fuzz/plain"
 # Sound and text sections: the first byte picks the image, the rest is the settings file.
 printf '\x00[csound]\nSoundFileCount=2\nA1.jpg=a.wav\nA1.jpgFlag=1\nAllImages=\n[TextRec]\nA1.jpg=Top,Bottom\n' \
   >"$corpus/sound_text_sections_fuzz/sections"
+
+# The self-extractor: an installer archive with its settings and a picture, and one cut short.
+python3 - "$corpus/sfx_archive_fuzz" <<'PY'
+import sys, zipfile
+folder = sys.argv[1]
+with zipfile.ZipFile(folder + "/installer", "w") as z:
+    z.writestr(".installer", "ExtractionFolder=%t/%r\nProgramToRun=%d/setup.exe\nText3=This program will install \\rSea\n")
+    z.writestr("sub/sunset.jpg", b"\xff\xd8" + bytes(range(256)) * 4)
+    z.writestr(zipfile.ZipInfo("setup.exe"), "#!/bin/sh\n", compress_type=zipfile.ZIP_DEFLATED)
+data = open(folder + "/installer", "rb").read()
+open(folder + "/cut", "wb").write(data[:len(data) // 2])
+PY
 
 for target in "${targets[@]}"; do
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$build/findings/$target-" "$corpus/$target"

@@ -60,9 +60,9 @@ TEST_F(ZipPackaging, EachKindAndModeSetsThePackerInItsOrder) {
     };
     const Case cases[] = {
         {"installer", 0, false, join({head, installer, {"ProgramToRun=%d/setup.exe"}})},
-        {"floppy installer", 0, true, join({head, installer, {"SpanMedia=true", "ProgramToRun=%d/setup.exe"}})},
+        {"floppy installer", 0, true, join({head, installer, {"SpanMedia=true", "DiskRequest", "ProgramToRun=%d/setup.exe"}})},
         {"images-only installer", -1, false, join({head, installer, imagesOnly})},
-        {"images-only floppies", -1, true, join({head, installer, {"SpanMedia=true"}, imagesOnly})},
+        {"images-only floppies", -1, true, join({head, installer, {"SpanMedia=true", "DiskRequest"}, imagesOnly})},
     };
     for (const Case& c : cases) {
         testsupport::RecordingPacker packer;

@@ -19,8 +19,8 @@ class Windows : public UserDialog {
 public:
     Windows(std::ostream& out, std::ostream& errors) : out_(out), errors_(errors) {}
 
-    bool ChooseFolder(const std::string& saverName, std::string& folder, const FolderCheck& check) override {
-        FolderWindow window(saverName, folder, check);
+    bool AskFolder(const FolderQuestion& question, std::string& folder, const FolderCheck& check) override {
+        FolderWindow window(question, folder, check);
         if (window.exec() != QDialog::Accepted) return false;
         folder = window.Folder();
         return true;
@@ -29,6 +29,11 @@ public:
     bool Confirm(const std::string& question) override {
         return platform::ShowMessage(question, platform::MessageButtons::YesNo, platform::MessageIcon::Question, "Setup") ==
                platform::MessageResult::Yes;
+    }
+
+    bool Prompt(const std::string& request) override {
+        return platform::ShowMessage(request, platform::MessageButtons::OkCancel, platform::MessageIcon::Information,
+                                     "Setup") == platform::MessageResult::Ok;
     }
 
     void Tell(const std::string& text, bool failure) override {
@@ -45,10 +50,14 @@ private:
 }  // namespace
 
 FolderWindow::FolderWindow(const std::string& saverName, const std::string& folder, FolderCheck check)
+    : FolderWindow(FolderQuestion{saverName + " Setup", saverName + " will be installed into this folder:", "install"},
+                   folder, std::move(check)) {}
+
+FolderWindow::FolderWindow(const FolderQuestion& question, const std::string& folder, FolderCheck check)
     : check_(std::move(check)) {
-    setWindowTitle(QString::fromStdString(saverName) + " Setup");
+    setWindowTitle(QString::fromStdString(question.title));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QString::fromStdString(saverName) + " will be installed into this folder:", this));
+    layout->addWidget(new QLabel(QString::fromStdString(question.prompt), this));
     auto* row = new QHBoxLayout;
     folderText_ = new QLineEdit(QString::fromStdString(folder), this);
     folderText_->setMinimumWidth(360);
@@ -59,7 +68,9 @@ FolderWindow::FolderWindow(const std::string& saverName, const std::string& fold
     problem_ = new QLabel(this);
     layout->addWidget(problem_);
     auto* buttons = new QDialogButtonBox(this);
-    installButton_ = buttons->addButton("&Install", QDialogButtonBox::AcceptRole);
+    QString action = QString::fromStdString(question.action);
+    if (!action.isEmpty()) action[0] = action[0].toUpper();
+    installButton_ = buttons->addButton("&" + action, QDialogButtonBox::AcceptRole);
     installButton_->setDefault(true);
     buttons->addButton(QDialogButtonBox::Cancel);
     layout->addWidget(buttons);

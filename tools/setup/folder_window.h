@@ -14,6 +14,7 @@ class FolderWindow : public QDialog {
     Q_OBJECT
 public:
     FolderWindow(const std::string& saverName, const std::string& folder, FolderCheck check);
+    FolderWindow(const FolderQuestion& question, const std::string& folder, FolderCheck check);
 
     std::string Folder() const;
     QLineEdit* FolderText() const { return folderText_; }

@@ -13,10 +13,10 @@ class Terminal : public UserDialog {
 public:
     Terminal(std::istream& in, std::ostream& out, std::ostream& errors) : in_(in), out_(out), errors_(errors) {}
 
-    bool ChooseFolder(const std::string& saverName, std::string& folder, const FolderCheck& check) override {
-        out_ << saverName << " will be installed into this folder:\n  " << folder << "\n";
+    bool AskFolder(const FolderQuestion& question, std::string& folder, const FolderCheck& check) override {
+        out_ << question.prompt << "\n  " << folder << "\n";
         while (true) {
-            out_ << "Press Enter to install there, or type another folder: " << std::flush;
+            out_ << "Press Enter to " << question.action << " there, or type another folder: " << std::flush;
             std::string line;
             if (!std::getline(in_, line)) return false;
             const std::string chosen = line.empty() ? folder : line;
@@ -35,6 +35,12 @@ public:
         return std::getline(in_, line) && (line == "y" || line == "Y" || line == "yes");
     }
 
+    bool Prompt(const std::string& request) override {
+        out_ << request << "\nPress Enter when ready, or type c to cancel: " << std::flush;
+        std::string line;
+        return std::getline(in_, line) && line.empty();
+    }
+
     void Tell(const std::string& text, bool failure) override { (failure ? errors_ : out_) << text << "\n" << std::flush; }
 
 private:
@@ -44,6 +50,10 @@ private:
 };
 
 }  // namespace
+
+bool UserDialog::ChooseFolder(const std::string& saverName, std::string& folder, const FolderCheck& check) {
+    return AskFolder({saverName + " Setup", saverName + " will be installed into this folder:", "install"}, folder, check);
+}
 
 std::string IndentedLines(const std::vector<std::string>& lines) {
     std::string text;

@@ -12,13 +12,25 @@ namespace setup {
 // Why a typed folder cannot be taken, or empty.
 using FolderCheck = std::function<std::string(const std::string&)>;
 
+// What a folder question says: its window's title, the text over the folder and what taking it
+// does ("install", "extract").
+struct FolderQuestion {
+    std::string title;
+    std::string prompt;
+    std::string action;
+};
+
 class UserDialog {
 public:
     virtual ~UserDialog() = default;
     // Shows the installation folder and lets the user change it; false when the user cancels.
-    virtual bool ChooseFolder(const std::string& saverName, std::string& folder, const FolderCheck& check) = 0;
+    virtual bool ChooseFolder(const std::string& saverName, std::string& folder, const FolderCheck& check);
+    // Shows a folder and lets the user change it; false when the user cancels.
+    virtual bool AskFolder(const FolderQuestion& question, std::string& folder, const FolderCheck& check) = 0;
     // A yes-or-no question; anything but yes is no.
     virtual bool Confirm(const std::string& question) = 0;
+    // A request to do something first (insert a disk), with OK and Cancel; anything but OK cancels.
+    virtual bool Prompt(const std::string& request) = 0;
     virtual void Tell(const std::string& text, bool failure) = 0;
 };
 

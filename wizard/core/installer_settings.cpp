@@ -46,4 +46,9 @@ std::optional<InstallerSettings> DecodeInstallerSettings(std::string_view text) 
     return settings;
 }
 
+std::string DiskRequestText(std::int32_t disk) {
+    return disk != 0 ? "Please insert disk #" + std::to_string(disk)
+                     : "This zip file is part of a multiple disks zip file. Please insert the last disk of the set.";
+}
+
 }  // namespace wizard

@@ -2,6 +2,7 @@
 
 #include "platform/forms/message_box.h"
 #include "saverlib/text_routines.h"
+#include "wizard/core/installer_settings.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -37,7 +38,10 @@ void SetSelfExtractor(Packer& packer, const ZipFolderSettings& settings, const s
     std::error_code error;
     if (std::filesystem::is_regular_file(icon, error)) packer.SetIconFile(icon);
     packer.SetWindowTitle("Extracting Files.");
-    if (settings.FloppyKind) packer.SetSpanMedia(true);
+    if (settings.FloppyKind) {
+        packer.SetSpanMedia(true);
+        packer.SetDiskRequest(OnInsertDisk);
+    }
     if (settings.ImagesOnly == -1) {
         packer.SetRemoveExtractedFiles(false);
         packer.SetInstallerText(InstallerText::FolderQuestion, "Select the folder where you want to extract the files to.");
@@ -71,9 +75,7 @@ bool ZipFolder(Packer& packer, const ZipFolderSettings& settings, const std::str
 }
 
 bool OnInsertDisk(std::int32_t disk) {
-    const std::string text = disk != 0 ? "Please insert disk #" + std::to_string(disk)
-                                       : "This zip file is part of a multiple disks zip file. Please insert the last disk of the set.";
-    return platform::ShowMessage(text, platform::MessageButtons::OkCancel, platform::MessageIcon::Information) ==
+    return platform::ShowMessage(DiskRequestText(disk), platform::MessageButtons::OkCancel, platform::MessageIcon::Information) ==
            platform::MessageResult::Ok;
 }
 

@@ -3,10 +3,12 @@
 #include "platform/files/file_copy.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/zip_archive.h"
+#include "wizard/core/media_spanning.h"
 
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
@@ -21,7 +23,7 @@ enum PackError : std::int32_t {
     kNothingToPack = 1,
     kCannotWrite = 2,
     kDamagedArchive = 3,
-    kNoSpanning = 4,
+    kDiskCancelled = 4,
 };
 
 // Pictures, clips, sounds and cabinets are compressed already: storing them is as small and far faster.
@@ -46,6 +48,15 @@ std::vector<std::string> NamesToPack(const std::string& pattern, std::string& fo
     return platform::ListNormalFiles(folder).value_or(std::vector<std::string>{});
 }
 
+// A private file in the temporary folder; empty when none can be made.
+std::string SpanWorkFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "installer-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return {};
+    ::close(fd);
+    return pattern;
+}
+
 }  // namespace
 
 void ZipPacker::SetInstallerText(InstallerText which, const std::string& text) {
@@ -58,12 +69,13 @@ std::int32_t ZipPacker::Fail(std::int32_t code, std::string detail) {
 }
 
 std::int32_t ZipPacker::Pack() {
-    if (span_) return Fail(kNoSpanning, "");
     std::string folder;
     const std::vector<std::string> names = NamesToPack(pattern_, folder);
     if (names.empty()) return Fail(kNothingToPack, pattern_);
 
-    const std::string part = output_ + ".part" + std::to_string(::getpid());
+    // A spanned installer is made whole off the media first.
+    const std::string part = span_ ? SpanWorkFile() : output_ + ".part" + std::to_string(::getpid());
+    if (part.empty()) return Fail(kCannotWrite, "a work file for the disks");
     const auto failWith = [&](std::int32_t code, std::string detail) {
         std::remove(part.c_str());
         return Fail(code, std::move(detail));
@@ -89,6 +101,15 @@ std::int32_t ZipPacker::Pack() {
     if (std::string problem = reader->Problem(); !problem.empty()) return failWith(kDamagedArchive, problem);
     if (!reader->Verify(error)) return failWith(kDamagedArchive, error);
     if (!stub_.empty()) ::chmod(part.c_str(), 0755);
+    if (span_) {
+        std::error_code sizeError;
+        const std::uint64_t stubBytes = stub_.empty() ? 0 : std::filesystem::file_size(stub_, sizeError);
+        const std::string name = std::filesystem::path(output_).filename().string();
+        const SpanOutcome outcome = SpanOntoMedia(part, name, sizeError ? 0 : stubBytes, diskRequest_, error);
+        std::remove(part.c_str());
+        if (outcome == SpanOutcome::Cancelled) return Fail(kDiskCancelled, "");
+        return outcome == SpanOutcome::Written ? 0 : Fail(kCannotWrite, error);
+    }
     if (std::rename(part.c_str(), output_.c_str()) != 0) return failWith(kCannotWrite, output_);
     return 0;
 }
@@ -98,7 +119,7 @@ std::string ZipPacker::ErrorText(std::int32_t code) {
         case kNothingToPack: return "nothing to pack in " + detail_;
         case kCannotWrite: return "cannot write " + detail_;
         case kDamagedArchive: return "the archive did not read back whole: " + detail_;
-        case kNoSpanning: return "spanning over removable media is not available yet";
+        case kDiskCancelled: return "the disk request was cancelled";
         default: return "unknown error " + std::to_string(code);
     }
 }

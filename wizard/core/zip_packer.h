@@ -1,7 +1,7 @@
 #pragma once
 // The packer of the build: writes the archive with the zip library, after the stub program when
 // there is one, into a part file beside the output that replaces the output only once it has been
-// read back whole.
+// read back whole. Spanning media, it writes the installer onto them volume after volume instead.
 #include "wizard/core/packer.h"
 
 #include "wizard/core/installer_settings.h"
@@ -25,8 +25,7 @@ public:
     void SetWindowTitle(const std::string& title) override { Set("Title", title); }
     void SetSpanMedia(bool span) override { span_ = span; }
     void SetProgramToRun(const std::string& command) override { Set("ProgramToRun", command); }
-    // Asked only while spanning media, which this packer refuses.
-    void SetDiskRequest(std::function<bool(std::int32_t)>) override {}
+    void SetDiskRequest(std::function<bool(std::int32_t)> answer) override { diskRequest_ = std::move(answer); }
 
     std::int32_t Pack() override;
     std::string ErrorText(std::int32_t code) override;
@@ -40,6 +39,7 @@ private:
     std::string stub_;
     std::string icon_;
     bool span_ = false;
+    std::function<bool(std::int32_t)> diskRequest_;
     InstallerSettings settings_;
     std::string detail_;  // what the last failure was about
 };

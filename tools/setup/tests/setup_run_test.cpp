@@ -31,10 +31,14 @@ public:
         if (!typedFolder.empty() && check(typedFolder).empty()) folder = typedFolder;
         return true;
     }
+    bool AskFolder(const setup::FolderQuestion& question, std::string& folder, const setup::FolderCheck& check) override {
+        return ChooseFolder(question.title, folder, check);
+    }
     bool Confirm(const std::string& question) override {
         asked.push_back(question);
         return confirm;
     }
+    bool Prompt(const std::string& request) override { return Confirm(request); }
     void Tell(const std::string& text, bool) override { told.push_back(text); }
 };
 

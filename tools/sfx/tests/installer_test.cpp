@@ -1,4 +1,8 @@
+#include "platform/files/file_volumes.h"
+#include "platform/files/removable_media.h"
 #include "platform/files/zip_archive.h"
+#include "platform/runtime/process.h"
+#include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/sfx/installer_run.h"
 #include "wizard/core/zip_packaging.h"
@@ -20,6 +24,7 @@ constexpr const char* kRecordingSetup =
     "#!/bin/sh\n"
     "printf '%s\\n' \"$0\" \"$#\" \"$(pwd)\" > \"$SETUP_RECORD\"\n"
     "ls \"$(dirname \"$0\")\" >> \"$SETUP_RECORD\"\n"
+    "readlink \"/proc/$PPID/exe\" > \"$SETUP_RECORD.parent\"\n"
     "exit 7\n";
 
 class Installer : public ::testing::Test {
@@ -36,13 +41,15 @@ protected:
     }
 
     // The installer made the way the build makes it.
-    std::string Build() {
+    std::string Build(std::int16_t imagesOnly = 0) {
         wizard::ZipPacker packer;
-        const wizard::ZipFolderSettings settings{project, 0, temp.File("wizard/"), false, ""};
+        const wizard::ZipFolderSettings settings{project, imagesOnly, temp.File("wizard/"), false, kImagesFolder};
         EXPECT_TRUE(wizard::ZipFolder(packer, settings, package + "/", "*.*", out, "glowmar", SFX_STUB,
                                       wizard::kSelfExtractor));
         return out + "glowmar.exe";
     }
+
+    static constexpr const char* kImagesFolder = "~/.local/share/savers/Screen Saver Name";
 
     // Runs the installer on the terminal (no display), answering the intro with answer.
     int Run(const std::string& installer, const char* answer = "y\n") {
@@ -64,6 +71,7 @@ protected:
     }
 
     bool SetupRan() const { return fs::exists(temp.File("record")); }
+    bool CacheIsEmpty() const { return !fs::exists(home + "/.cache") || fs::is_empty(home + "/.cache"); }
 
     testsupport::TempFolder temp;
     std::string package;
@@ -129,6 +137,88 @@ TEST_F(Installer, CancelAtTheIntroRunsNothing) {
     EXPECT_FALSE(fs::exists(home + "/.cache") && !fs::is_empty(home + "/.cache"));
 }
 
+TEST_F(Installer, OtherToolsReadTheInstallerAsAZipFile) {
+    const std::string installer = Build();
+    const platform::ProcessResult unzip = platform::RunProcess({"unzip", "-t", installer}, {}, std::chrono::seconds(60));
+    EXPECT_EQ(unzip.status, 0) << unzip.output;
+    const platform::ProcessResult python = platform::RunProcess({"python3", "-m", "zipfile", "-t", installer}, {}, std::chrono::seconds(60));
+    EXPECT_EQ(python.status, 0) << python.output;
+}
+
+TEST_F(Installer, HostileEntriesAreRefusedAndNothingRuns) {
+    // The stub with an archive that Python appends, holding a setup and the hostile entry.
+    const std::string script =
+        "import shutil, struct, sys, zipfile\n"
+        "stub, out, setup = sys.argv[1:4]\n"
+        "shutil.copy(stub, out)\n"
+        "with zipfile.ZipFile(out, 'a') as z:\n"
+        "    z.writestr('.installer', 'ExtractionFolder=%t/%r\\nProgramToRun=%d/setup.exe\\nText3=x\\n')\n"
+        "    z.writestr('setup.exe', open(setup).read())\n"
+        "    exec(sys.argv[4])\n"
+        "data = bytearray(open(out, 'rb').read())\n"
+        "if len(sys.argv) > 5: struct.pack_into('<I', data, data.rfind(b'PK\\x01\\x02') + 24, 2000000000)\n"
+        "open(out, 'wb').write(data)\n";
+    const std::string outside = temp.File("x");
+    struct Case {
+        const char* name;
+        std::string entry;
+        bool oversized;
+    };
+    const Case cases[] = {
+        {"parent folder", "z.writestr('../x', 'escaped')", false},
+        {"absolute name", "z.writestr(zipfile.ZipInfo('" + outside + "'), 'escaped')", false},
+        {"link", "i = zipfile.ZipInfo('link'); i.create_system = 3; i.external_attr = 0o120777 << 16; z.writestr(i, '/etc')",
+         false},
+        {"over-sized entry", "z.writestr(zipfile.ZipInfo('big.jpg'), 'x' * 100)", true},
+    };
+    for (const Case& c : cases) {
+        const std::string installer = temp.File("hostile.exe");
+        std::vector<std::string> argv{"python3", "-c", script, SFX_STUB, installer, package + "/setup.exe", c.entry};
+        if (c.oversized) argv.push_back("patch");
+        const platform::ProcessResult made = platform::RunProcess(argv, {}, std::chrono::seconds(60));
+        ASSERT_EQ(made.status, 0) << made.output;
+        ::chmod(installer.c_str(), 0755);
+        EXPECT_EQ(Run(installer), sfx::kDamaged) << c.name;
+        EXPECT_NE(output.find("This installer is damaged"), std::string::npos) << c.name << output;
+        EXPECT_FALSE(SetupRan()) << c.name;
+        EXPECT_FALSE(fs::exists(outside)) << c.name;
+        EXPECT_TRUE(CacheIsEmpty()) << c.name;
+    }
+}
+
+TEST_F(Installer, ImagesOnlyCopiesThePicturesIntoTheChosenFolderAndRunsNothing) {
+    const std::string installer = Build(-1);
+    const std::string standard = home + "/.local/share/savers/Screen Saver Name";
+    const std::string other = home + "/pictures";
+    fs::create_directories(other);
+    struct Case {
+        const char* name;
+        std::string answers;  // intro, folder, creating it; again after a no
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"the default folder, made after asking", "y\n\ny\n", standard},
+        {"no to making it, then another folder", "y\n\nn\n" + other + "\n", other},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(installer, c.answers.c_str()), 0) << c.name << output;
+        EXPECT_NE(output.find("This program will copy Screen Saver Image files to your hard drive."), std::string::npos);
+        EXPECT_NE(output.find("Select the folder where you want to extract the files to.\n  " + std::string(kImagesFolder)),
+                  std::string::npos) << output;
+        EXPECT_NE(output.find("Folder '" + standard + "' does not exist. Do you want to create it?"), std::string::npos)
+            << output;
+        EXPECT_TRUE(fs::is_regular_file(c.folder + "/sunset.jpg")) << c.name;
+        EXPECT_EQ(fs::file_size(c.folder + "/sunset.jpg"), 5000u);
+        EXPECT_FALSE(SetupRan()) << c.name;
+        EXPECT_TRUE(CacheIsEmpty()) << c.name;
+        if (c.folder != standard) {
+            EXPECT_FALSE(fs::exists(standard)) << "a no leaves the folder unmade";
+        }
+        fs::remove_all(standard);
+    }
+    EXPECT_EQ(Run(installer, "y\n"), sfx::kCancelled) << "no answer to the folder question cancels";
+}
+
 TEST_F(Installer, AProgramOutsideTheExtractedFolderIsNeverRun) {
     const std::string outside = temp.File("outside.exe");
     fs::copy_file(SFX_STUB, outside);
@@ -142,6 +232,203 @@ TEST_F(Installer, AProgramOutsideTheExtractedFolderIsNeverRun) {
     ::chmod(outside.c_str(), 0755);
     EXPECT_EQ(Run(outside), sfx::kDamaged);
     EXPECT_FALSE(SetupRan());
+}
+
+// Sets an environment variable for the object's life.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) { ::setenv(name, value.c_str(), 1); }
+    ~ScopedVariable() { ::unsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+};
+
+// One drive whose disks are folders: the inserted one stands in the drive's place.
+class DiskDrive {
+public:
+    DiskDrive(const testsupport::TempFolder& temp, std::int64_t quota)
+        : temp_(temp), drive_(temp.File("drive")), media_(platform::kRemovableMediaVariable, drive_),
+          quota_("FOLDER_QUOTAS", std::to_string(quota) + ":" + drive_) {}
+
+    std::string Disk(int number) const { return temp_.File("disk" + std::to_string(number)); }
+    // Takes the inserted disk out and puts disk number in, made blank when it is new.
+    void Insert(int number) {
+        if (inserted_ != 0) fs::rename(drive_, Disk(inserted_));
+        fs::create_directories(Disk(number));
+        fs::rename(Disk(number), drive_);
+        inserted_ = number;
+    }
+    void TakeOut() {
+        if (inserted_ != 0) fs::rename(drive_, Disk(inserted_));
+        inserted_ = 0;
+    }
+    const std::string& Path() const { return drive_; }
+
+private:
+    const testsupport::TempFolder& temp_;
+    std::string drive_;
+    ScopedVariable media_;
+    ScopedVariable quota_;
+    int inserted_ = 0;
+};
+
+// The packer with the test's disk request in place of the message box.
+class DiskSwappingPacker : public wizard::ZipPacker {
+public:
+    explicit DiskSwappingPacker(std::function<bool(std::int32_t)> answer) : answer_(std::move(answer)) {}
+    void SetDiskRequest(std::function<bool(std::int32_t)>) override { ZipPacker::SetDiskRequest(answer_); }
+
+private:
+    std::function<bool(std::int32_t)> answer_;
+};
+
+// The installer's questions answered in the test: yes to every question, OK or Cancel to a disk
+// request by what onDisk does.
+class AnsweringDialog : public setup::UserDialog {
+public:
+    std::function<bool(const std::string&)> onDisk;
+    std::vector<std::string> requests;
+
+    bool AskFolder(const setup::FolderQuestion&, std::string&, const setup::FolderCheck&) override { return true; }
+    bool Confirm(const std::string&) override { return true; }
+    bool Prompt(const std::string& request) override {
+        requests.push_back(request);
+        return onDisk(request);
+    }
+    void Tell(const std::string& text, bool) override { told.push_back(text); }
+    std::vector<std::string> told;
+};
+
+class SpannedInstaller : public Installer {
+protected:
+    SpannedInstaller()
+        : stubBytes(static_cast<std::int64_t>(fs::file_size(SFX_STUB))),
+          drive(temp, stubBytes + 4000),
+          cache("XDG_CACHE_HOME", home + "/.cache"),
+          record("SETUP_RECORD", temp.File("record")) {
+        std::string picture;
+        for (int i = 0; i < 9000; ++i) picture += static_cast<char>((i * 2654435761u) >> 13);
+        temp.Write("package/sea.jpg", picture);
+    }
+
+    // Spans the installer over disks 1, 2 and 3; disk 2 is a used one with room for 3000 bytes.
+    bool Span(std::function<bool(std::int32_t)> answer) {
+        fs::create_directories(drive.Disk(2));
+        temp.Write("disk2/notes.txt", std::string(static_cast<std::size_t>(stubBytes + 1000), 'n'));
+        drive.Insert(1);
+        DiskSwappingPacker packer(std::move(answer));
+        const wizard::ZipFolderSettings settings{project, 0, temp.File("wizard/"), true, ""};
+        return wizard::ZipFolder(packer, settings, package + "/", "*.*", "a:/", "glowmar", SFX_STUB, wizard::kSelfExtractor);
+    }
+
+    std::int64_t stubBytes;
+    DiskDrive drive;
+    ScopedVariable cache;
+    ScopedVariable record;
+    testsupport::MessageBoxRecorder boxes;
+};
+
+TEST_F(SpannedInstaller, VolumesFitTheirDisksAWrongDiskIsAskedForAgainAndTheStubJoinsThem) {
+    std::vector<std::int32_t> asked;
+    ASSERT_TRUE(Span([&](std::int32_t disk) {
+        asked.push_back(disk);
+        if (asked.size() > 1) drive.Insert(disk);  // the first request is answered with disk 1 still in
+        return asked.size() < 10;
+    })) << testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(asked, (std::vector<std::int32_t>{2, 2, 3}));
+    drive.TakeOut();
+
+    // Each volume within its disk's room; together they are the whole installer, a zip file.
+    std::string whole;
+    for (int disk = 1; disk <= 3; ++disk) {
+        const std::string name = disk == 1 ? "glowmar.exe" : "glowmar.00" + std::to_string(disk);
+        const std::string volume = drive.Disk(disk) + "/" + name;
+        ASSERT_TRUE(fs::is_regular_file(volume)) << volume;
+        std::int64_t used = 0;
+        for (const auto& entry : fs::directory_iterator(drive.Disk(disk))) used += static_cast<std::int64_t>(entry.file_size());
+        EXPECT_LE(used, stubBytes + 4000) << disk;
+        std::ifstream in(volume, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        whole += bytes.substr(0, bytes.size() - platform::kVolumeTrailerSize);
+    }
+    EXPECT_EQ(fs::file_size(drive.Disk(2) + "/glowmar.002"), 3000u);
+    temp.Write("joined.exe", whole);
+    const platform::ProcessResult unzip = platform::RunProcess({"unzip", "-t", temp.File("joined.exe")}, {}, std::chrono::seconds(60));
+    EXPECT_EQ(unzip.status, 0) << unzip.output;
+
+    // Started from disk 1: disk 3 given when disk 2 is asked for is asked for again.
+    drive.Insert(1);
+    AnsweringDialog dialog;
+    std::vector<int> inserted{3, 2, 3};
+    dialog.onDisk = [&](const std::string&) {
+        drive.Insert(inserted[std::min(dialog.requests.size(), inserted.size()) - 1]);
+        return dialog.requests.size() < 10;
+    };
+    EXPECT_EQ(sfx::RunInstaller(drive.Path() + "/glowmar.exe", dialog), 7) << testing::PrintToString(dialog.told);
+    EXPECT_EQ(dialog.requests,
+              (std::vector<std::string>{"Please insert disk #2", "Please insert disk #2", "Please insert disk #3"}));
+    ASSERT_TRUE(SetupRan());
+    std::ifstream in(temp.File("record"));
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) lines.push_back(line);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
+              (std::vector<std::string>{"sea.jpg", "setup.exe", "setup.lst", "sunset.jpg"}));
+    EXPECT_TRUE(CacheIsEmpty());
+}
+
+TEST_F(SpannedInstaller, TheStubOfTheFirstDiskRunsFromACopySoThatTheDiskCanBeChanged) {
+    int requests = 0;
+    ASSERT_TRUE(Span([&](std::int32_t disk) {
+        drive.Insert(disk);
+        return ++requests < 10;
+    }));
+    drive.Insert(1);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString(drive.Path() + "/glowmar.exe"), {});
+    ASSERT_TRUE(process.waitForStarted());
+    std::string said;
+    for (int disk : {2, 3}) {
+        const std::string request = "Please insert disk #" + std::to_string(disk);
+        while (said.find(request) == std::string::npos && process.waitForReadyRead(30000))
+            said += process.readAllStandardOutput().toStdString();
+        ASSERT_NE(said.find(request), std::string::npos) << said;
+        drive.Insert(disk);
+        process.write("\n");
+    }
+    process.write("y\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 7) << said << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(SetupRan());
+    const std::string stub = temp.Read("record.parent");
+    EXPECT_EQ(stub.rfind(home + "/.cache/installer-", 0), 0u) << stub;
+    EXPECT_TRUE(CacheIsEmpty()) << "the copy is gone too";
+}
+
+TEST_F(SpannedInstaller, CancelAtADiskRequestStopsThePackerAndTheStubCleanly) {
+    EXPECT_FALSE(Span([&](std::int32_t) { return false; }));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Failed to create a ZIP file; the disk request was cancelled"});
+
+    int requests = 0;
+    ASSERT_TRUE(Span([&](std::int32_t disk) {
+        drive.Insert(disk);
+        return ++requests < 10;
+    })) << "disk 1 holds the cancelled set's first volume, which the new one replaces";
+    drive.Insert(1);
+    AnsweringDialog dialog;
+    dialog.onDisk = [](const std::string&) { return false; };
+    EXPECT_EQ(sfx::RunInstaller(drive.Path() + "/glowmar.exe", dialog), sfx::kCancelled);
+    EXPECT_EQ(dialog.requests, std::vector<std::string>{"Please insert disk #2"});
+    EXPECT_FALSE(SetupRan());
+    EXPECT_TRUE(CacheIsEmpty());
 }
 
 }  // namespace

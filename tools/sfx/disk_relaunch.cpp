@@ -1,0 +1,45 @@
+#include "tools/sfx/disk_relaunch.h"
+
+#include "platform/files/file_copy.h"
+#include "tools/sfx/installer_run.h"
+
+#include <filesystem>
+#include <string_view>
+#include <unistd.h>
+
+namespace sfx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCopyName = "first-disk-stub";
+
+}  // namespace
+
+void RelaunchFromCopy(const std::string& self) {
+    std::error_code error;
+    fs::create_directories(CacheFolder(), error);
+    std::string folder = (fs::path(CacheFolder()) / "installer-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return;
+    const std::string copy = folder + "/" + kCopyName;
+    if (platform::CopyWholeFile(self, copy) == platform::CopyOutcome::Copied && ::chdir(folder.c_str()) == 0) {
+        const char* argv[] = {copy.c_str(), kFirstDiskSwitch, self.c_str(), nullptr};
+        ::execv(copy.c_str(), const_cast<char* const*>(argv));
+    }
+    fs::remove_all(folder, error);
+}
+
+std::optional<std::string> FirstDiskOfCopy(int argc, char** argv) {
+    if (argc != 3 || std::string_view(argv[1]) != kFirstDiskSwitch) return std::nullopt;
+    return std::string(argv[2]);
+}
+
+void RemoveCopy(const std::string& self) {
+    // Only a copy's own file and folder, which is empty then.
+    if (fs::path(self).filename() != kCopyName) return;
+    ::unlink(self.c_str());
+    ::rmdir(fs::path(self).parent_path().c_str());
+}
+
+}  // namespace sfx
