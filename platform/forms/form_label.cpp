@@ -28,6 +28,11 @@ FormLabel::FormLabel(QWidget* parent, const QString& name, int leftTwips, int to
     move(TwipsToPixels(leftTwips), TwipsToPixels(topTwips));
 }
 
+FormLabel::FormLabel(QWidget* parent, const QString& name, const QString& caption, int leftTwips, int topTwips)
+    : FormLabel(parent, name, leftTwips, topTwips) {
+    SetCaption(caption);
+}
+
 void FormLabel::SetCaption(const QString& caption) {
     caption_ = caption;
     setText(CaptionDisplayText(caption));

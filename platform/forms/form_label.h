@@ -11,6 +11,7 @@ class FormLabel : public QLabel {
 
 public:
     FormLabel(QWidget* parent, const QString& name, int leftTwips, int topTwips);
+    FormLabel(QWidget* parent, const QString& name, const QString& caption, int leftTwips, int topTwips);
 
     // The caption as set; text() is what the label shows.
     const QString& Caption() const { return caption_; }
