@@ -61,8 +61,7 @@ SelText::SelText(PagesContext& context, PageImage image)
     QFont italic = Label13->font();
     italic.setItalic(true);
     Label13->setFont(italic);
-    Label13->setWordWrap(true);
-    Label13->setFixedWidth(Pixels(kPaneWidth));
+    Label13->WrapWithinTwips(kPaneWidth);
 
     BuildBlock(Header, "H", " Header ", kMargin, true);
     BuildBlock(Footer, "F", " Footer ", kMargin + 2580, false);

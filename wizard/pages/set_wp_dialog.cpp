@@ -45,15 +45,13 @@ SetWP::SetWP(PagesContext& context, PageImage image)
     Check3 = new FormCheckBox(this, "Check3", QString(), kRightColumn, kMargin, 255, kBoxHeight);
     Label3 = new FormLabel(this, "Label3", "Install this image as Wallpaper when the screen saver is installed.", kRightColumn + 300,
                        kMargin);
-    Label3->setWordWrap(true);
-    Label3->setFixedWidth(platform::TwipsToPixels(kRightWidth - 300));
+    Label3->WrapWithinTwips(kRightWidth - 300);
     Check1 = new FormCheckBox(this, "Check1", "Tiled", kRightColumn + 300, 720, kRightWidth - 300, kBoxHeight);
     Check4 = new FormCheckBox(this, "Check4", "Enlarge to fit the screen", kRightColumn + 300, 1005, kRightWidth - 300, kBoxHeight);
     Check2 = new FormCheckBox(this, "Check2", "Create random Wallpaper daily.", kRightColumn, 1440, kRightWidth, kBoxHeight);
     Label2 = new FormLabel(this, "Label2", "These Wallpaper settings will be applied to the screen saver being created.", kRightColumn,
                        1860);
-    Label2->setWordWrap(true);
-    Label2->setFixedWidth(platform::TwipsToPixels(kRightWidth));
+    Label2->WrapWithinTwips(kRightWidth);
 
     Command2 = new FormButton(this, "Command2", "Cancel", kWidth - kMargin - kButtonWidth, 3120, kButtonWidth, kButtonHeight);
     Command1 = new FormButton(this, "Command1", "OK", kWidth - 2 * kMargin - 2 * kButtonWidth, 3120, kButtonWidth, kButtonHeight);
