@@ -368,7 +368,9 @@ TEST_F(WizardSideDialogs, ChoicesMadeInTheDialogsShowAgainAfterARestart) {
     x.Click(kWallpaperDialog, kWallpaperOk.left, kWallpaperOk.top);
     Close(kWallpaperDialog);
     WalkToTheDestinationAndQuit("destination-sounds-again");
-    EXPECT_NE(ReadText(temp.File("base/files/GLOWMAR.INI")).find("WPFileName=Sea.bmp\n"), std::string::npos);
+    const std::string saverAgain = ReadText(temp.File("base/files/GLOWMAR.INI"));
+    EXPECT_NE(saverAgain.find("WPFileName=Sea.bmp\n"), std::string::npos);
+    EXPECT_NE(saverAgain.find("WPCreateType= 0\n"), std::string::npos) << "the daily box showed as the new run holds it";
 }
 
 // Cancel on each page: the program ends, at once or from the welcome page it returns to.
