@@ -35,6 +35,8 @@ bool SoundFileMissing(const std::string& path) {
     return !error && !fs::is_regular_file(status);
 }
 
+const char* MiddleOfOpen(SoundKind kind) { return kind == SoundKind::Midi ? " type sequencer " : " "; }
+
 void SwitchTimer11(const SoundState& sound, bool enabled) {
     if (sound.EnableTimer11) sound.EnableTimer11(enabled);
 }
@@ -76,7 +78,7 @@ void LoadSound(SaverContext& context, const std::string& path) {
     const std::string p = GetShortFileName(path);
     const SoundKind kind = KindOf(p);
     if (kind == SoundKind::Wave) return;
-    const char* middle = kind == SoundKind::Midi ? " type sequencer " : " ";
+    const char* middle = MiddleOfOpen(kind);
 
     std::size_t slot = 0;
     if (sound.SoundSlotState[0] != kSlotFree) {
@@ -115,6 +117,17 @@ void PlaySoundFile(SaverContext& context, const std::string& path, std::int16_t 
     sound.SoundPlaying = -1;
 }
 
+namespace {
+
+void StopSounds(SoundState& sound, std::int16_t stopAll) {
+    platform::StopWaveSound();
+    for (std::size_t slot = 0; slot < sound.SoundSlotState.size(); ++slot)
+        if (sound.SoundSlotState[slot] == kSlotPlaying || stopAll == -1) CloseSlot(sound, slot);
+    sound.SoundPlaying = 0;
+}
+
+}  // namespace
+
 void StopSoundFile(SaverContext& context, std::int16_t stopAll, std::int16_t fromTimer) {
     SoundState& sound = context.sound;
     if (stopAll != -1) FreeUnplayedSlots(sound);
@@ -122,10 +135,31 @@ void StopSoundFile(SaverContext& context, std::int16_t stopAll, std::int16_t fro
         if (sound.SoundFileCount == 0 || sound.SoundPlaying == 0) return;
         SwitchTimer11(sound, false);
     }
-    platform::StopWaveSound();
-    for (std::size_t slot = 0; slot < sound.SoundSlotState.size(); ++slot)
-        if (sound.SoundSlotState[slot] == kSlotPlaying || stopAll == -1) CloseSlot(sound, slot);
-    sound.SoundPlaying = 0;
+    StopSounds(sound, stopAll);
 }
+
+std::string ListenToSound(SoundState& sound, const std::string& path) {
+    StopListening(sound);
+    const SoundKind kind = KindOf(path);
+    if (kind == SoundKind::Wave) {
+        // The wave player says no more than that it could not play the file.
+        if (!platform::PlayWaveSound(path, platform::MediaRepeat::Once)) return platform::MediaErrorText(platform::kMediaCannotOpen);
+    } else {
+        const std::string alias = kSlotAliases[0];
+        platform::MediaError error = platform::SendMediaCommand("open " + GetShortFileName(path) + MiddleOfOpen(kind) + "alias " + alias);
+        if (error != platform::kMediaOk) return platform::MediaErrorText(error);
+        sound.SoundSlotState[0] = kSlotOpened;
+        error = platform::SendMediaCommand("play " + alias);
+        if (error != platform::kMediaOk) {
+            CloseSlot(sound, 0);
+            return platform::MediaErrorText(error);
+        }
+        sound.SoundSlotState[0] = kSlotPlaying;
+    }
+    sound.SoundPlaying = -1;
+    return {};
+}
+
+void StopListening(SoundState& sound) { StopSounds(sound, -1); }
 
 }  // namespace saver

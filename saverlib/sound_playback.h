@@ -20,4 +20,10 @@ void PlaySoundFile(SaverContext& context, const std::string& path, std::int16_t 
 // show, which stops only while the project has sounds and one was started.
 void StopSoundFile(SaverContext& context, std::int16_t stopAll, std::int16_t fromTimer);
 
+// A sound chooser's listening: whatever plays is stopped and closed first, then path plays once,
+// each media command checked. Empty when it plays, else the media layer's text of what failed.
+std::string ListenToSound(SoundState& sound, const std::string& path);
+// Stops every sound and frees both slots.
+void StopListening(SoundState& sound);
+
 }  // namespace saver

@@ -33,6 +33,12 @@ FormLabel::FormLabel(QWidget* parent, const QString& name, const QString& captio
     SetCaption(caption);
 }
 
+void FormLabel::WrapWithinTwips(int widthTwips) {
+    setWordWrap(true);
+    const int width = TwipsToPixels(widthTwips);
+    setFixedSize(width, heightForWidth(width));
+}
+
 void FormLabel::SetCaption(const QString& caption) {
     caption_ = caption;
     setText(CaptionDisplayText(caption));

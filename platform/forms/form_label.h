@@ -18,6 +18,8 @@ public:
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption);
 
+    // The caption wraps within the width, and the label is as tall as its lines.
+    void WrapWithinTwips(int widthTwips);
     void SetLeftTwips(int twips);
     int LeftTwips() const;
     int TopTwips() const;

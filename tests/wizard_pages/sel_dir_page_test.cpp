@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -283,6 +284,46 @@ TEST_F(SelDirPage, KeysBackCancelAndTheAltShortcuts) {
     QTest::mouseClick(page.Command4, Qt::LeftButton);
     EXPECT_EQ(Loaded<SelDir>(), nullptr);
     EXPECT_NE(Visible<wizard::Form1>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Sounds shown after a restart come from the wizard settings; Next makes them the sounds the build packs.
+TEST_F(SelDirPage, NextRebuildsTheSoundListFromTheWizardSettingsOfTheFolder) {
+    struct Case {
+        std::string csound;
+        std::vector<std::pair<std::string, std::int16_t>> images;  // entries, by image name
+        std::string allImages;
+    };
+    const Case cases[] = {
+        {"Beach.bmp=/s/a.wav\r\nFlag1_Beach.bmp= 1\r\ngone.bmp=/s/b.wav\r\nintro.mpg=/s/c.mid\r\nAllImageFiles=\r\n",
+         {{"Beach.bmp", 1}, {"INTRO.MPG", 0}}, ""},
+        {"Beach.bmp=/s/a.wav\r\nAllImageFiles=/s/all.wav\r\nFlag1_All_Images= 1\r\n", {}, "/s/all.wav"},
+    };
+    for (const Case& c : cases) {
+        WriteWizardSettings("[csound]\r\n" + c.csound);
+        state.sound = wizard::SoundListState{};
+        state.sound.SoundCount = 1;
+        state.sound.SoundImageName[0] = "cliff.bmp";  // chosen before, and no longer in the file
+        SelDir& page = Open();
+        ClickNext(page);
+        ASSERT_NE(Visible<wizard::IntUpdate>(), nullptr);
+        EXPECT_EQ(state.sound.AllImagesSound, c.allImages);
+        if (c.allImages.empty()) {
+            std::vector<std::pair<std::string, std::int16_t>> entries;
+            for (int k = 0; k < state.sound.SoundCount; ++k) entries.emplace_back(state.sound.SoundImageName[k], state.sound.SoundLoopFlag[k]);
+            std::sort(entries.begin(), entries.end());
+            EXPECT_EQ(entries, c.images) << c.csound;
+        } else {
+            EXPECT_EQ(state.sound.SoundCount, 1);
+            EXPECT_EQ(state.sound.AllImagesSoundName, "all.wav");
+            EXPECT_EQ(state.sound.SoundLoopFlag[0], 1);
+        }
+        Loaded<wizard::IntUpdate>()->Unload();
+        DeleteUnloaded();
+    }
 }
 
 }  // namespace

@@ -109,4 +109,18 @@ TEST_F(TextDialog, WithoutAPictureTheCommonTextIsStored) {
     EXPECT_EQ(Stored("CommonTextFlag"), "1");
 }
 
+TEST_F(TextDialog, APictureWhoseNameCannotBeAKeyKeepsOnlyTheCommonText) {
+    testsupport::SavePicture(temp, "pics/a=b.jpg", testsupport::FilledPicture(8, 8, 0xFF000000), "JPG");
+    SelText& dialog = Open("a=b.jpg");
+    dialog.Header.Text[0]->setText("Own line");
+    dialog.Command1->click();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The name of " + temp.File("pics/a=b.jpg") +
+                                                         " cannot carry texts or sounds of its own; rename the file first."});
+    EXPECT_EQ(Loaded<SelText>(), &dialog);
+    EXPECT_EQ(Stored("CommonTextFlag"), "");
+    dialog.CommonText->SetValue(1);
+    dialog.Command1->click();
+    EXPECT_EQ(Stored("Common_HEADER_0"), "Own line");
+}
+
 }  // namespace

@@ -100,4 +100,25 @@ TEST_F(WallpaperDialog, CancelStoresNothingAndAFailedWriteKeepsTheDialogOpen) {
     EXPECT_EQ(state.startup.WallpaperConfirmed, 0);
 }
 
+TEST_F(WallpaperDialog, APictureWhoseNameCannotBeAKeyIsNotTakenAsTheWallpaper) {
+    for (const char* name : {"Beach.JPG", "a=b.jpg"})
+        testsupport::SavePicture(temp, std::string("pics/") + name, testsupport::FilledPicture(8, 8, 0xFF000000), "JPG");
+    for (const char* name : {"beach.jpg", "a=b.jpg"}) {  // beach.jpg has a twin in another case
+        const std::size_t shown = messages.Texts().size();
+        SetWP& dialog = Open(name);
+        dialog.Check3->SetValue(1);
+        dialog.Command1->click();
+        ASSERT_EQ(messages.Texts().size(), shown + 1) << name;
+        EXPECT_NE(messages.Texts().back().find(temp.File(std::string("pics/") + name)), std::string::npos);
+        EXPECT_EQ(Loaded<SetWP>(), &dialog);
+        EXPECT_EQ(SaverKey("WPFileName"), "");
+        EXPECT_EQ(state.startup.WallpaperConfirmed, 0);
+        dialog.Check3->SetValue(0);
+        dialog.Command1->click();
+        EXPECT_EQ(state.startup.WallpaperConfirmed, -1) << "without the picture the other options are stored";
+        state.startup.WallpaperConfirmed = 0;
+        DeleteUnloaded();
+    }
+}
+
 }  // namespace

@@ -263,6 +263,116 @@ TEST_F(WizardRoad, TheProjectorRoadSkipsTheUpdateAndSettingsPages) {
     EXPECT_EQ(ReadText(temp.File("base/files/GLOWMAR.INI")).find("FlashFileName=show.exe\n") != std::string::npos, true);
 }
 
+// The image-folder page's side dialogs, in twips of their windows.
+const std::string kTextDialog = "Enter the text to display on the Image";
+const std::string kSoundDialog = "Select Sound Files";
+const std::string kWallpaperDialog = "Wallpaper Settings";
+constexpr Place kFirstFile{3120 + 300, 1200 + 120};
+constexpr Place kEnterText{5782, 3727};
+constexpr Place kSelectSounds{7177, 3727};
+constexpr Place kWallpaperSettings{6022, 4147};
+constexpr Place kHeaderLine1{4195, 510};
+constexpr Place kSoundPath{1807, 3037};
+constexpr Place kSoundLoop{200, 4777};
+constexpr Place kSoundOk{5947, 4927};
+constexpr Place kInstallWallpaper{3547, 247};
+constexpr Place kDailyWallpaper{3540, 1567};
+constexpr Place kWallpaperOk{4777, 3307};
+
+class WizardSideDialogs : public WizardRoad {
+protected:
+    WizardSideDialogs() {
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        EXPECT_TRUE(picture.save(QString::fromStdString(temp.File("windows/Sea.bmp"))));
+        EXPECT_TRUE(picture.copy(0, 0, 4, 4).save(QString::fromStdString(temp.File("windows/hills.BMP")), "BMP"));
+        std::ofstream(temp.File("surf.wav"), std::ios::binary) << std::string("RIFF", 4);
+    }
+    // The image-folder page's first file (hills.BMP), or the one after it (Sea.bmp), selected.
+    void PickFile(bool second) {
+        x.Click(kImageFolder, kFirstFile.left, kFirstFile.top);
+        if (second) x.Key("Down");
+    }
+    void OpenDialog(bool secondFile, Place button, const std::string& title) {
+        PickFile(secondFile);
+        x.Click(kImageFolder, button.left, button.top);
+        ASSERT_TRUE(x.WaitForWindow(title)) << title;
+    }
+    void Close(const std::string& title) { ASSERT_TRUE(x.WaitForWindowGone(title)) << title; }
+    // From the welcome page to the image-folder page.
+    void StartAtTheImageFolder() {
+        Start();
+        x.PointInto(kWelcome);
+        x.Key("Return");
+        ASSERT_TRUE(x.WaitForWindow(kImageFolder));
+    }
+    // The destination page's summary, then Cancel twice to the end.
+    void WalkToTheDestinationAndQuit(const std::string& shot) {
+        WalkFrom(1, kDestinationPage);
+        Shot(shot);
+        x.Click(kDestination, kRoad[kDestinationPage].cancel.left, kRoad[kDestinationPage].cancel.top);
+        ASSERT_TRUE(x.WaitForWindow(kWelcome));
+        x.Click(kWelcome, kRoad[0].cancel.left, kRoad[0].cancel.top);
+        ExpectEnded();
+    }
+    std::string WizardSettings() const { return ReadText(temp.File("windows/pelmora.ini")); }
+};
+
+TEST_F(WizardSideDialogs, ChoicesMadeInTheDialogsShowAgainAfterARestart) {
+    StartAtTheImageFolder();
+    for (const auto& [second, text] : {std::pair<bool, const char*>{false, "Hills header"}, {true, "Sea header"}}) {
+        OpenDialog(second, kEnterText, kTextDialog);
+        x.Replace(kTextDialog, kHeaderLine1.left, kHeaderLine1.top, text);
+        x.Key("o", true);  // &OK
+        Close(kTextDialog);
+    }
+    OpenDialog(true, kSelectSounds, kSoundDialog);
+    x.Replace(kSoundDialog, kSoundPath.left, kSoundPath.top, temp.File("surf.wav"));
+    x.Click(kSoundDialog, kSoundLoop.left, kSoundLoop.top);
+    Shot("conf-sound");
+    x.Click(kSoundDialog, kSoundOk.left, kSoundOk.top);
+    Close(kSoundDialog);
+    OpenDialog(true, kWallpaperSettings, kWallpaperDialog);
+    x.Click(kWallpaperDialog, kInstallWallpaper.left, kInstallWallpaper.top);
+    x.Click(kWallpaperDialog, kDailyWallpaper.left, kDailyWallpaper.top);
+    Shot("wallpaper-dialog");
+    x.Click(kWallpaperDialog, kWallpaperOk.left, kWallpaperOk.top);
+    Close(kWallpaperDialog);
+    WalkToTheDestinationAndQuit("destination-sounds");
+
+    const std::string chosen = WizardSettings();
+    const std::string saver = ReadText(temp.File("base/files/GLOWMAR.INI"));
+    for (const std::string& line : std::vector<std::string>{"hills.BMP_HEADER_0=Hills header\n", "Sea.bmp_HEADER_0=Sea header\n",
+                                    "Sea.bmp=" + temp.File("surf.wav") + "\n", "Flag1_Sea.bmp= 1\n", "WPCreateType= 1\n"})
+        EXPECT_NE(chosen.find(line), std::string::npos) << line;
+    for (const std::string& line : std::vector<std::string>{"Sea.bmp=" + temp.File("surf.wav") + "\n", "WPFileName=Sea.bmp\n", "WPCreateType= 1\n"})
+        EXPECT_NE(saver.find(line), std::string::npos) << line;
+
+    // Started again, each dialog shows what was stored: its OK, with nothing changed, stores it again.
+    StartAtTheImageFolder();
+    for (const bool second : {false, true}) {
+        OpenDialog(second, kEnterText, kTextDialog);
+        if (second) Shot("text-dialog-again");
+        x.Key("o", true);
+        Close(kTextDialog);
+    }
+    OpenDialog(true, kSelectSounds, kSoundDialog);
+    Shot("conf-sound-again");
+    x.Click(kSoundDialog, kSoundOk.left, kSoundOk.top);
+    Close(kSoundDialog);
+    EXPECT_EQ(WizardSettings(), chosen);
+    // The wallpaper choices are confirmed anew in each run; the install box is ticked again.
+    OpenDialog(true, kWallpaperSettings, kWallpaperDialog);
+    Shot("wallpaper-dialog-again");
+    x.Click(kWallpaperDialog, kInstallWallpaper.left, kInstallWallpaper.top);
+    x.Click(kWallpaperDialog, kWallpaperOk.left, kWallpaperOk.top);
+    Close(kWallpaperDialog);
+    WalkToTheDestinationAndQuit("destination-sounds-again");
+    const std::string saverAgain = ReadText(temp.File("base/files/GLOWMAR.INI"));
+    EXPECT_NE(saverAgain.find("WPFileName=Sea.bmp\n"), std::string::npos);
+    EXPECT_NE(saverAgain.find("WPCreateType= 0\n"), std::string::npos) << "the daily box showed as the new run holds it";
+}
+
 // Cancel on each page: the program ends, at once or from the welcome page it returns to.
 class WizardCancel : public WizardRoad, public ::testing::WithParamInterface<std::size_t> {};
 

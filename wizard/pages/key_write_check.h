@@ -5,8 +5,8 @@
 
 namespace wizard {
 
-// held as given; when false, first the message "The settings file " & dir & name & ".INI" &
-// " could not be written." (writes chained with && stop at the first failure).
+// held as given; when false, first the message "The settings file " & dir & name & ".INI" (as
+// spelt on disk) & " could not be written." (writes chained with && stop at the first failure).
 bool KeysHeld(bool held, const std::string& dir, const std::string& name);
 
 }  // namespace wizard

@@ -1,10 +1,15 @@
 #include "wizard/pages/page_image.h"
 
 #include "platform/files/file_names.h"
+#include "platform/files/folder_listing.h"
 #include "platform/forms/message_box.h"
+#include "saverlib/image_list.h"
 #include "saverlib/text_routines.h"
+#include "wizard/core/settings_key_names.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace wizard {
 
@@ -28,12 +33,14 @@ bool PageImage::IsVideo() const { return EndsWithAny(name, {".AVI", ".MOV", ".MP
 bool PageImage::IsPicture() const { return EndsWithAny(name, {".BMP", ".JPG", ".JPEG", ".GIF"}); }
 bool PageImage::IsProjector() const { return EndsWithAny(name, {".EXE"}); }
 
-bool StoredOrSay(bool saverFileWritten, bool wizardFileWritten, const std::string& saverFile, const std::string& wizardFile) {
-    if (saverFileWritten && wizardFileWritten) return true;
-    std::string files = !saverFileWritten ? platform::ResolveFileName(saverFile) : "";
-    if (!wizardFileWritten) files += (files.empty() ? "" : " and ") + platform::ResolveFileName(wizardFile);
-    platform::ShowMessage("The settings could not be written to " + files + ".", platform::MessageButtons::Ok,
-                          platform::MessageIcon::Critical);
+bool PageImage::NameFitsKeysOrSay() const {
+    std::vector<std::string> media = platform::ListNormalFiles(folder).value_or(std::vector<std::string>{});
+    std::erase_if(media, [](const std::string& file) { return !saver::IsImageFileName(file); });
+    if (std::find(media.begin(), media.end(), name) == media.end()) media.push_back(name);
+    const std::vector<std::string> unfit = NamesUnfitForKeys(media);
+    if (std::find(unfit.begin(), unfit.end(), name) == unfit.end()) return true;
+    platform::ShowMessage("The name of " + Path() + " cannot carry texts or sounds of its own; rename the file first.",
+                          platform::MessageButtons::Ok, platform::MessageIcon::Warning);
     return false;
 }
 

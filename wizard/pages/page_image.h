@@ -13,9 +13,9 @@ struct PageImage {
     bool IsVideo() const;    // an AVI, MOV or MPG clip
     bool IsPicture() const;  // a BMP, JPEG or GIF picture
     bool IsProjector() const;  // an EXE projector program
+    // The name can be the key of the file's own texts and sounds: it fits a settings key and no
+    // other media file of the folder has it in another case. Otherwise a message names the file.
+    bool NameFitsKeysOrSay() const;
 };
-
-// One message naming the files whose keys could not be stored; true when there is none.
-bool StoredOrSay(bool saverFileWritten, bool wizardFileWritten, const std::string& saverFile, const std::string& wizardFile);
 
 }  // namespace wizard

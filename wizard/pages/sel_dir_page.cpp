@@ -22,7 +22,9 @@
 #include "wizard/core/page_value_ranges.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/settings_key_names.h"
+#include "wizard/core/sound_list.h"
 #include "wizard/core/wizard_settings.h"
+#include "wizard/pages/conf_sound_dialog.h"
 #include "wizard/pages/drive_access_message.h"
 #include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
@@ -146,7 +148,7 @@ SelDir::SelDir(PagesContext& context)
     connect(Command8, &QPushButton::clicked, this,
             [this] { ShowTextDialog(context_, PageImage{Chooser->Folder(), File1->FileName()}); });
     connect(Command6, &QPushButton::clicked, this,
-            [] { platform::ShowMessage("Choosing sounds for the pictures is not available in this version yet."); });
+            [this] { ShowSoundDialog(context_, PageImage{Chooser->Folder(), File1->FileName()}); });
     connect(Command5, &QPushButton::clicked, this,
             [this] { ShowWallpaperDialog(context_, PageImage{Chooser->Folder(), File1->FileName()}); });
 
@@ -310,6 +312,7 @@ void SelDir::AcceptImageFolder() {
         settings.FlashFileName.clear();
         settings.FlashExeDir.clear();
     }
+    RebuildSoundList(wizard.sound, wizard.startup.WindowsDir, SoundKeyedFiles(imageDir));
     wizard.build.DiskCount = EstimateDiskCount(wizard, imageDir);
     settings.ImagesLocation = Text2->text().toStdString();
     // Every question comes before the first write, so a No leaves both files as they were.
@@ -330,6 +333,14 @@ void SelDir::AcceptImageFolder() {
     else
         ShowInternetUpdatePage(context_);
     Unload();
+}
+
+std::vector<std::string> SelDir::SoundKeyedFiles(const std::string& imageDir) const {
+    const PageSettingsState& settings = context_.wizard.settings;
+    if (settings.FlashMode != 0) return {settings.FlashFileName};
+    std::vector<std::string> media = platform::ListNormalFiles(imageDir).value_or(std::vector<std::string>{});
+    std::erase_if(media, [](const std::string& name) { return !saver::IsImageFileName(name); });
+    return media;
 }
 
 bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::string>& leftOut) {
@@ -375,9 +386,7 @@ void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std
     if (settings.FlashMode != 0) {
         if (!FitsSettingsKey(settings.FlashFileName)) unfit.push_back(settings.FlashFileName);
     } else {
-        std::vector<std::string> media = platform::ListNormalFiles(imageDir).value_or(std::vector<std::string>{});
-        std::erase_if(media, [](const std::string& name) { return !saver::IsImageFileName(name); });
-        unfit = NamesUnfitForKeys(media);
+        unfit = NamesUnfitForKeys(SoundKeyedFiles(imageDir));
     }
     std::vector<std::string> unlisted;
     if (settings.FlashMode == 0)

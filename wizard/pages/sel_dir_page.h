@@ -81,6 +81,9 @@ private:
     void AcceptImageFolder();
     void BackFromFolderPage();
     bool ProjectorMode() const;
+    // The files whose names key their own sounds and texts: the folder's media files, or the
+    // projector file alone.
+    std::vector<std::string> SoundKeyedFiles(const std::string& imageDir) const;
     // The page's keys in both settings files and the image list; false, after one message, when
     // a write did not hold.
     bool StoreFolderChoice(const std::string& imageDir, std::vector<std::string>& leftOut);

@@ -15,6 +15,7 @@
 #include "saverlib/text_colors.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/wizard_settings.h"
+#include "wizard/pages/key_write_check.h"
 
 namespace wizard {
 
@@ -45,12 +46,6 @@ constexpr int kLineLength = 80;  // what one read of a settings value holds
 const char* const kLocations[] = {"Center", "Left Corner", "Right Corner"};
 const char* const kStyles[] = {"Bold", "Italic", "Underline"};
 
-FormLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top) {
-    auto* label = new FormLabel(parent, name, left, top);
-    label->SetCaption(caption);
-    return label;
-}
-
 int Pixels(int twips) { return platform::TwipsToPixels(twips); }
 
 }  // namespace
@@ -60,19 +55,18 @@ SelText::SelText(PagesContext& context, PageImage image)
       context_(context),
       image_(std::move(image)) {
     Picture1 = new saver::PreviewPane(this, "Picture1", QString(), kMargin, kMargin, kPaneWidth, kPaneHeight, kPictTemp);
-    Label1 = MakeLabel(Picture1, "Label1", "No Image file selected.", 0, 1020);
+    Label1 = new FormLabel(Picture1, "Label1", "No Image file selected.", 0, 1020);
     Label1->SetLeftTwips((kPaneWidth - Label1->WidthTwips()) / 2);
-    Label13 = MakeLabel(this, "Label13", "Some transition effects will not support text.", kMargin, kMargin + kPaneHeight + 120);
+    Label13 = new FormLabel(this, "Label13", "Some transition effects will not support text.", kMargin, kMargin + kPaneHeight + 120);
     QFont italic = Label13->font();
     italic.setItalic(true);
     Label13->setFont(italic);
-    Label13->setWordWrap(true);
-    Label13->setFixedWidth(Pixels(kPaneWidth));
+    Label13->WrapWithinTwips(kPaneWidth);
 
     BuildBlock(Header, "H", " Header ", kMargin, true);
     BuildBlock(Footer, "F", " Footer ", kMargin + 2580, false);
-    Header.sample = MakeLabel(Picture1, "Label7", "Header", 0, 0);
-    Footer.sample = MakeLabel(Picture1, "Label11", "Footer", 0, 0);
+    Header.sample = new FormLabel(Picture1, "Label7", "Header", 0, 0);
+    Footer.sample = new FormLabel(Picture1, "Label11", "Footer", 0, 0);
 
     CommonText = new FormCheckBox(this, "CommonText", "Use this text for all the Images.", kBlockLeft, 5340, kBlockWidth, kBoxHeight);
     const int buttonTop = kHeight - kMargin - kButtonHeight;
@@ -98,7 +92,7 @@ void SelText::BuildBlock(TextBlockControls& block, const QString& prefix, const 
     }
     const int fontTop = 1320;
     const int column = inner / 4;
-    MakeLabel(block.frame, prefix + "FontLabel", (prefix == "H" ? "Header" : "Footer") + QString(" Font Type:"), 120, fontTop);
+    new FormLabel(block.frame, prefix + "FontLabel", (prefix == "H" ? "Header" : "Footer") + QString(" Font Type:"), 120, fontTop);
     block.FontName = new FormComboBox(block.frame, prefix + "FontName", 120, fontTop + 225, 2 * column - 60, kComboHeight,
                                       FormComboBox::Style::DropDownCombo, sortedFonts);
     block.FontSize = new FormComboBox(block.frame, prefix + "FontSize", 120 + 2 * column, fontTop + 225, column - 60, kComboHeight,
@@ -190,6 +184,8 @@ void SelText::SaveImageText() {
         block->FontSize->setFocus();
         return;
     }
+    // The common text is keyed "Common", never by the picture's name.
+    if (CommonText->Value() != 1 && !image_.name.empty() && !image_.NameFitsKeysOrSay()) return;
     saver::ImageTextRecord& record = context_.wizard.TextRecord;
     record.CommonTextFlag = static_cast<std::int16_t>(CommonText->Value());
     record.HeaderFontName = Header.FontName->Text().toStdString();
@@ -207,8 +203,7 @@ void SelText::SaveImageText() {
     record.HeaderLocation = static_cast<std::int16_t>(Header.Location->ListIndex());
     record.FooterLocation = static_cast<std::int16_t>(Footer.Location->ListIndex());
     const std::string& windowsDir = context_.wizard.startup.WindowsDir;
-    if (!StoredOrSay(true, WriteTextRecord(record, windowsDir, image_.name, kWizardName), "", KeyFileName(windowsDir, kWizardName)))
-        return;
+    if (!KeysHeld(WriteTextRecord(record, windowsDir, image_.name, kWizardName), windowsDir, kWizardName)) return;
     Unload();
 }
 

@@ -8,6 +8,7 @@
 #include "saverlib/forms/preview_pane.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/wizard_settings.h"
+#include "wizard/pages/key_write_check.h"
 
 #include <QLabel>
 
@@ -31,12 +32,6 @@ constexpr int kBoxHeight = 255;
 constexpr int kButtonWidth = 1095;
 constexpr int kButtonHeight = 375;
 
-FormLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top) {
-    auto* label = new FormLabel(parent, name, left, top);
-    label->SetCaption(caption);
-    return label;
-}
-
 int Flag(std::int16_t value) { return value == 1 ? 1 : 0; }
 
 }  // namespace
@@ -44,21 +39,19 @@ int Flag(std::int16_t value) { return value == 1 ? 1 : 0; }
 SetWP::SetWP(PagesContext& context, PageImage image)
     : FormWindow("SetWP", "Wallpaper Settings", kWidth, kHeight, Border::FixedDialog), context_(context), image_(std::move(image)) {
     Frame2 = new saver::PreviewPane(this, "Frame2", QString(), kMargin, kMargin - 60, kFrameWidth, kFrameHeight, kPictTemp);
-    Label1 = MakeLabel(Frame2, "Label1", "No Image Selected.", 0, 1170);
+    Label1 = new FormLabel(Frame2, "Label1", "No Image Selected.", 0, 1170);
     Label1->SetLeftTwips((kFrameWidth - Label1->WidthTwips()) / 2);
 
     Check3 = new FormCheckBox(this, "Check3", QString(), kRightColumn, kMargin, 255, kBoxHeight);
-    Label3 = MakeLabel(this, "Label3", "Install this image as Wallpaper when the screen saver is installed.", kRightColumn + 300,
+    Label3 = new FormLabel(this, "Label3", "Install this image as Wallpaper when the screen saver is installed.", kRightColumn + 300,
                        kMargin);
-    Label3->setWordWrap(true);
-    Label3->setFixedWidth(platform::TwipsToPixels(kRightWidth - 300));
+    Label3->WrapWithinTwips(kRightWidth - 300);
     Check1 = new FormCheckBox(this, "Check1", "Tiled", kRightColumn + 300, 720, kRightWidth - 300, kBoxHeight);
     Check4 = new FormCheckBox(this, "Check4", "Enlarge to fit the screen", kRightColumn + 300, 1005, kRightWidth - 300, kBoxHeight);
     Check2 = new FormCheckBox(this, "Check2", "Create random Wallpaper daily.", kRightColumn, 1440, kRightWidth, kBoxHeight);
-    Label2 = MakeLabel(this, "Label2", "These Wallpaper settings will be applied to the screen saver being created.", kRightColumn,
+    Label2 = new FormLabel(this, "Label2", "These Wallpaper settings will be applied to the screen saver being created.", kRightColumn,
                        1860);
-    Label2->setWordWrap(true);
-    Label2->setFixedWidth(platform::TwipsToPixels(kRightWidth));
+    Label2->WrapWithinTwips(kRightWidth);
 
     Command2 = new FormButton(this, "Command2", "Cancel", kWidth - kMargin - kButtonWidth, 3120, kButtonWidth, kButtonHeight);
     Command1 = new FormButton(this, "Command1", "OK", kWidth - 2 * kMargin - 2 * kButtonWidth, 3120, kButtonWidth, kButtonHeight);
@@ -92,7 +85,9 @@ void SetWP::LoadWallpaperDialog() {
 void SetWP::SaveWallpaperSettings() {
     PageSettingsState& settings = context_.wizard.settings;
     const StartupState& startup = context_.wizard.startup;
-    settings.WPFileName = Check3->isEnabled() && Check3->Value() == 1 ? image_.name : "";
+    const bool install = Check3->isEnabled() && Check3->Value() == 1;
+    if (install && !image_.NameFitsKeysOrSay()) return;
+    settings.WPFileName = install ? image_.name : "";
     bool saverWritten = WriteWPFileName(settings, startup.HomeDir, kSaverName);
     settings.WPCreateType = Check2->Value() == 1 ? 1 : 0;
     saverWritten = WriteWPCreateType(settings, startup.HomeDir, kSaverName) && saverWritten;
@@ -103,9 +98,7 @@ void SetWP::SaveWallpaperSettings() {
     settings.WPEnlargeFlag = static_cast<std::int16_t>(Check4->Value());
     saverWritten = WriteWPEnlargeFlag(settings, startup.HomeDir, kSaverName) && saverWritten;
     wizardWritten = WriteWPEnlargeFlag(settings, startup.WindowsDir, kWizardName) && wizardWritten;
-    if (!StoredOrSay(saverWritten, wizardWritten, KeyFileName(startup.HomeDir, kSaverName),
-                     KeyFileName(startup.WindowsDir, kWizardName)))
-        return;
+    if (!KeysHeld(saverWritten, startup.HomeDir, kSaverName) || !KeysHeld(wizardWritten, startup.WindowsDir, kWizardName)) return;
     context_.wizard.startup.WallpaperConfirmed = -1;
     Unload();
 }

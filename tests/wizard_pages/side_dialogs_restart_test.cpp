@@ -1,0 +1,122 @@
+// The image-folder page's side dialogs across a restart of the wizard: what they stored shows again
+// when they reopen, and the destination page counts the sounds the build packs.
+#include "platform/forms/form_button.h"
+#include "platform/forms/form_check_box.h"
+#include "platform/forms/form_label.h"
+#include "platform/forms/form_text_box.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/test_sounds.h"
+#include "tests/wizard_pages/settings_pages_fixture.h"
+#include "wizard/pages/conf_sound_dialog.h"
+#include "wizard/pages/destination_page.h"
+#include "wizard/pages/int_update_page.h"
+#include "wizard/pages/navigation.h"
+#include "wizard/pages/sel_dir_page.h"
+#include "wizard/pages/sel_text_dialog.h"
+#include "wizard/pages/set_wp_dialog.h"
+
+#include <QTest>
+#include <memory>
+
+namespace {
+
+using wizard::PageImage;
+
+class SideDialogsAcrossRestart : public testsupport::SettingsPagesFixture {
+protected:
+    SideDialogsAcrossRestart() {
+        std::filesystem::create_directories(temp.File("pics"));
+        testsupport::SavePicture(temp, "pics/Sea.bmp", testsupport::FilledPicture(40, 30, 0xFF2040C0), "BMP");
+        testsupport::SavePicture(temp, "pics/hills.bmp", testsupport::FilledPicture(30, 40, 0xFF20C040), "BMP");
+        testsupport::WriteBytes(temp.File("sounds/surf.wav"), testsupport::WaveFile(testsupport::SquareWaveSamples(100)));
+        state.settings.ImageDir = Pictures();
+    }
+    std::string Pictures() const { return temp.File("pics") + "/"; }
+    PageImage Image(const std::string& name) const { return PageImage{temp.File("pics"), name}; }
+
+    // One run of the wizard over the same files: its own state and forms.
+    struct Run {
+        explicit Run(SideDialogsAcrossRestart& test) : context{wizard, test.scheduler, forms} {
+            wizard.startup = test.state.startup;
+            wizard.settings.ImageDir = test.Pictures();
+        }
+        ~Run() {
+            forms.End(0);
+            DeleteUnloaded();
+        }
+        wizard::WizardContext wizard;
+        wizard::WizardForms forms{[](int) {}};
+        wizard::PagesContext context;
+    };
+
+    // Next on the image-folder page, then the destination page: its sound count and wallpaper line.
+    static std::pair<QString, QString> DestinationAfterNext(Run& run) {
+        QTest::mouseClick(run.forms.Get<wizard::SelDir>()->Command1, Qt::LeftButton);
+        EXPECT_NE(run.forms.Get<wizard::IntUpdate>(), nullptr);
+        wizard::ShowDestinationPage(run.context);
+        const wizard::Form2* page = run.forms.Get<wizard::Form2>();
+        return {page->Label12->Caption(), page->Label18->Caption()};
+    }
+};
+
+TEST_F(SideDialogsAcrossRestart, ChoicesShowAgainAndTheDestinationCountsTheSoundsPacked) {
+    {
+        Run first(*this);
+        wizard::ShowImageFolderPage(first.context);
+        for (const char* name : {"hills.bmp", "Sea.bmp"}) {
+            wizard::ShowTextDialog(first.context, Image(name));
+            wizard::SelText* texts = first.forms.Get<wizard::SelText>();
+            texts->Header.Text[0]->setText(QString("Over ") + name);
+            texts->Command1->click();
+            DeleteUnloaded();
+        }
+        wizard::ShowSoundDialog(first.context, Image("Sea.bmp"));
+        wizard::ConfSound* sound = first.forms.Get<wizard::ConfSound>();
+        sound->Text1->setText(QString::fromStdString(temp.File("sounds/surf.wav")));
+        sound->Check2->SetValue(1);
+        sound->Command1->click();
+        wizard::ShowWallpaperDialog(first.context, Image("Sea.bmp"));
+        wizard::SetWP* wallpaper = first.forms.Get<wizard::SetWP>();
+        wallpaper->Check3->SetValue(1);
+        wallpaper->Check2->SetValue(1);
+        wallpaper->Command1->click();
+        DeleteUnloaded();
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_EQ(DestinationAfterNext(first), std::make_pair(QString("1"), QString("Sea.bmp (Centered)")));
+    }
+
+    Run second(*this);
+    wizard::ShowImageFolderPage(second.context);
+    for (const char* name : {"hills.bmp", "Sea.bmp"}) {
+        wizard::ShowTextDialog(second.context, Image(name));
+        wizard::SelText* texts = second.forms.Get<wizard::SelText>();
+        EXPECT_EQ(texts->Header.Text[0]->text(), QString("Over ") + name);
+        texts->Unload();
+        DeleteUnloaded();
+    }
+    for (const char* name : {"Sea.bmp", "hills.bmp"}) {
+        wizard::ShowSoundDialog(second.context, Image(name));
+        wizard::ConfSound* sound = second.forms.Get<wizard::ConfSound>();
+        const bool own = std::string(name) == "Sea.bmp";
+        EXPECT_EQ(sound->Text1->text().toStdString(), own ? temp.File("sounds/surf.wav") : "") << name;
+        EXPECT_EQ(sound->Check2->Value(), own ? 1 : 0) << name;
+        EXPECT_TRUE(sound->Option1->Value()) << name;
+        sound->Unload();
+        DeleteUnloaded();
+    }
+    // The wallpaper choices belong to the run that confirmed them: the page's Next clears them
+    // unless the dialog's OK confirms them again, and the dialog shows what Next will keep.
+    wizard::ShowWallpaperDialog(second.context, Image("Sea.bmp"));
+    wizard::SetWP* wallpaper = second.forms.Get<wizard::SetWP>();
+    EXPECT_EQ(wallpaper->Check3->Value(), 0);
+    EXPECT_EQ(wallpaper->Check2->Value(), 0);
+    wallpaper->Check3->SetValue(1);
+    wallpaper->Command1->click();
+    DeleteUnloaded();
+    EXPECT_EQ(second.wizard.sound.SoundCount, 0) << "nothing read before Next";
+    EXPECT_EQ(DestinationAfterNext(second), std::make_pair(QString("1"), QString("Sea.bmp (Centered)")));
+    EXPECT_EQ(second.wizard.sound.SoundImageName[0], "Sea.bmp");
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+}  // namespace
