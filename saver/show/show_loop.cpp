@@ -2,6 +2,7 @@
 #include "platform/desktop/pointer_display.h"
 #include "platform/desktop/saver_running.h"
 #include "platform/desktop/window_handle.h"
+#include "platform/files/folder_listing.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
 #include "platform/media/media_commands.h"
@@ -24,7 +25,10 @@
 #include <QPainter>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace show {
 
@@ -38,6 +42,14 @@ using saver::IsVideoName;
 
 // An AVI clip is opened as soon as it is chosen, the others just before they play.
 bool OpensWhenChosen(const std::string& name) { return NameEnding(name) == QLatin1String(".AVI"); }
+
+// The image list comes without a message: it is built, or the folder can be read and holds a
+// file to show. Only then is the first item chosen before the window is up.
+bool ListBuildsQuietly(const saver::SaverContext& context) {
+    if (context.images.Built != 0) return true;
+    const std::optional<std::vector<std::string>> listing = platform::ListNormalFiles(context.settings.ImageDir);
+    return listing && std::any_of(listing->begin(), listing->end(), [](const std::string& name) { return saver::IsImageFileName(name); });
+}
 
 // Types whose one picture keeps animating when the folder holds nothing else.
 bool AnimatesOnItsOwn(std::int16_t type) { return effect::IsFloat(type) || effect::IsFlyingImages(type); }
@@ -150,7 +162,8 @@ std::int16_t Form1::ChooseInType(std::int16_t& previousType) {
 
 void Form1::ChooseFirstItem() {
     const saver::SettingsState& settings = engine_.saver.settings;
-    if (settings.FlashMode == -1 || settings.UseDemoImgs == -1 || engine_.saver.QuitFlag == -1) return;
+    if (settings.FlashMode == -1 || settings.UseDemoImgs == -1 || engine_.saver.QuitFlag == -1 || !ListBuildsQuietly(engine_.saver))
+        return;
     if (openUpdateWindow && WebUpdateDue(settings, platform::DateText(platform::CurrentClock().Now()))) return;
     FirstItem& first = firstItem_.emplace();
     std::int16_t previous = 0;
