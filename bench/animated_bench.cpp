@@ -10,8 +10,10 @@
 #include "saver/show/transitions/zoom_transitions.h"
 #include "saverlib/random_numbers.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -90,6 +92,38 @@ void BM_PrepareFrames(benchmark::State& state, std::int16_t type) {
     }
 }
 
+// A full-HD picture's whole zoom-in as the show first runs it: the preparation, then the ticks,
+// each drawing the frame it shows; longest_step_ms is the processor time of the longest of these.
+void BM_ZoomInFirstRun(benchmark::State& state) {
+    FullHdShow show;
+    show::SetFormSize(show.state, {kWidth, kHeight});
+    const QImage picture = Gradient(kWidth, kHeight);
+    const auto processorSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    double longest = 0;
+    const auto timed = [&](platform::Task task) {
+        const double start = processorSeconds();
+        show.scheduler.Spawn(std::move(task));
+        show.scheduler.RunFor(std::chrono::milliseconds(0));
+        longest = std::max(longest, processorSeconds() - start);
+    };
+    const auto zoomIn = [&] {
+        show.pictures.Picture1.SetPicture(picture);
+        timed(show::PrepareZoomFrames(show.scope, 21));
+        for (int tick = 0; tick < 17; ++tick) timed(show::ZoomInTick(show.scope));
+    };
+    zoomIn();  // the strip is made once for pictures of one size
+    longest = 0;
+    for (auto _ : state) {
+        zoomIn();
+        benchmark::DoNotOptimize(show.state.FormSurface.constBits());
+    }
+    state.counters["longest_step_ms"] = longest * 1e3;
+}
+
 const bool kRegistered = [] {
     const auto add = [](const std::string& name, auto&& function, auto... arguments) {
         benchmark::RegisterBenchmark(name.c_str(), function, arguments...)->Unit(benchmark::kMicrosecond);
@@ -102,6 +136,7 @@ const bool kRegistered = [] {
     add("BM_ZoomTicks/CornerZoomIn2", BM_ZoomTicks, std::int16_t{23}, Tick{show::CornerZoomInTick}, 11);
     add("BM_ZoomTicks/CornerZoomOut", BM_ZoomTicks, std::int16_t{22}, Tick{show::CornerZoomOutTick}, 11);
     for (const std::int16_t type : {13, 21, 22}) add("BM_PrepareFrames/" + std::to_string(type), BM_PrepareFrames, type);
+    add("BM_ZoomInFirstRun", BM_ZoomInFirstRun);
     return true;
 }();
 

@@ -193,16 +193,16 @@ MediaError MediaDevices::Send(std::string_view text, std::string& reply) {
         return kMediaOk;
     }
 
-    const auto device = open_.find(command.alias);
-    if (device == open_.end()) return kMediaAliasNotOpen;
-    MediaPlayer& player = *device->second;
+    MediaPlayer* const device = Find(command.alias);
+    if (!device) return kMediaAliasNotOpen;
+    MediaPlayer& player = *device;
     const bool picturesAsked = command.verb == MediaVerb::Window || command.verb == MediaVerb::WhereDestination ||
                                command.verb == MediaVerb::PutDestination;
     if (picturesAsked && !player.HasVideo()) return kMediaNoPicture;
     switch (command.verb) {
     case MediaVerb::Play: player.Play(command.direction, command.view); break;
     case MediaVerb::Stop: player.Stop(); break;
-    case MediaVerb::Close: open_.erase(device); break;
+    case MediaVerb::Close: open_.erase(command.alias); break;
     case MediaVerb::StatusMode: reply = player.Mode() == MediaMode::Playing ? "playing" : "stopped"; break;
     case MediaVerb::SeekToStart: player.SeekToStart(); break;
     case MediaVerb::Window: {
@@ -223,6 +223,30 @@ MediaError MediaDevices::Send(std::string_view text, std::string& reply) {
     return kMediaOk;
 }
 
+MediaError MediaDevices::OpenInBackground(std::string_view text, std::function<void(MediaError)> settled) {
+    const ParsedMediaCommand parsed = ParseMediaCommand(text);
+    if (parsed.error != kMediaOk) return parsed.error;
+    const MediaCommand& command = parsed.command;
+    if (command.verb != MediaVerb::Open) return kMediaBadArguments;
+    if (open_.contains(command.alias)) return kMediaAliasInUse;
+    std::unique_ptr<MediaPlayer> player = MediaPlayer::Begin(command.file, command.content);
+    if (!player) return kMediaCannotOpen;
+    MediaPlayer& opened = *open_.emplace(command.alias, std::move(player)).first->second;
+    // Runs only while the device is open: closing it drops the wait.
+    opened.WhenSettled([&opened, settled = std::move(settled)] {
+        settled(opened.Readiness() == MediaReadiness::Failed ? kMediaCannotOpen : kMediaOk);
+    });
+    return kMediaOk;
+}
+
+MediaPlayer* MediaDevices::Find(const std::string& alias) {
+    const auto device = open_.find(alias);
+    if (device == open_.end()) return nullptr;
+    if (device->second->Readiness() != MediaReadiness::Failed) return device->second.get();
+    open_.erase(device);
+    return nullptr;
+}
+
 MediaError SendMediaCommand(std::string_view command) {
     std::string ignored;
     return programDevices.Send(command, ignored);
@@ -232,6 +256,10 @@ MediaError SendMediaCommand(std::string_view command, std::string& reply, std::s
     const MediaError error = programDevices.Send(command, reply);
     reply.resize(std::min(reply.size(), replyLength > 0 ? replyLength - 1 : 0));
     return error;
+}
+
+MediaError SendMediaOpenInBackground(std::string_view command, std::function<void(MediaError)> settled) {
+    return programDevices.OpenInBackground(command, std::move(settled));
 }
 
 std::string MediaErrorText(MediaError error) {

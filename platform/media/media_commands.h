@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,8 +60,16 @@ class MediaDevices {
 public:
     // Carries out one command string; reply receives the status text, empty for other commands.
     MediaError Send(std::string_view command, std::string& reply);
+    // An open command whose file prepares in the background: what fails at once is returned at
+    // once; otherwise the alias is open, and settled runs on this thread with kMediaOk once the
+    // file is ready or kMediaCannotOpen once it has failed (the alias is then no longer open).
+    // Commands to the alias may come meanwhile; those on the pictures wait for the preparation.
+    MediaError OpenInBackground(std::string_view command, std::function<void(MediaError)> settled);
 
 private:
+    // The device of an alias; one whose preparation failed is closed on the way.
+    MediaPlayer* Find(const std::string& alias);
+
     std::map<std::string, std::unique_ptr<MediaPlayer>> open_;
 };
 
@@ -68,6 +77,7 @@ private:
 // buffer of that size holds besides its terminator.
 MediaError SendMediaCommand(std::string_view command);
 MediaError SendMediaCommand(std::string_view command, std::string& reply, std::size_t replyLength);
+MediaError SendMediaOpenInBackground(std::string_view command, std::function<void(MediaError)> settled);
 
 // A text that says what went wrong, for any code.
 std::string MediaErrorText(MediaError error);

@@ -4,11 +4,16 @@
 
 #include <gst/gst.h>
 
+#include <QObject>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -16,6 +21,7 @@ namespace {
 
 // How long an open, a stop or a rewind may take to settle.
 constexpr GstClockTime kPrepareLimit = 10 * GST_SECOND;
+constexpr std::chrono::milliseconds kPrepareLimitMs{kPrepareLimit / GST_MSECOND};
 
 // playbin's flags: sound with its own volume; pictures only where they go to our own sink, so that
 // nothing ever opens a window of its own.
@@ -77,10 +83,18 @@ struct MediaPlayer::Pipeline {
     std::string uri;
     bool playRequested = false;
     MediaDirection direction = MediaDirection::Forward;
-    bool playsBackward = false;
+    std::optional<bool> playsBackward;  // known once prepared
     // Set from GStreamer's threads.
     std::atomic<bool> ended{false};
     std::atomic<bool> failed{false};
+    std::atomic<bool> prepared{false};
+    std::atomic<bool> prepareFailed{false};
+    std::atomic<bool> settlePosted{false};
+    // The opening thread's: the end of the preparation is told there, through this object.
+    QObject notifier;
+    bool limitPassed = false;
+    bool limitTimed = false;
+    std::function<void()> onSettled;
     // The loop's re-queue runs on a streaming thread; shutting down while it is under way would
     // deadlock in playbin, so the two take turns and no re-queue starts once closing.
     std::mutex requeue;
@@ -99,9 +113,47 @@ struct MediaPlayer::Pipeline {
     // Every message is looked at where it is posted, so the mode is current without a main loop.
     static GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
         auto* self = static_cast<Pipeline*>(data);
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) self->ended = true;
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) self->failed = true;
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_EOS: self->ended = true; break;
+        case GST_MESSAGE_ERROR:
+            self->failed = true;
+            if (!self->prepared) {
+                self->prepareFailed = true;
+                self->PostSettled();
+            }
+            break;
+        // The first one ends the preparation; later ones follow seeks and stops.
+        case GST_MESSAGE_ASYNC_DONE:
+            if (!self->prepareFailed) self->prepared = true;
+            self->PostSettled();
+            break;
+        default: break;
+        }
         return GST_BUS_DROP;
+    }
+
+    // Any thread: the opening thread hears of it once.
+    void PostSettled() {
+        if (!settlePosted.exchange(true)) QMetaObject::invokeMethod(&notifier, [this] { NoteSettled(); }, Qt::QueuedConnection);
+    }
+
+    void NoteSettled() {
+        if (onSettled && Readiness() != MediaReadiness::Preparing) std::exchange(onSettled, {})();
+    }
+
+    MediaReadiness Readiness() const {
+        if (prepareFailed) return MediaReadiness::Failed;
+        return prepared || limitPassed ? MediaReadiness::Ready : MediaReadiness::Preparing;
+    }
+
+    bool FinishPreparing() {
+        if (Readiness() == MediaReadiness::Preparing) {
+            const GstStateChangeReturn result = gst_element_get_state(playbin, nullptr, nullptr, kPrepareLimit);
+            if (result == GST_STATE_CHANGE_FAILURE) prepareFailed = true;
+            if (result == GST_STATE_CHANGE_ASYNC) limitPassed = true;
+            if (result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL) prepared = !prepareFailed;
+        }
+        return Readiness() == MediaReadiness::Ready;
     }
 
     // The MIDI synthesiser is plugged in by playbin; it needs the sound font before it starts.
@@ -124,7 +176,8 @@ struct MediaPlayer::Pipeline {
         ended = false;
         gint64 position = -1;
         if (!gst_element_query_position(playbin, GST_FORMAT_TIME, &position)) position = -1;
-        if (to == MediaDirection::Reverse && playsBackward &&
+        if (to == MediaDirection::Reverse && !playsBackward) playsBackward = PlaysBackward(playbin);
+        if (to == MediaDirection::Reverse && *playsBackward &&
             gst_element_seek(playbin, -1.0, GST_FORMAT_TIME, kSeekFlags, GST_SEEK_TYPE_SET, 0,
                              position < 0 ? GST_SEEK_TYPE_NONE : GST_SEEK_TYPE_SET, position)) {
             direction = MediaDirection::Reverse;
@@ -137,6 +190,12 @@ struct MediaPlayer::Pipeline {
 };
 
 std::unique_ptr<MediaPlayer> MediaPlayer::Open(const std::string& path, MediaContent content, MediaRepeat repeat) {
+    std::unique_ptr<MediaPlayer> player = Begin(path, content, repeat);
+    if (!player || !player->pipeline_->FinishPreparing() || player->pipeline_->failed) return nullptr;
+    return player;
+}
+
+std::unique_ptr<MediaPlayer> MediaPlayer::Begin(const std::string& path, MediaContent content, MediaRepeat repeat) {
     if (!gst_init_check(nullptr, nullptr, nullptr) || !HoldsContent(path, content)) return nullptr;
     GError* error = nullptr;
     gchar* uri = gst_filename_to_uri(path.c_str(), &error);
@@ -169,10 +228,7 @@ std::unique_ptr<MediaPlayer> MediaPlayer::Open(const std::string& path, MediaCon
     gst_bus_set_sync_handler(bus, Pipeline::OnBusMessage, pipeline.get(), nullptr);
     gst_object_unref(bus);
 
-    if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE ||
-        gst_element_get_state(playbin, nullptr, nullptr, kPrepareLimit) == GST_STATE_CHANGE_FAILURE || pipeline->failed)
-        return nullptr;
-    pipeline->playsBackward = PlaysBackward(playbin);
+    if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return nullptr;
     return std::unique_ptr<MediaPlayer>(new MediaPlayer(std::move(pipeline)));
 }
 
@@ -181,11 +237,15 @@ MediaPlayer::MediaPlayer(std::unique_ptr<Pipeline> pipeline) : pipeline_(std::mo
 MediaPlayer::~MediaPlayer() = default;
 
 void MediaPlayer::Play(MediaDirection direction, MediaView view) {
-    if (HasVideo()) {
+    // Pictures that come later show as soon as they come.
+    if (pipeline_->video) {
         pipeline_->video->SetFullScreen(view == MediaView::FullScreen);
         pipeline_->video->Reveal();
     }
-    if (direction != pipeline_->direction) pipeline_->Turn(direction);
+    if (direction != pipeline_->direction) {
+        pipeline_->FinishPreparing();
+        pipeline_->Turn(direction);
+    }
     pipeline_->playRequested = true;
     gst_element_set_state(pipeline_->playbin, GST_STATE_PLAYING);
 }
@@ -210,7 +270,24 @@ MediaMode MediaPlayer::Mode() const {
     return playing ? MediaMode::Playing : MediaMode::Stopped;
 }
 
+MediaReadiness MediaPlayer::Readiness() const { return pipeline_->Readiness(); }
+
+void MediaPlayer::WhenSettled(std::function<void()> settled) {
+    if (Readiness() != MediaReadiness::Preparing) {
+        settled();
+        return;
+    }
+    pipeline_->onSettled = std::move(settled);
+    if (std::exchange(pipeline_->limitTimed, true)) return;
+    Pipeline* pipeline = pipeline_.get();
+    QTimer::singleShot(kPrepareLimitMs, &pipeline->notifier, [pipeline] {
+        pipeline->limitPassed = true;
+        pipeline->NoteSettled();
+    });
+}
+
 bool MediaPlayer::HasVideo() const {
+    pipeline_->FinishPreparing();
     gint streams = 0;
     if (pipeline_->video) g_object_get(pipeline_->playbin, "n-video", &streams, nullptr);
     return streams > 0;

@@ -5,6 +5,7 @@
 // clip go to a window of ours once one is given.
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ enum class MediaMode { Stopped, Playing };
 enum class MediaDirection { Forward, Reverse };
 // Pictures inside their destination, or over the whole window with their shape kept.
 enum class MediaView { Window, FullScreen };
+// How far an open has got: preparing in the background, ready to play, or failed to prepare.
+enum class MediaReadiness { Preparing, Ready, Failed };
 
 class MediaPlayer {
 public:
@@ -33,6 +36,11 @@ public:
     // is not of the content asked for, or cannot be decoded. Only content Any plays pictures.
     static std::unique_ptr<MediaPlayer> Open(const std::string& path, MediaContent content,
                                              MediaRepeat repeat = MediaRepeat::Once);
+    // Opens path and leaves it to prepare in the background; nullptr only for what fails at once
+    // (a missing file, other content, no pipeline). Every call below may be made meanwhile; those
+    // that need the pictures' size wait for the preparation.
+    static std::unique_ptr<MediaPlayer> Begin(const std::string& path, MediaContent content,
+                                              MediaRepeat repeat = MediaRepeat::Once);
     ~MediaPlayer();  // closes the file
     MediaPlayer(const MediaPlayer&) = delete;
     MediaPlayer& operator=(const MediaPlayer&) = delete;
@@ -47,7 +55,15 @@ public:
     // Playing from a Play until a Stop, a seek, the end of the sound or a failure.
     MediaMode Mode() const;
 
-    // True when the file has pictures; the calls below do nothing for one that has none.
+    // Never waits. A preparation that takes longer than its limit counts as ready, as Open does.
+    MediaReadiness Readiness() const;
+    // settled runs on the thread that began the open once Readiness is no longer Preparing (at
+    // once when it is so already); only the latest one given runs, and none once the file is
+    // closed.
+    void WhenSettled(std::function<void()> settled);
+
+    // True when the file has pictures; the calls below do nothing for one that has none. Each of
+    // them waits for a preparation still under way.
     bool HasVideo() const;
     // The window the pictures go to; nullptr: none.
     void SetVideoWindow(QWidget* window);

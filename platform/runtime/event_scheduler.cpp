@@ -108,11 +108,14 @@ bool EventScheduler::RunOne(Milliseconds dueBy, Id newestAllowed) {
 
 void EventScheduler::RunDue() {
     if (holds_ > 0) return;
-    // What the actions schedule for now waits for the next turn, so events come in between.
-    const Milliseconds now = Now();
+    // What was due when the wake-up came runs first; what the actions schedule for now follows
+    // while the pass is short, and otherwise waits for the next turn, so events come in between.
+    const Milliseconds start = Now();
     const Id newest = lastId_;
-    while (holds_ == 0 && RunOne(now, newest)) {
+    inPass_ = true;
+    while (holds_ == 0 && (RunOne(start, newest) || (Now() - start < kPassLength && RunOne(Now(), lastId_)))) {
     }
+    inPass_ = false;
     DropFinishedTasks();
     Rearm();
 }
@@ -122,7 +125,12 @@ void EventScheduler::Rearm() {
         wake_.stop();
         return;
     }
-    const Milliseconds wait = std::max(queue_.begin()->first.first - Now(), Milliseconds(0));
+    if (inPass_) return;
+    const Milliseconds deadline = queue_.begin()->first.first;
+    // Set again only for another deadline: a steady run of waits re-registers no timer.
+    if (wake_.isActive() && armedFor_ == deadline) return;
+    armedFor_ = deadline;
+    const Milliseconds wait = std::max(deadline - Now(), Milliseconds(0));
     wake_.start(static_cast<int>(std::min<Milliseconds::rep>(wait.count(), 24 * 3600 * 1000)));
 }
 

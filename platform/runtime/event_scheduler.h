@@ -25,6 +25,11 @@ public:
     using Id = std::uint64_t;
     using Milliseconds = std::chrono::milliseconds;
 
+    // In real time, what the actions of one wake-up schedule for now runs in the same wake-up
+    // while it has lasted less than this: a run of quick steps costs one pass of the event loop,
+    // and input still comes in between within a refresh at 240 Hz.
+    static constexpr Milliseconds kPassLength{4};
+
     // Without a clock of its own the scheduler runs in real time on the clock in force.
     explicit EventScheduler(ManualClock* virtualClock = nullptr);
     ~EventScheduler() override;
@@ -32,7 +37,8 @@ public:
     EventScheduler& operator=(const EventScheduler&) = delete;
 
     Milliseconds Now() const;
-    // Runs action once delay has passed, after the events pending by then. 0 when not scheduled.
+    // Runs action once delay has passed, after the events pending by then (in real time, events
+    // pending at the start of the wake-up that runs it). 0 when not scheduled.
     Id After(Milliseconds delay, std::function<void()> action);
     void Cancel(Id id);
 
@@ -111,6 +117,8 @@ private:
     QTimer wake_;
     Id lastId_ = 0;
     int holds_ = 0;
+    bool inPass_ = false;     // RunDue is running: the wake-up is set once at its end
+    Milliseconds armedFor_{};  // the deadline the wake-up is set for, while it is active
     std::map<Key, std::function<void()>> queue_;
     std::unordered_map<Id, Milliseconds> deadlines_;
     struct Spawned {

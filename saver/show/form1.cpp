@@ -73,6 +73,7 @@ Form1::Form1(Engine& engine, std::string commandLine)
       video_{.saver = engine.saver,
              .show = engine.show,
              .timers = timers_,
+             .scheduler = engine.scheduler,
              .RetakePointer = RetakePointer,
              .showNextAfterVideo = [this] { return ShowNextAfterVideo(); },
              .observeCommand = [this](const std::string& command) { Step(command); }} {
@@ -186,6 +187,7 @@ void Form1::SetUpShow() {
     engine_.show.UpdateRunning = 0;
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+    ChooseFirstItem();
     showFullScreen();
 }
 

@@ -11,9 +11,12 @@
 #include "saver/show/transitions/transition_state.h"
 #include "saver/show/video_clips.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace show {
@@ -108,6 +111,9 @@ private:
     void EndWhenQuit();
 
     std::int16_t ChooseInType(std::int16_t& previousType);
+    // Chooses the first item and its type before the window is up, and starts decoding it; not
+    // when a web update or the projector comes first, nor in demo mode.
+    void ChooseFirstItem();
     // Sets type to the demo's next one and loads it.
     platform::Task ShowDemoStep(std::int16_t& type);
     // The next item: the demo step, or the next file of the folder loaded into Picture1. Sets
@@ -119,7 +125,7 @@ private:
     // an AVI) starts playing.
     platform::Task ShowPicture(std::int16_t type, const std::string& name);
     // Opens the named clip of the image folder in this window.
-    void OpenClip(const std::string& name);
+    platform::Task OpenClip(const std::string& name);
     // The timer of the item shown: the watch for a clip, the display timer for a picture.
     void SwitchItemTimer();
     void Step(const std::string& what);
@@ -139,6 +145,7 @@ private:
     bool loaded_ = true;
     bool runEnded_ = false;
     bool presentPending_ = false;
+    QElapsedTimer sincePresent_;  // since the last paint was asked for
     QRegion unshown_;    // what changed since the last paint was asked for, in the form's pixels
     QRect shownFrame_;  // FrameArea() as that paint showed it
     ShowPictures pictures_;
@@ -149,6 +156,13 @@ private:
     TransitionState transition_;
     TransitionScope scope_;
     VideoClipScope video_;
+    // The first item as ChooseFirstItem chose it, until the show starts with it.
+    struct FirstItem {
+        std::int16_t type = 0;
+        std::string name;
+        std::shared_ptr<EarlyDecode> decode;
+    };
+    std::optional<FirstItem> firstItem_;
 };
 
 }  // namespace show

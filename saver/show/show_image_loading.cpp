@@ -7,8 +7,10 @@
 #include "saverlib/picture_fitting.h"
 #include "saverlib/preview_picture.h"
 
+#include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace show {
 
@@ -117,7 +119,52 @@ std::function<void()> DecodeWork(const std::shared_ptr<Decode>& decode, const Sh
     };
 }
 
+bool SameGeometry(const ShowGeometry& a, const ShowGeometry& b) {
+    return a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight && a.formScaleWidth == b.formScaleWidth &&
+           a.formScaleHeight == b.formScaleHeight;
+}
+
 }  // namespace
+
+class EarlyDecode {
+public:
+    EarlyDecode(std::string path, const ShowGeometry& geometry, std::int16_t type)
+        : path_(std::move(path)), geometry_(geometry), type_(type) {}
+
+    bool Serves(const std::string& path, const ShowGeometry& geometry, std::int16_t type) const {
+        return path == path_ && type == type_ && SameGeometry(geometry, geometry_);
+    }
+
+    // Detached like the scheduler's own work: ending the program never waits for it.
+    void Start(const ShowState::PictureReader& read) {
+        std::thread([work = DecodeWork(decode, read, path_, geometry_, type_), done = std::make_shared<std::promise<void>>(
+                                                                                  std::move(done_))] {
+            work();
+            done->set_value();
+        }).detach();
+    }
+
+    // Work for the scheduler's thread: waits for the decode to end.
+    std::function<void()> Wait() const {
+        return [ended = ended_] { ended.wait(); };
+    }
+
+    const std::shared_ptr<Decode> decode = std::make_shared<Decode>();
+
+private:
+    std::string path_;
+    ShowGeometry geometry_;
+    std::int16_t type_;
+    std::promise<void> done_;
+    std::shared_future<void> ended_ = done_.get_future().share();
+};
+
+std::shared_ptr<EarlyDecode> StartEarlyDecode(const Engine& engine, const ShowGeometry& geometry, const std::string& path,
+                                              std::int16_t type) {
+    auto early = std::make_shared<EarlyDecode>(path, geometry, type);
+    early->Start(engine.show.readPicture);
+    return early;
+}
 
 QSize ShowDecodeSize(const ShowGeometry& geometry, std::int16_t type, QSize fileSize) {
     if (effect::IsFloat(type) || BuildsOwnFrames(type) || !LargerThanScreen(geometry, fileSize)) return fileSize;
@@ -125,7 +172,7 @@ QSize ShowDecodeSize(const ShowGeometry& geometry, std::int16_t type, QSize file
 }
 
 platform::Task LoadShowImage(Engine& engine, ShowPictures& pictures, ShowGeometry geometry, std::string path,
-                             std::int16_t type, std::function<void()> pumpEvents) {
+                             std::int16_t type, std::function<void()> pumpEvents, std::shared_ptr<EarlyDecode> early) {
     PictureBox& picture1 = pictures.Picture1;
     PictureBox& temp = pictures.PictTemp;
     picture1.Visible = false;
@@ -135,8 +182,15 @@ platform::Task LoadShowImage(Engine& engine, ShowPictures& pictures, ShowGeometr
     QSize fileSize;
     if (!path.empty()) {
         // Off the event loop: input and requests to end are answered however long the decode takes.
-        const auto decode = std::make_shared<Decode>();
-        co_await engine.scheduler.Elsewhere(DecodeWork(decode, engine.show.readPicture, path, geometry, type));
+        std::shared_ptr<Decode> decode = std::make_shared<Decode>();
+        std::function<void()> work;
+        if (early && early->Serves(path, geometry, type)) {
+            decode = early->decode;
+            work = early->Wait();
+        } else {
+            work = DecodeWork(decode, engine.show.readPicture, path, geometry, type);
+        }
+        co_await engine.scheduler.Elsewhere(std::move(work));
         if (engine.saver.QuitFlag == -1) co_return;
         if (!decode->picture) {
             platform::ShowMessage("Can not display " + path);

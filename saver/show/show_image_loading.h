@@ -7,6 +7,7 @@
 #include <QSize>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace show {
@@ -28,7 +29,15 @@ QSize ShowDecodeSize(const ShowGeometry& geometry, std::int16_t type, QSize file
 // that cannot be shown gives "Can not display " & path and ends the show; when the show ended
 // during the decode nothing more happens. pumpEvents lets window events run after a slow redraw;
 // the show's QuitFlag is read after it.
+// early, when it was started for the same path, geometry and type, is taken over instead of a
+// decode of its own.
+class EarlyDecode;
 platform::Task LoadShowImage(Engine& engine, ShowPictures& pictures, ShowGeometry geometry, std::string path,
-                             std::int16_t type, std::function<void()> pumpEvents);
+                             std::int16_t type, std::function<void()> pumpEvents, std::shared_ptr<EarlyDecode> early = {});
+
+// Starts the decode that LoadShowImage would do, on a thread of its own at once: the first
+// picture decodes while the show window comes up.
+std::shared_ptr<EarlyDecode> StartEarlyDecode(const Engine& engine, const ShowGeometry& geometry, const std::string& path,
+                                              std::int16_t type);
 
 }  // namespace show

@@ -2,6 +2,7 @@
 #include "platform/desktop/pointer_display.h"
 #include "platform/desktop/saver_running.h"
 #include "platform/desktop/window_handle.h"
+#include "platform/files/folder_listing.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
 #include "platform/media/media_commands.h"
@@ -24,7 +25,10 @@
 #include <QPainter>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace show {
 
@@ -38,6 +42,14 @@ using saver::IsVideoName;
 
 // An AVI clip is opened as soon as it is chosen, the others just before they play.
 bool OpensWhenChosen(const std::string& name) { return NameEnding(name) == QLatin1String(".AVI"); }
+
+// The image list comes without a message: it is built, or the folder can be read and holds a
+// file to show. Only then is the first item chosen before the window is up.
+bool ListBuildsQuietly(const saver::SaverContext& context) {
+    if (context.images.Built != 0) return true;
+    const std::optional<std::vector<std::string>> listing = platform::ListNormalFiles(context.settings.ImageDir);
+    return listing && std::any_of(listing->begin(), listing->end(), [](const std::string& name) { return saver::IsImageFileName(name); });
+}
 
 // Types whose one picture keeps animating when the folder holds nothing else.
 bool AnimatesOnItsOwn(std::int16_t type) { return effect::IsFloat(type) || effect::IsFlyingImages(type); }
@@ -81,13 +93,20 @@ QImage Form1::Frame() const {
 }
 
 void Form1::PresentFrame(const ChangedAreas& changed) {
-    // Steps come faster than a screen refreshes; the frame is read when the paint comes.
+    // Steps come faster than a screen refreshes; the frame is read when the paint comes. The first
+    // frame after a quiet spell (the first picture) is asked for at once.
     constexpr int kRefreshMs = 10;
     NoteChanges(changed);
     if (presentPending_) return;
+    if (!sincePresent_.isValid() || sincePresent_.hasExpired(kRefreshMs)) {
+        sincePresent_.start();
+        update(std::exchange(unshown_, QRegion()));
+        return;
+    }
     presentPending_ = true;
     QTimer::singleShot(kRefreshMs, Qt::PreciseTimer, this, [this] {
         presentPending_ = false;
+        sincePresent_.start();
         // What was drawn since the last step was shown comes along.
         NoteChanges({pictures_.Picture2.TakeChanged(), std::exchange(transition_.FormChanged, QRegion())});
         update(std::exchange(unshown_, QRegion()));
@@ -141,6 +160,19 @@ std::int16_t Form1::ChooseInType(std::int16_t& previousType) {
     return PickEffectVariant(engine_.saver.random, settings.SeOption);
 }
 
+void Form1::ChooseFirstItem() {
+    const saver::SettingsState& settings = engine_.saver.settings;
+    if (settings.FlashMode == -1 || settings.UseDemoImgs == -1 || engine_.saver.QuitFlag == -1 || !ListBuildsQuietly(engine_.saver))
+        return;
+    if (openUpdateWindow && WebUpdateDue(settings, platform::DateText(platform::CurrentClock().Now()))) return;
+    FirstItem& first = firstItem_.emplace();
+    std::int16_t previous = 0;
+    first.type = ChooseInType(previous);
+    saver::NextImage(engine_.saver, first.name);
+    if (engine_.saver.QuitFlag != -1 && !IsVideoName(first.name))
+        first.decode = StartEarlyDecode(engine_, Geometry(), settings.ImageDir + first.name, first.type);
+}
+
 platform::Task Form1::ShowDemoStep(std::int16_t& type) {
     saver::SettingsState& settings = engine_.saver.settings;
     if (DemoStarted == 0) {
@@ -168,23 +200,29 @@ platform::Task Form1::LoadItem(const std::string& name, std::int16_t type) {
     Step("load " + name);
     engine_.show.IsVideo = IsVideoName(name) ? 1 : 0;
     if (engine_.show.IsVideo) {
-        if (OpensWhenChosen(name)) OpenClip(name);
+        if (OpensWhenChosen(name)) co_await OpenClip(name);
         co_return;
     }
-    co_await LoadShowImage(engine_, pictures_, Geometry(), engine_.saver.settings.ImageDir + name, type, [this] {
-        const platform::EventScheduler::Hold hold(engine_.scheduler);
-        QCoreApplication::processEvents();
-    });
+    std::shared_ptr<EarlyDecode> early;
+    if (firstItem_) early = std::move(firstItem_->decode);
+    co_await LoadShowImage(
+        engine_, pictures_, Geometry(), engine_.saver.settings.ImageDir + name, type,
+        [this] {
+            const platform::EventScheduler::Hold hold(engine_.scheduler);
+            QCoreApplication::processEvents();
+        },
+        std::move(early));
 }
 
-void Form1::OpenClip(const std::string& name) {
-    OpenVideoClip(video_, engine_.saver.settings.ImageDir + name, static_cast<std::int32_t>(platform::WindowHandle(this)), width(),
-                  height());
+platform::Task Form1::OpenClip(const std::string& name) {
+    return OpenVideoClip(video_, engine_.saver.settings.ImageDir + name, static_cast<std::int32_t>(platform::WindowHandle(this)), width(),
+                         height());
 }
 
 platform::Task Form1::ShowPicture(std::int16_t type, const std::string& name) {
     if (engine_.show.IsVideo) {
-        if (!OpensWhenChosen(name)) OpenClip(name);
+        if (!OpensWhenChosen(name)) co_await OpenClip(name);
+        if (engine_.saver.QuitFlag == -1) co_return;
         RetakePointer = -1;
         PlayVideoClip(video_, "");
         engine_.show.VideoDirection = 1;
@@ -213,12 +251,19 @@ platform::Task Form1::StartShow() {
         flash_.StartFlashShow();
         co_return;
     }
-    std::int16_t previous = 0;
-    std::int16_t type = ChooseInType(previous);
-
+    std::int16_t type = 0;
     std::string name, soundPath;
     std::int16_t soundLoops = 0;
-    co_await NextItem(type, name);
+    if (firstItem_) {
+        type = firstItem_->type;
+        name = firstItem_->name;
+        co_await LoadItem(name, type);
+        firstItem_.reset();
+    } else {
+        std::int16_t previous = 0;
+        type = ChooseInType(previous);
+        co_await NextItem(type, name);
+    }
     if (context.QuitFlag == -1) co_return;
     if (settings.UseDemoImgs != -1) {
         saver::PrepareImageSound(context, name, soundPath);

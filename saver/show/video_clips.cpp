@@ -6,7 +6,12 @@
 #include "saver/show/command_line.h"
 #include "saverlib/text_routines.h"
 
+#include <QPointer>
 #include <algorithm>
+#include <chrono>
+#include <coroutine>
+#include <memory>
+#include <utility>
 
 namespace show {
 
@@ -35,6 +40,47 @@ std::int16_t PartValue(const std::string& part) {
     return static_cast<std::int16_t>(std::clamp(platform::LeadingNumber(part), -32768, 32767));
 }
 
+// co_await of an open command: the clip prepares while the event loop goes on, and the task goes
+// on with the open's result once it is ready or has failed. A task given up meanwhile is never
+// resumed.
+class ClipOpening {
+public:
+    ClipOpening(platform::EventScheduler& scheduler, std::string command) : scheduler_(&scheduler), command_(std::move(command)) {}
+    ClipOpening(const ClipOpening&) = delete;
+    ClipOpening& operator=(const ClipOpening&) = delete;
+    ~ClipOpening() {
+        if (waiting_) waiting_->task = {};
+    }
+
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<> task) {
+        waiting_ = std::make_shared<Waiting>();
+        waiting_->task = task;
+        error_ = platform::SendMediaOpenInBackground(command_, [waiting = waiting_, scheduler = scheduler_](platform::MediaError error) {
+            waiting->error = error;
+            // Through the scheduler, so that a modal window's hold keeps the show where it is.
+            if (scheduler)
+                scheduler->After(std::chrono::milliseconds(0), [waiting] {
+                    if (const std::coroutine_handle<> task = std::exchange(waiting->task, {})) task.resume();
+                });
+        });
+        if (error_ == platform::kMediaOk) return true;
+        waiting_->task = {};
+        return false;
+    }
+    platform::MediaError await_resume() const { return error_ == platform::kMediaOk ? waiting_->error : error_; }
+
+private:
+    struct Waiting {
+        std::coroutine_handle<> task;
+        platform::MediaError error = platform::kMediaOk;
+    };
+    QPointer<platform::EventScheduler> scheduler_;
+    std::string command_;
+    std::shared_ptr<Waiting> waiting_;
+    platform::MediaError error_ = platform::kMediaOk;
+};
+
 }  // namespace
 
 std::string SplitFirstWord(std::string& text) {
@@ -50,9 +96,13 @@ std::string SplitFirstWord(std::string& text) {
 
 void MaxOf(std::int16_t a, std::int16_t b, std::int16_t& result) { result = b < a ? a : b; }
 
-void OpenVideoClip(VideoClipScope& scope, const std::string& path, std::int32_t hWnd, std::int32_t widthPx,
-                   std::int32_t heightPx) {
-    ShowMediaError(Send(scope, "Open " + saver::GetShortFileName(path) + " alias VidClip"));
+platform::Task OpenVideoClip(VideoClipScope& scope, std::string path, std::int32_t hWnd, std::int32_t widthPx,
+                             std::int32_t heightPx) {
+    const std::string open = "Open " + saver::GetShortFileName(path) + " alias VidClip";
+    if (scope.observeCommand) scope.observeCommand(open);
+    const platform::MediaError opened = co_await ClipOpening(scope.scheduler, open);
+    if (scope.saver.QuitFlag == -1) co_return;
+    ShowMediaError(opened);
     Send(scope, "Window VidClip handle " + platform::NumberText(static_cast<std::int64_t>(hWnd)));
 
     std::string reply;

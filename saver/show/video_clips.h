@@ -3,6 +3,7 @@
 // window at its own size and centred, or full screen; a watch timer repeats a clip that is the
 // folder's only file (forward, or forward and backward in turn) and otherwise closes it at its
 // end and brings in the next item.
+#include "platform/runtime/event_scheduler.h"
 #include "platform/runtime/task.h"
 #include "saver/show/show_state.h"
 #include "saver/show/show_timers.h"
@@ -18,6 +19,7 @@ struct VideoClipScope {
     saver::SaverContext& saver;   // QuitFlag, settings (EnlargeImage, VideoReversePlay), images (ImageCount)
     ShowState& show;              // VideoDirection
     ShowTimers& timers;           // Timer11 (sound loop), Timer12 (the watch)
+    platform::EventScheduler& scheduler;  // runs the show on while a clip prepares
     std::int16_t& RetakePointer;  // a field of the show window
     // Brings in the next item once a finished clip has been closed.
     std::function<platform::Task()> showNextAfterVideo;
@@ -33,9 +35,10 @@ std::string SplitFirstWord(std::string& text);
 void MaxOf(std::int16_t a, std::int16_t b, std::int16_t& result);
 
 // Opens the clip at path and places it centred in the window hWnd of widthPx x heightPx pixels;
-// an open or place error is shown in a message box and the show goes on.
-void OpenVideoClip(VideoClipScope& scope, const std::string& path, std::int32_t hWnd, std::int32_t widthPx,
-                   std::int32_t heightPx);
+// an open or place error is shown in a message box and the show goes on. Input and timers run
+// while the clip prepares; when the show ends meanwhile nothing more happens.
+platform::Task OpenVideoClip(VideoClipScope& scope, std::string path, std::int32_t hWnd, std::int32_t widthPx,
+                             std::int32_t heightPx);
 
 // Plays the clip with argument "" or "Reverse"; full screen when EnlargeImage is 1.
 void PlayVideoClip(VideoClipScope& scope, const std::string& argument);

@@ -166,3 +166,34 @@ TEST_F(Scheduling, AHandlerCanChangeItsOwnTimer) {
 }
 
 }  // namespace
+
+// Real time on a clock the test moves: a wake-up runs the steps its actions schedule for now
+// until it has lasted the pass length, and leaves the rest to the next pass of the event loop.
+TEST(SchedulingInRealTime, QuickStepsShareAWakeUpAndSlowOnesLeaveTheRestToTheNextPass) {
+    platform::ManualClock clock{{2026, 1, 1, 12, 0, 0, 0}};
+    platform::InstallClock(&clock);
+    struct Case {
+        std::chrono::milliseconds eachStep;
+        int stepsInOnePass;
+    };
+    // The first step runs when the task is spawned; a pass that began at 0 runs steps until
+    // the clock has reached the pass length.
+    for (const Case& c : {Case{0ms, 10}, Case{1ms, 1 + 4}, Case{5ms, 1 + 1}}) {
+        SCOPED_TRACE(c.eachStep.count());
+        EventScheduler scheduler;
+        int steps = 0;
+        const auto run = [&]() -> Task {
+            for (int i = 0; i < 10; ++i) {
+                ++steps;
+                co_await scheduler.Wait(0ms);
+                clock.Advance(c.eachStep);
+            }
+        };
+        scheduler.Spawn(run());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(steps, c.stepsInOnePass);
+        for (int pass = 0; pass < 20 && steps < 10; ++pass) QCoreApplication::processEvents();
+        EXPECT_EQ(steps, 10);
+    }
+    platform::InstallClock(nullptr);
+}

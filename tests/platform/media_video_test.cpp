@@ -212,4 +212,32 @@ TEST_F(MediaVideoTest, CommandsPlaceTheClipOnTheWindowTheyName) {
     EXPECT_EQ(devices.Send("close snd", reply), kMediaOk);
 }
 
+TEST_F(MediaVideoTest, AnOpenInTheBackgroundAnswersAtOnceAndTellsWhenItHasSettled) {
+    MediaDevices devices;
+    std::string reply;
+    const std::string broken = temp.File("broken.mov");
+    testsupport::WriteBytes(broken, std::string(64, '\7'));
+    struct Case {
+        std::string file;
+        MediaError settled;
+        const char* where;
+    };
+    const Case cases[] = {{RedThenBlue(ClipFormat::Mpg), kMediaOk, "0 0 64 48"}, {broken, kMediaCannotOpen, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<MediaError> told;
+        ASSERT_EQ(devices.OpenInBackground("Open " + c.file + " alias VidClip", [&](MediaError error) { told.push_back(error); }),
+                  kMediaOk);
+        EXPECT_EQ(devices.OpenInBackground("Open " + c.file + " alias VidClip", [](MediaError) {}), kMediaAliasInUse);
+        ASSERT_TRUE(PumpUntil([&] { return !told.empty(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, std::vector<MediaError>{c.settled}) << "told once";
+        const MediaError where = devices.Send("Where VidClip destination", reply);
+        EXPECT_EQ(where, c.settled == kMediaOk ? kMediaOk : kMediaAliasNotOpen);
+        EXPECT_EQ(reply, c.where);
+        devices.Send("Close VidClip", reply);
+    }
+    EXPECT_EQ(devices.OpenInBackground("play VidClip", [](MediaError) {}), kMediaBadArguments);
+}
+
 }  // namespace

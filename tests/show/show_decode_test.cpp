@@ -1,11 +1,13 @@
 #include "platform/desktop/pointer_display.h"
 #include "saver/show/form1.h"
 #include "tests/show/show_run_fixture.h"
+#include "tests/support/engine_run.h"
 #include "tests/support/picture_fixtures.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -70,6 +72,32 @@ TEST_F(EndDuringDecode, ARequestToEndOrAKeyIsAnsweredWithin200Ms) {
         EXPECT_EQ(held->released.wait_for(0s), std::future_status::timeout) << "the decode is still held";
         form.reset();
     }
+}
+
+// The first picture is read while the window comes up, before the event loop has run at all, and
+// the show takes that decode over instead of reading the file again.
+TEST(FirstPicture, DecodesWhileTheWindowComesUpAndOnce) {
+    testsupport::ShowRun run;
+    testsupport::SavePicture(run.temp, "pics/a.bmp", testsupport::FilledPicture(64, 48, testsupport::kRed), "BMP");
+    const auto reads = std::make_shared<std::atomic<int>>(0);
+    run.engine.show.readPicture = [reads](const std::string& path, const platform::PictureReading& reading) {
+        ++*reads;
+        return platform::ReadPicture(path, reading);
+    };
+    run.form = std::make_unique<show::Form1>(run.engine, "/s");
+    run.form->observeStep = [&run](const std::string& step) { run.steps.push_back(step); };
+    run.form->ShowPending = -1;
+    run.form->SetUpShow();
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return reads->load() == 1; })) << "read before any event was handled";
+
+    run.engine.scheduler.RunFor(0ms);
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        run.engine.scheduler.RunFor(0ms);
+        return std::find(run.steps.begin(), run.steps.end(), "sound ") != run.steps.end();
+    }));
+    EXPECT_EQ(run.steps.front(), "load a.bmp");
+    EXPECT_EQ(reads->load(), 1) << "the early decode was taken over";
+    EXPECT_EQ(run.form->Frame().pixel(run.form->width() / 2, run.form->height() / 2), testsupport::kRed);
 }
 
 }  // namespace

@@ -56,7 +56,6 @@ TEST_F(ZoomTransitions, ZoomInGrowsCentredFramesUpToThePicturesOwnSizeIn17Ticks)
         // 200 x 150 fits the boxes of frames 9 to 15 (20 x 15 pixels a frame): never enlarged.
         SetUpScreen(kScreen, {200, 150}, speed);
         Prepare(21);
-        for (std::size_t k = 9; k < 16; ++k) EXPECT_EQ(Frame(k), NewPicture(200, 150)) << k;
         EXPECT_EQ(state.FrameWidth[0], 20);
         EXPECT_EQ(state.FrameHeight[0], 15);
 
@@ -72,6 +71,7 @@ TEST_F(ZoomTransitions, ZoomInGrowsCentredFramesUpToThePicturesOwnSizeIn17Ticks)
         EXPECT_TRUE(timers.Timer9.Enabled());
         scheduler.RunFor(tick);
         EXPECT_FALSE(timers.Timer9.Enabled()) << "the 17th tick ends it";
+        for (std::size_t k = 9; k < 16; ++k) EXPECT_EQ(Frame(k), NewPicture(200, 150)) << k;
         QImage expected = BlackScreen(kScreen);
         DrawOver(expected, NewPicture(200, 150), {60, 45});
         EXPECT_EQ(Screen(), expected);
@@ -86,10 +86,11 @@ TEST_F(ZoomTransitions, ZoomOutWaitsForTheZoomInThenNestsEverSmallerCopiesAndCle
     Start(TransitionOut(scope, 21));
     EXPECT_FALSE(timers.Timer10.Enabled()) << "the zoom-in runs on first";
 
+    const QImage nested = ScreenAtOutStep(state.Zoom.ZoomOutStep, 15);
     QImage nest = BlackScreen(kScreen);
     DrawOver(nest, Frame(15), Centred(15));
     for (std::size_t k = 15; k-- > 0;) DrawOver(nest, Frame(k), Centred(k));
-    EXPECT_EQ(ScreenAtOutStep(state.Zoom.ZoomOutStep, 15), nest);
+    EXPECT_EQ(nested, nest);
 
     scheduler.RunFor(1s);
     EXPECT_TRUE(finished);
@@ -188,13 +189,21 @@ TEST_F(ZoomTransitions, OneTypeAndOnePictureBuildTheFramesOnce) {
     SetUpScreen(kScreen, {200, 150}, 1);
     saver.settings.EnabledEffectCount = 1;
     saver.images.ImageCount = 1;
+    // Each frame is drawn at the tick that first shows it.
+    const auto zoomIn = [this] {
+        Start(TransitionIn(scope, 21, "a.bmp"));
+        scheduler.RunFor(1s);
+    };
     Prepare(21);
+    zoomIn();
     const QImage built = Strip().Image();
     pictures.Picture1.SetPicture(OldPicture(200, 150));
     Prepare(21);
+    zoomIn();
     EXPECT_EQ(Strip().Image(), built) << "the frames of the one picture are kept";
     saver.images.ImageCount = 2;
     Prepare(21);
+    zoomIn();
     EXPECT_EQ(Frame(15), OldPicture(200, 150));
 }
 

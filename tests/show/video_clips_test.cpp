@@ -7,6 +7,8 @@
 #include "tests/support/test_clips.h"
 #include "tests/support/test_sounds.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -147,8 +149,8 @@ TEST_F(VideoClips, AClipAmongOtherFilesGivesWayToTheNextItemWhenItEnds) {
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown[0], "load a.mov");
     EXPECT_EQ(shown[1], "out 1");
-    EXPECT_TRUE(form.Timers().Timer12.Enabled());
     EXPECT_FALSE(form.Timers().Timer3.Enabled());
+    EXPECT_TRUE(RunUntil([&] { return form.Timers().Timer12.Enabled(); })) << "the watch, once the clip has opened";
     EXPECT_TRUE(RunUntil([&] { return NearColour(CentreOfScreen(), testsupport::kGreen); }));
 }
 
@@ -172,12 +174,23 @@ struct DirectScope {
           scope{.saver = engine.saver,
                 .show = engine.show,
                 .timers = timers,
+                .scheduler = engine.scheduler,
                 .RetakePointer = retake,
                 .showNextAfterVideo = [this]() -> platform::Task {
                     ++nextItems;
                     co_return;
                 },
                 .observeCommand = [this](const std::string& command) { sent.push_back(command); }} {}
+
+    // Opens path as the show does, for the window of handle, and waits until it is placed.
+    bool Open(testsupport::ShowRun& run, const std::string& path, std::int32_t handle, int width, int height) {
+        bool placed = false;
+        run.engine.scheduler.Spawn(show::OpenVideoClip(scope, path, handle, width, height), [&placed] { placed = true; });
+        return testsupport::WaitUntil([&] {
+            run.engine.scheduler.RunFor(0ms);
+            return placed;
+        });
+    }
 
     show::ShowTimers timers;
     std::int16_t retake = 0;
@@ -212,7 +225,7 @@ TEST_F(VideoClips, OpeningPlacesTheClipCentredOrAtTheCornerWhenItIsLarger) {
     for (const Case& c : cases) {
         direct.sent.clear();
         direct.retake = 0;
-        show::OpenVideoClip(direct.scope, path, handle, c.windowWidth, c.windowHeight);
+        ASSERT_TRUE(direct.Open(run, path, handle, c.windowWidth, c.windowHeight));
         ASSERT_EQ(direct.sent.size(), 4u);
         EXPECT_EQ(direct.sent[3], c.place);
         EXPECT_EQ(direct.retake, -1);
@@ -225,8 +238,8 @@ TEST_F(VideoClips, AClipThatCannotOpenSaysSoAndTheShowGoesOn) {
     run.temp.Write("pics/broken.avi", "not a clip");
     QWidget window;
     DirectScope direct(run.engine);
-    show::OpenVideoClip(direct.scope, run.temp.File("pics/broken.avi"), static_cast<std::int32_t>(platform::WindowHandle(&window)),
-                        640, 480);
+    ASSERT_TRUE(direct.Open(run, run.temp.File("pics/broken.avi"), static_cast<std::int32_t>(platform::WindowHandle(&window)), 640,
+                            480));
     const std::vector<std::string> texts{platform::MediaErrorText(platform::kMediaCannotOpen),
                                          platform::MediaErrorText(platform::kMediaAliasNotOpen)};
     EXPECT_EQ(run.boxes.Texts(), texts) << "the open and the place errors";
@@ -237,6 +250,25 @@ TEST_F(VideoClips, AClipThatCannotOpenSaysSoAndTheShowGoesOn) {
     run.engine.scheduler.Spawn(show::VideoWatchTick(direct.scope));
     EXPECT_EQ(direct.sent.back(), kPoll);
     EXPECT_EQ(direct.nextItems, 0);
+}
+
+TEST_F(VideoClips, AKeyWhileAClipPreparesEndsTheShowAtOnce) {
+    // Every piece of the clip's sound holds the preparation up for two seconds.
+    const testsupport::ScopedAudioSink slow("identity sleep-time=2000000 ! fakesink");
+    const std::string path = Clip("a.mpg", ClipFormat::Mpg, {{"red", 50}}, {64, 48}, true);
+    run.Start();
+    const std::string open = "Open " + path + " alias VidClip";
+    ASSERT_TRUE(RunUntil([&] { return std::find(run.steps.begin(), run.steps.end(), open) != run.steps.end(); }));
+
+    // The show's timers and input go on meanwhile.
+    run.engine.scheduler.RunFor(100ms);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QCoreApplication::sendEvent(run.form.get(), &key);
+    run.engine.scheduler.RunFor(2ms);
+    EXPECT_FALSE(run.form->IsLoaded()) << "the show ends as soon as at any other time";
+    EXPECT_EQ(std::find(run.steps.begin(), run.steps.end(), "Where VidClip destination"), run.steps.end())
+        << "the clip was still preparing when the key came";
+    EXPECT_EQ(platform::SendMediaCommand(kPoll), platform::kMediaAliasNotOpen) << "the end closes the clip";
 }
 
 TEST_F(VideoClips, EnlargedClipsPlayFullScreen) {

@@ -4,6 +4,7 @@
 #include "platform/forms/picture_box.h"
 #include "saver/show/show_pictures.h"
 
+#include <QImage>
 #include <QPoint>
 #include <array>
 #include <cstdint>
@@ -38,6 +39,10 @@ struct FlyingFields {
 // The zooms: their strip of frames and where each tick procedure stands.
 struct ZoomFields {
     platform::PictureBox Picture5{{.AutoRedraw = true, .Visible = false, .BackColor = kBlack}};
+    // The picture the strip's frames are drawn from, each when it is first shown, and how many of
+    // them (from the smallest) are drawn: the next picture may be loaded while a zoom still runs.
+    QImage FrameSource;
+    std::int16_t FramesDrawn = 0;
     std::int16_t ZoomInStep = 0;
     std::int16_t ZoomOutStep = 0;
     std::int16_t CornerStep = 0;

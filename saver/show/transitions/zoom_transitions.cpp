@@ -31,6 +31,20 @@ QSize FrameSize(const TransitionScope& scope, std::size_t k) {
     return {scope.state.FrameWidth[k], scope.state.FrameHeight[k]};
 }
 
+// Draws the strip's frames up to frame k, those not drawn yet: each costs its scaling at the tick
+// that first shows it, not all of them before the zoom starts.
+void DrawFramesUpTo(TransitionScope& scope, std::size_t k) {
+    ZoomFields& zoom = scope.state.Zoom;
+    for (; static_cast<std::size_t>(zoom.FramesDrawn) <= k; ++zoom.FramesDrawn)
+        DrawStripFrame(scope, Strip(scope), zoom.FrameSource, zoom.FramesDrawn);
+}
+
+// Frame k of the strip, drawn if it is not yet, copied to `at` on the form.
+void CopyZoomFrame(TransitionScope& scope, std::size_t k, QPoint at) {
+    DrawFramesUpTo(scope, k);
+    CopyFrameToForm(scope, Strip(scope), static_cast<int>(k), at);
+}
+
 // Where a frame of `size` lies centred on `middle`, along one axis.
 int Centred(double middle, int size) { return NearestLong(middle - size / 2.0); }
 
@@ -52,7 +66,7 @@ void DrawCorners(TransitionScope& scope, int k, double f, std::array<QPoint, 4>&
     const int right = screen.width() - left - frame.width();
     const int bottom = screen.height() - top - frame.height();
     places = {QPoint(left, top), QPoint(right, top), QPoint(left, bottom), QPoint(right, bottom)};
-    for (const QPoint& place : places) CopyFrameToForm(scope, Strip(scope), k, place);
+    for (const QPoint& place : places) CopyZoomFrame(scope, static_cast<std::size_t>(k), place);
 }
 
 void EraseCorners(TransitionScope& scope, const std::array<QPoint, 4>& places, int sizeOfFrame) {
@@ -113,6 +127,8 @@ platform::Task PrepareZoomFrames(TransitionScope& scope, std::int16_t type) {
         frames[static_cast<std::size_t>(i)] = {i, NearestLong(twips.width() * factor * (i + 1) / n),
                                                NearestLong(twips.height() * factor * (i + 1) / n)};
     SizeStrip(scope, strip, frames, picture.Width(), picture.Height());
+    scope.state.Zoom.FrameSource = picture.Picture();
+    scope.state.Zoom.FramesDrawn = 0;
 
     // Frame 3 comes into view in the centre band by band while the later frames are made.
     const QSize screen = ScreenPixels(scope);
@@ -122,8 +138,8 @@ platform::Task PrepareZoomFrames(TransitionScope& scope, std::int16_t type) {
     for (const StripFrame& frame : frames) {
         co_await PumpEvents(scope);
         if (Quitting(scope)) co_return;
-        DrawStripFrame(scope, strip, picture.Picture(), frame.index);
         if (frame.index <= 2) continue;
+        DrawFramesUpTo(scope, 3);
         const int offset = NearestLong(band * (frame.index - 3));
         CopyToForm(scope, strip, QRect(scope.state.FrameLeft[3] + offset, 0, NearestLong(band + 1), third.height()),
                    thirdAt + QPoint(offset, 0));
@@ -156,9 +172,9 @@ platform::Task ZoomInTick(TransitionScope& scope) {
     const auto k = static_cast<std::size_t>(zoom.ZoomInStep - 1);
     const QSize screen = ScreenPixels(scope);
     const QSize frame = FrameSize(scope, k);
-    CopyFrameToForm(scope, Strip(scope), static_cast<int>(k),
-                    QPoint(Centred(NearestLong(screen.width() / 2.0), frame.width()),
-                           Centred(NearestLong(screen.height() / 2.0), frame.height())));
+    CopyZoomFrame(scope, k,
+                  QPoint(Centred(NearestLong(screen.width() / 2.0), frame.width()),
+                         Centred(NearestLong(screen.height() / 2.0), frame.height())));
     co_await EndOfTick(scope, timer);
 }
 
@@ -179,8 +195,7 @@ platform::Task ZoomOutTick(TransitionScope& scope) {
     const auto k = static_cast<std::size_t>(kZoomFrames - 1 - zoom.ZoomOutStep);
     const QSize screen = ScreenPixels(scope);
     const QSize frame = FrameSize(scope, k);
-    CopyFrameToForm(scope, Strip(scope), static_cast<int>(k),
-                    QPoint(Centred(screen.width() / 2.0, frame.width()), Centred(screen.height() / 2.0, frame.height())));
+    CopyZoomFrame(scope, k, QPoint(Centred(screen.width() / 2.0, frame.width()), Centred(screen.height() / 2.0, frame.height())));
     ShowFrame(scope);
 }
 
