@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringDecoder>
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -88,6 +89,18 @@ std::string ResolveFileName(const std::string& path) {
 void ForgetResolvedName(const std::string& path) {
     const std::lock_guard lock(resolvedNames.mutex);
     resolvedNames.byGivenPath.erase(GivenPath(path).string());
+}
+
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+bool IsBareName(std::string_view name) {
+    return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos && !HasControlCharacter(name);
 }
 
 std::string WithoutTrailingSeparator(const std::string& path) {

@@ -2,6 +2,7 @@
 // Paths are POSIX paths; where the system's logic joins a folder and a name it uses this separator.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -20,6 +21,13 @@ std::optional<std::string> ShortPathName(const std::string& path);
 std::string ResolveFileName(const std::string& path);
 // A write made or replaced the file: its name is looked for afresh.
 void ForgetResolvedName(const std::string& path);
+
+// A byte below 0x20, or DEL.
+bool HasControlCharacter(std::string_view text);
+
+// A file name without any folder: not empty, no "/", not "." or "..", no control characters,
+// at most 255 bytes. Outside names are checked with it before they are joined to a folder.
+bool IsBareName(std::string_view name);
 
 // path without trailing separators; the root stays "/".
 std::string WithoutTrailingSeparator(const std::string& path);

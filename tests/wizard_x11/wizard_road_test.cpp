@@ -173,12 +173,6 @@ TEST_F(WizardRoad, TheWholeRoadLeavesTheChoicesInTheWizardsFiles) {
 
     ASSERT_TRUE(x.WaitForWindow(kDestination));
     Shot("destination");
-    x.Click(kDestination, kRoad[7].next.left, kRoad[7].next.top);  // &Create
-    ASSERT_TRUE(x.WaitForWindow(kMessage));
-    Shot("create-message");
-    x.PointInto(kMessage);
-    x.Key("Return");
-    ASSERT_TRUE(x.WaitForWindowGone(kMessage));
     x.PointInto(kDestination);
     x.Key("Escape");  // Cancel: back to the welcome page
     ASSERT_TRUE(x.WaitForWindow(kWelcome));

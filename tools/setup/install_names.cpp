@@ -11,13 +11,6 @@ namespace {
 
 constexpr std::size_t kNameLimit = 255;
 
-bool HasControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
-}
-
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
@@ -26,15 +19,10 @@ std::string HomeFolder() {
 
 }  // namespace
 
-bool IsBareName(std::string_view name) {
-    return !name.empty() && name.size() <= kNameLimit && name != "." && name != ".." &&
-           name.find('/') == std::string_view::npos && !HasControlCharacter(name);
-}
-
 std::string InstallFolderProblem(std::string_view text) {
     if (text.empty()) return "no folder is given";
     if (text.size() > kNameLimit) return "the folder name is longer than 255 bytes";
-    if (HasControlCharacter(text)) return "the folder name holds a control character";
+    if (platform::HasControlCharacter(text)) return "the folder name holds a control character";
     if (text.front() != '/' && text != "~" && !text.starts_with("~/")) return "the folder must be a full path";
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find('/', start), text.size());

@@ -1,14 +1,14 @@
 #pragma once
 // The names and folders an installation may use: outside input is checked before it is joined
 // to a folder.
+#include "platform/files/file_names.h"
+
 #include <string>
 #include <string_view>
 
 namespace setup {
 
-// A file name without any folder: not empty, no "/", not "." or "..", no control characters,
-// at most 255 bytes.
-bool IsBareName(std::string_view name);
+using platform::IsBareName;
 
 // Why text cannot be an installation folder, or empty: it must be absolute or start with "~/",
 // hold no "." or ".." part and no control characters, and have at most 255 bytes.

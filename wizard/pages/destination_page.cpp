@@ -11,8 +11,10 @@
 #include "wizard/core/name_checks.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/sound_list.h"
+#include "wizard/pages/build_sequence.h"
 #include "wizard/pages/navigation.h"
 
+#include <QCloseEvent>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -230,10 +232,16 @@ void Form2::ShowImagesOnlyExtraction() {
     Label16->show();
 }
 
-void Form2::CreateSaver() {
-    platform::ShowMessage("Creating the screen saver package is not available in this version of the wizard yet.\r"
-                          "Your choices are kept in the project; nothing was built.",
-                          platform::MessageButtons::Ok, platform::MessageIcon::Information);
+void Form2::CreateSaver() { BuildPackage(context_); }
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // The running build keeps the page; closing it asks the build to stop, as Cancel does.
+    if (context_.wizard.build.Building) {
+        context_.wizard.build.CancelBuild = -1;
+        event->ignore();
+        return;
+    }
+    FormWindow::closeEvent(event);
 }
 
 void Form2::CancelCreate() {
