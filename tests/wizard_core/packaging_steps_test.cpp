@@ -110,6 +110,21 @@ TEST_F(PackagingSteps, ASoundUsedTwiceIsPackedOnceEachTimeAndListedTwice) {
     EXPECT_NE(Listed(11), "");
 }
 
+TEST_F(PackagingSteps, AProjectorPackageCarriesTheProjectorProgramInsteadOfThePictures) {
+    temp.Write("projector/Show.EXE", "#!/bin/sh\n");
+    state.settings.FlashMode = -1;
+    state.settings.FlashFileName = "show.exe";
+    state.settings.FlashExeDir = temp.File("projector/");
+    const PackageFiles files = Gather();
+    ASSERT_EQ(files.images.size(), 1u);
+    EXPECT_EQ(files.images[0].name, "Show.EXE");
+    EXPECT_EQ(files.images[0].target, "show.exe");
+    state.settings.FlashFileName = "gone.exe";
+    std::vector<std::string> problems;
+    GatherPackageFiles(state, false, problems);
+    EXPECT_THAT(PackageProblemsText(problems), HasSubstr("gone.exe"));
+}
+
 TEST_F(PackagingSteps, ACancelStopsBetweenFiles) {
     const PackageFiles files = Gather();
     const BuildTarget target{false, [this] { state.build.CancelBuild = -1; }, {}};

@@ -141,6 +141,17 @@ TEST_F(BuildSequence, ASecondBuildReplacesTheFirstAndKeepsTheUsersFiles) {
     EXPECT_TRUE(NoStaging(Output()));
 }
 
+// A key that a page of an earlier road wrote, and this road's pages skipped, is written anew.
+TEST_F(BuildSequence, ThePackagesSettingsComeFromTheWizardsStateOfTheBuild) {
+    temp.Write("base/home1/GLOWMAR.INI", "[GLOWMAR]\r\nIntUpdateFlag= 1\r\nFlashFileName=old.exe\r\nDelayOption= 9\r\n");
+    state.settings.DelayOption = 30;
+    Open(DestinationKind::Directory).Command1->click();
+    const std::string ini = temp.Read("base/output/GLOWMAR/GLOWMAR.INI");
+    EXPECT_THAT(ini, HasSubstr("IntUpdateFlag= 0"));
+    EXPECT_THAT(ini, HasSubstr("DelayOption= 30"));
+    EXPECT_THAT(ini, ::testing::Not(HasSubstr("old.exe")));
+}
+
 TEST_F(BuildSequence, ACdImageCarriesTheAutorunFiles) {
     Open(DestinationKind::Cd).Command1->click();
     const std::vector<std::string> names = Names(Output() + "/CDImage");

@@ -100,10 +100,6 @@ void GatherImages(const WizardContext& wizard, Gathering& gathering, PackageFile
     const PageSettingsState& settings = wizard.settings;
     const bool projector = settings.FlashMode == -1;
     const std::string folder = WithSeparator(projector ? settings.FlashExeDir : settings.ImageDir);
-    if (projector && !FileBytes(folder + settings.FlashFileName)) {
-        gathering.Problem("Missing: " + folder + settings.FlashFileName);
-        return;
-    }
     const std::optional<std::vector<std::string>> names = platform::ListNormalFiles(folder);
     if (!names) {
         gathering.Problem("Cannot read the folder " + folder);
@@ -115,6 +111,7 @@ void GatherImages(const WizardContext& wizard, Gathering& gathering, PackageFile
         // Only the names change case: the package's pictures are named as a web site serves them.
         if (taken) gathering.Add(files.images, folder, name, Lower(name), true);
     }
+    if (projector && files.images.empty()) gathering.Problem("Missing: " + folder + settings.FlashFileName);
 }
 
 void GatherSounds(const WizardContext& wizard, Gathering& gathering, PackageFiles& files) {

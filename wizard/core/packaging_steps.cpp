@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace wizard {
@@ -80,17 +81,26 @@ bool CopyOne(WizardContext& wizard, const PackageFile& file, std::int64_t needed
 
 bool CopyAll(WizardContext& wizard, const std::vector<PackageFile>& files, const BuildTarget& target) {
     BuildState& build = wizard.build;
+    // A step's entries are written once: a build that stops leaves its list with its staging folder.
+    const bool listing = std::any_of(files.begin(), files.end(), [](const PackageFile& f) { return f.listed; });
+    std::optional<SetupListFiles> list;
+    if (listing) list.emplace(build.BuildDir);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (target.PumpEvents) target.PumpEvents();
         if (build.CancelBuild == -1) return false;
         const PackageFile& file = files[i];
         if (!CopyOne(wizard, file, BytesLeft(files, i), target)) return false;
-        if (file.listed && !AddSetupListFile(build.BuildDir, file.name, build.SetupFileNumber)) {
+        if (file.listed && !list->Add(file.name, build.SetupFileNumber)) {
+            platform::ShowMessage("Error while writing to setup.lst");
             Stop(build);
             return false;
         }
         ++build.CurFile;
         if (target.ShowProgress) target.ShowProgress(build.CurFile);
+    }
+    if (list && !list->Commit()) {
+        Stop(build);
+        return false;
     }
     if (target.PumpEvents) target.PumpEvents();
     return build.CancelBuild != -1;

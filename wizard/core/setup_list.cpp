@@ -77,12 +77,23 @@ std::string InstalledFileEntry(std::string_view name) {
     return std::string(name) + ",$(AppPath),,,01/01/01 00:00:00 PM,100000,";
 }
 
-bool AddSetupListFile(const std::string& buildDir, std::string_view name, std::int16_t& SetupFileNumber) {
-    if (!WriteSetupListValue(buildDir, kSetupFilesSection, "File" + std::to_string(SetupFileNumber),
-                             InstalledFileEntry(name)))
-        return false;
+SetupListFiles::SetupListFiles(const std::string& buildDir) : list_(ListOf(buildDir)) {}
+
+bool SetupListFiles::Add(std::string_view name, std::int16_t& SetupFileNumber) {
+    if (!list_.Write(kSetupFilesSection, "File" + std::to_string(SetupFileNumber), InstalledFileEntry(name))) return false;
     ++SetupFileNumber;
     return true;
+}
+
+bool SetupListFiles::Commit() {
+    if (list_.Commit()) return true;
+    platform::ShowMessage("Error while writing to setup.lst", platform::MessageButtons::Ok);
+    return false;
+}
+
+bool AddSetupListFile(const std::string& buildDir, std::string_view name, std::int16_t& SetupFileNumber) {
+    SetupListFiles list(buildDir);
+    return list.Add(name, SetupFileNumber) && list.Commit();
 }
 
 }  // namespace wizard

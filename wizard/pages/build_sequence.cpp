@@ -21,6 +21,7 @@
 #include "wizard/pages/navigation.h"
 #include "wizard/pages/status_win.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTime>
@@ -336,5 +337,12 @@ private:
 }  // namespace
 
 void BuildPackage(PagesContext& context) { PackageBuild(context).Run(); }
+
+bool RefuseCloseWhileBuilding(BuildState& build, QCloseEvent* event) {
+    if (!build.Building) return false;
+    build.CancelBuild = -1;
+    event->ignore();
+    return true;
+}
 
 }  // namespace wizard

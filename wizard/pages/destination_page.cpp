@@ -14,7 +14,6 @@
 #include "wizard/pages/build_sequence.h"
 #include "wizard/pages/navigation.h"
 
-#include <QCloseEvent>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -235,13 +234,7 @@ void Form2::ShowImagesOnlyExtraction() {
 void Form2::CreateSaver() { BuildPackage(context_); }
 
 void Form2::closeEvent(QCloseEvent* event) {
-    // The running build keeps the page; closing it asks the build to stop, as Cancel does.
-    if (context_.wizard.build.Building) {
-        context_.wizard.build.CancelBuild = -1;
-        event->ignore();
-        return;
-    }
-    FormWindow::closeEvent(event);
+    if (!RefuseCloseWhileBuilding(context_.wizard.build, event)) FormWindow::closeEvent(event);
 }
 
 void Form2::CancelCreate() {

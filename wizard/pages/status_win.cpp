@@ -5,9 +5,9 @@
 #include "platform/forms/form_geometry.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/twips.h"
+#include "wizard/pages/build_sequence.h"
 #include "wizard/pages/destination_page.h"
 
-#include <QCloseEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -89,12 +89,7 @@ void StatusWin::paintEvent(QPaintEvent* event) {
 }
 
 void StatusWin::closeEvent(QCloseEvent* event) {
-    if (context_.wizard.build.Building) {
-        context_.wizard.build.CancelBuild = -1;
-        event->ignore();
-        return;
-    }
-    FormWindow::closeEvent(event);
+    if (!RefuseCloseWhileBuilding(context_.wizard.build, event)) FormWindow::closeEvent(event);
 }
 
 void StatusWin::CloseBuildStatus() {
