@@ -152,6 +152,21 @@ TEST_F(BuildSequence, ThePackagesSettingsComeFromTheWizardsStateOfTheBuild) {
     EXPECT_THAT(ini, ::testing::Not(HasSubstr("old.exe")));
 }
 
+// The packed kinds go through the packer: the installer, and for ZIP the zip file that holds it.
+TEST_F(BuildSequence, TheExeAndZipKindsPackTheStagedFiles) {
+    temp.Write("base/xcdsfx32.bin", "#!/bin/sh\n");
+    for (DestinationKind kind : {DestinationKind::SelfExtracting, DestinationKind::Zip}) {
+        Open(kind).Command1->click();
+        EXPECT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+        EXPECT_TRUE(fs::exists(Output() + "/glowmar.exe"));
+        EXPECT_EQ(fs::exists(Output() + "/glowmar.zip"), kind == DestinationKind::Zip);
+        EXPECT_TRUE(NoStaging(Output()));
+        EXPECT_TRUE(Visible<StatusWin>()->OKButton->isEnabled());
+        forms.End(0);
+        DeleteUnloaded();
+    }
+}
+
 TEST_F(BuildSequence, ACdImageCarriesTheAutorunFiles) {
     Open(DestinationKind::Cd).Command1->click();
     const std::vector<std::string> names = Names(Output() + "/CDImage");
