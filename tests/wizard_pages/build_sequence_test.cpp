@@ -167,6 +167,17 @@ TEST_F(BuildSequence, TheExeAndZipKindsPackTheStagedFiles) {
     }
 }
 
+TEST_F(BuildSequence, AnImagesOnlyPackageHoldsThePicturesAlone) {
+    state.settings.ImagesOnly = -1;
+    Form2& page = Open(DestinationKind::Directory);
+    page.Command1->click();
+    EXPECT_THAT(Names(Output() + "/GLOWMAR"), ElementsAre(".pelmora-package", "five.bmp", "four.jpg", "imglist.dat",
+                                                        "one.jpg", "three.gif", "two.bmp"));
+    EXPECT_EQ(page.windowTitle(), "Preparing files for distribution ...");
+    EXPECT_EQ(Visible<StatusWin>()->windowTitle(), "File Copying Complete.");
+    EXPECT_FALSE(fs::exists(HomeFile("glowmar.lir")));
+}
+
 TEST_F(BuildSequence, ACdImageCarriesTheAutorunFiles) {
     Open(DestinationKind::Cd).Command1->click();
     const std::vector<std::string> names = Names(Output() + "/CDImage");

@@ -109,7 +109,8 @@ void GatherImages(const WizardContext& wizard, Gathering& gathering, PackageFile
         const bool taken = projector ? Upper(name) == Upper(settings.FlashFileName)
                                      : Upper(name) == kImageManifest || saver::IsImageFileName(name);
         // Only the names change case: the package's pictures are named as a web site serves them.
-        if (taken) gathering.Add(files.images, folder, name, Lower(name), true);
+        // An images-only package has no setup list.
+        if (taken) gathering.Add(files.images, folder, name, Lower(name), settings.ImagesOnly == 0);
     }
     if (projector && files.images.empty()) gathering.Problem("Missing: " + folder + settings.FlashFileName);
 }
