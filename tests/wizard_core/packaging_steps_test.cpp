@@ -125,6 +125,16 @@ TEST_F(PackagingSteps, AProjectorPackageCarriesTheProjectorProgramInsteadOfThePi
     EXPECT_THAT(PackageProblemsText(problems), HasSubstr("gone.exe"));
 }
 
+// A name the list cannot hold (a line break in it) fails its write, and the step stops there.
+TEST_F(PackagingSteps, AFailedSetupListWriteStopsTheBuild) {
+    temp.Write("pictures/two\nlines.jpg", "x");
+    const PackageFiles files = Gather();
+    EXPECT_FALSE(CopyAll(files));
+    EXPECT_EQ(state.build.CancelBuild, -1);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, "Error while writing to setup.lst");
+}
+
 TEST_F(PackagingSteps, ACancelStopsBetweenFiles) {
     const PackageFiles files = Gather();
     const BuildTarget target{false, [this] { state.build.CancelBuild = -1; }, {}};
