@@ -3,11 +3,11 @@
 #include "platform/files/file_names.h"
 #include "platform/files/folder_listing.h"
 #include "saverlib/image_list.h"
+#include "saverlib/text_routines.h"
 #include "wizard/core/file_bytes.h"
 #include "wizard/core/wizard_settings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace wizard {
@@ -15,16 +15,6 @@ namespace wizard {
 namespace {
 
 constexpr const char* kImageManifest = "IMGLIST.DAT";
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string WithSeparator(std::string folder) {
     if (folder.empty() || folder.back() != platform::kPathSeparator) folder += platform::kPathSeparator;
@@ -54,7 +44,7 @@ public:
             return false;
         }
         const std::string source = folder + name;
-        const auto [taken, fresh] = targets_.emplace(Lower(target), source);
+        const auto [taken, fresh] = targets_.emplace(saver::LCase(target), source);
         if (!fresh && taken->second != source) {
             problems_.push_back("Two files would be " + target + " in the package: " + taken->second + " and " + source);
             return false;
@@ -106,11 +96,11 @@ void GatherImages(const WizardContext& wizard, Gathering& gathering, PackageFile
         return;
     }
     for (const std::string& name : *names) {
-        const bool taken = projector ? Upper(name) == Upper(settings.FlashFileName)
-                                     : Upper(name) == kImageManifest || saver::IsImageFileName(name);
+        const bool taken = projector ? saver::UCase(name) == saver::UCase(settings.FlashFileName)
+                                     : saver::UCase(name) == kImageManifest || saver::IsImageFileName(name);
         // Only the names change case: the package's pictures are named as a web site serves them.
         // An images-only package has no setup list.
-        if (taken) gathering.Add(files.images, folder, name, Lower(name), settings.ImagesOnly == 0);
+        if (taken) gathering.Add(files.images, folder, name, saver::LCase(name), settings.ImagesOnly == 0);
     }
     if (projector && files.images.empty()) gathering.Problem("Missing: " + folder + settings.FlashFileName);
 }

@@ -1,11 +1,13 @@
 #include "wizard/pages/build_sequence.h"
 
+#include "platform/files/file_names.h"
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
+#include "saverlib/text_routines.h"
 #include "wizard/core/build_folders.h"
 #include "wizard/core/build_settings.h"
 #include "wizard/core/installer_files.h"
@@ -25,7 +27,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTime>
-#include <cctype>
 #include <filesystem>
 
 namespace wizard {
@@ -37,16 +38,6 @@ constexpr const char* kStubFile = "xcdsfx32.bin";
 std::string WithSeparator(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
-}
-
-std::string WithoutSeparator(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -105,7 +96,7 @@ private:
             platform::ShowMessage("Error while writing profile string to " + failed);
             return false;
         }
-        if (!Images() && !SaveProjectRecord(wizard_.startup.Project, wizard_.startup.HomeDir + Lower(kSaverName) + ".lir")) {
+        if (!Images() && !SaveProjectRecord(wizard_.startup.Project, wizard_.startup.HomeDir + saver::LCase(kSaverName) + ".lir")) {
             platform::ShowMessage("The project could not be saved in " + wizard_.startup.HomeDir);
             return false;
         }
@@ -149,7 +140,7 @@ private:
 
     bool MakeStaging() {
         const std::string parent = Packed() ? build_.DestDir
-                                            : std::filesystem::path(WithoutSeparator(packageFolder_)).parent_path().string();
+                                            : std::filesystem::path(platform::WithoutTrailingSeparator(packageFolder_)).parent_path().string();
         staging_ = MakeStagingFolder(parent, QTime::currentTime().second());
         if (staging_.empty()) {
             platform::ShowMessage("Can not access " + parent);
@@ -160,7 +151,7 @@ private:
         build_.BuildFreeBytes = GetDriveFreeBytes(staging_);
         const std::int64_t needed = files_.Bytes();
         if (!removable_ && build_.BuildFreeBytes >= 0 && needed > build_.BuildFreeBytes) {
-            platform::ShowMessage(NoRoomText(WithoutSeparator(parent), needed, build_.BuildFreeBytes));
+            platform::ShowMessage(NoRoomText(platform::WithoutTrailingSeparator(parent), needed, build_.BuildFreeBytes));
             RemoveStaging();
             return false;
         }
@@ -170,7 +161,7 @@ private:
     void RemoveStaging() {
         if (!staging_.empty()) RemoveStagingFolder(staging_);
         staging_.clear();
-        build_.BuildDir = WithoutSeparator(build_.DestDir);
+        build_.BuildDir = platform::WithoutTrailingSeparator(build_.DestDir);
     }
 
     void ShowBuildingPage() {
@@ -276,7 +267,7 @@ private:
         s.setWindowTitle(Images() ? "File Copying Complete." : "Screen Saver Creation Complete");
         s.Label17->SetCaption("");
         s.Label10->SetCaption(Images() ? "File Copying Complete." : "Screen Saver Creation Complete.");
-        const QString built = Text(Packed() ? build_.DestDir + build_.OutputFileName : WithoutSeparator(build_.BuildDir));
+        const QString built = Text(Packed() ? build_.DestDir + build_.OutputFileName : platform::WithoutTrailingSeparator(build_.BuildDir));
         s.Label11->setFont(platform::FormFont(8.25, true));
         s.Label11->SetCaption(built);
         s.Label12->SetCaption("");
