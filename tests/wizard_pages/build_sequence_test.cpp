@@ -167,6 +167,19 @@ TEST_F(BuildSequence, TheExeAndZipKindsPackTheStagedFiles) {
     }
 }
 
+TEST_F(BuildSequence, AFailedPackingIsToldAndTheWizardGoesBackToItsStart) {
+    temp.Write("base/xcdsfx32.bin", "#!/bin/sh\n");
+    fs::create_directories(Output() + "/glowmar.exe/in the way");
+    messages.QueueAnswer(platform::MessageResult::Yes);  // replace the existing file
+    Open(DestinationKind::SelfExtracting).Command1->click();
+    ASSERT_EQ(messages.Shown().size(), 2u) << ::testing::PrintToString(messages.Texts());
+    EXPECT_THAT(messages.Shown()[1].text, HasSubstr("Failed to create a ZIP file; "));
+    EXPECT_EQ(state.build.Building, 0);
+    EXPECT_NE(Visible<Form1>(), nullptr);
+    EXPECT_TRUE(NoStaging(Output()));
+    EXPECT_TRUE(fs::exists(Output() + "/glowmar.exe/in the way"));
+}
+
 TEST_F(BuildSequence, AnImagesOnlyPackageHoldsThePicturesAlone) {
     state.settings.ImagesOnly = -1;
     Form2& page = Open(DestinationKind::Directory);

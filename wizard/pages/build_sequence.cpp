@@ -195,7 +195,8 @@ private:
                             CopyImageFiles(wizard_, files_, target) && CopySoundFiles(wizard_, files_, target) &&
                             CopyAutorunFiles(wizard_, files_, target);
         if (!copied) return CancelStop();
-        if (Packed() ? !Pack() : !PublishPackage(staging_, packageFolder_, files_.Targets())) return PackingFailed();
+        // The failure has been told; the page is not left in a build that cannot end.
+        if (Packed() ? !Pack() : !PublishPackage(staging_, packageFolder_, files_.Targets())) return CancelStop();
         if (!Packed()) build_.BuildDir = packageFolder_;
         Complete();
     }
@@ -231,7 +232,8 @@ private:
         return ZipFolder(zip, settings, build_.DestDir, base + ".exe", build_.DestDir, base, stub, kPlainZip);
     }
 
-    // A copy failed or the user stopped: back to the welcome page, the staging folder removed.
+    // A copy or the packing failed, or the user stopped: back to the welcome page, the staging
+    // folder removed.
     void CancelStop() {
         RemoveStaging();
         build_.Building = 0;
@@ -240,12 +242,6 @@ private:
         ShowWelcomePage(context_);
         context_.forms.Unload(FormId::SelDir);
         context_.forms.Unload(FormId::Form2);
-    }
-
-    // The page stays in its building state; its Cancel only raises the flag again.
-    void PackingFailed() {
-        build_.CancelBuild = -1;
-        context_.forms.Unload(FormId::StatusWin);
     }
 
     void Complete() {
