@@ -87,7 +87,7 @@ private:
                                   platform::MessageButtons::Ok, platform::MessageIcon::Information);
             return false;
         }
-        if (!FixDestination()) return false;
+        FixDestination();
         if (const std::string refusal = BuildFolderRefusal(packageFolder_, wizard_); !refusal.empty()) {
             platform::ShowMessage(refusal);
             return false;
@@ -123,7 +123,7 @@ private:
 
     static bool FileBytesKnown(const std::string& path) { return std::filesystem::is_regular_file(path); }
 
-    bool FixDestination() {
+    void FixDestination() {
         const std::string listText = page_->DestList->List(static_cast<int>(kind_)).toStdString();
         if (kind_ == DestinationKind::Directory || kind_ == DestinationKind::Cd) {
             const std::string shown = page_->Label13->Caption().toStdString();
@@ -135,7 +135,6 @@ private:
             build_.DestDir = WithSeparator(build_.BuildDir);
             packageFolder_ = build_.DestDir;
         }
-        return true;
     }
 
     bool MakeStaging() {
