@@ -253,6 +253,25 @@ bool ZipWriter::Close() {
     return !failed_;
 }
 
+namespace {
+
+// The file is the end record of a zip archive alone, with no entries (and its comment, if any).
+bool IsEmptyArchive(const std::string& path, std::uint64_t size) {
+    constexpr std::uint64_t kEndRecord = 22;
+    if (size < kEndRecord || size > kEndRecord + 0xFFFF) return false;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t read = ::read(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    const auto at = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    const auto word = [&](std::size_t i) { return at(i) | at(i + 1) << 8; };
+    return read == static_cast<ssize_t>(size) && bytes.compare(0, 4, "PK\x05\x06") == 0 && word(8) == 0 && word(10) == 0 &&
+           kEndRecord + word(20) == size;
+}
+
+}  // namespace
+
 std::optional<ZipReader> ZipReader::Open(const std::string& path, std::string& error) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -261,6 +280,9 @@ std::optional<ZipReader> ZipReader::Open(const std::string& path, std::string& e
     }
     unzFile handle = unzOpen64(path.c_str());
     if (!handle) {
+        // The zip library opens no archive without entries, which is a cabinet of nothing.
+        if (IsEmptyArchive(path, static_cast<std::uint64_t>(info.st_size)))
+            return ZipReader(nullptr, static_cast<std::uint64_t>(info.st_size));
         error = path + " is not a zip archive";
         return std::nullopt;
     }

@@ -102,6 +102,22 @@ TEST(ZipArchive, ExtractsBytesAndModesAndOnlyTheNamedFiles) {
     EXPECT_EQ(error, "the archive holds no file \"missing\"");
 }
 
+TEST(ZipArchive, AnArchiveWithoutEntriesOpensEmpty) {
+    testsupport::TempFolder temp;
+    std::optional<ZipWriter> writer = ZipWriter::Create(temp.File("empty.zip"));
+    ASSERT_TRUE(writer && writer->Close());
+    std::string error;
+    std::optional<ZipReader> zip = ZipReader::Open(temp.File("empty.zip"), error);
+    ASSERT_TRUE(zip) << error;
+    EXPECT_TRUE(zip->Entries().empty());
+    EXPECT_EQ(zip->Problem(), "");
+    EXPECT_TRUE(zip->Verify(error)) << error;
+    fs::create_directory(temp.File("into"));
+    EXPECT_TRUE(zip->ExtractTo(temp.File("into"), {}, error)) << error;
+    temp.Write("short.zip", std::string("PK\x05\x06", 4) + std::string(17, '\0'));
+    EXPECT_FALSE(ZipReader::Open(temp.File("short.zip"), error));
+}
+
 TEST(ZipArchive, AnArchiveAfterAProgramIsReadWithCorrectOffsets) {
     testsupport::TempFolder temp;
     const std::string stub = "#!/bin/sh\nexit 0\n" + std::string(3000, '#');

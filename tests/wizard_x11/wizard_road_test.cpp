@@ -3,6 +3,7 @@
 #include "platform/runtime/process.h"
 #include "saverlib/records_state.h"
 #include "tests/support/engine_run.h"
+#include "tests/support/opener_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/wizard_x11/x11_driver.h"
 #include "wizard/core/project_record_file.h"
@@ -173,12 +174,6 @@ TEST_F(WizardRoad, TheWholeRoadLeavesTheChoicesInTheWizardsFiles) {
 
     ASSERT_TRUE(x.WaitForWindow(kDestination));
     Shot("destination");
-    x.Click(kDestination, kRoad[7].next.left, kRoad[7].next.top);  // &Create
-    ASSERT_TRUE(x.WaitForWindow(kMessage));
-    Shot("create-message");
-    x.PointInto(kMessage);
-    x.Key("Return");
-    ASSERT_TRUE(x.WaitForWindowGone(kMessage));
     x.PointInto(kDestination);
     x.Key("Escape");  // Cancel: back to the welcome page
     ASSERT_TRUE(x.WaitForWindow(kWelcome));
@@ -208,6 +203,29 @@ TEST_F(WizardRoad, TheWholeRoadLeavesTheChoicesInTheWizardsFiles) {
     EXPECT_EQ(record.StartMenuLink, 1);
     EXPECT_EQ(record.DesktopLink, 0);
     EXPECT_EQ(record.InstallDir, "~/.local/share/savers/Road Saver");
+}
+
+TEST_F(WizardRoad, CreateBuildsADirectoryPackageAndOkEndsTheWizard) {
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(temp.File("windows/Harbour.BMP"))));
+    testsupport::OpenerRecorder opener(temp);
+    Start();
+    WalkTo(kDestinationPage);
+    x.Click(kDestination, 2640 + 120 + 1500, 2400 + 60 + 157);  // the kind list opens
+    for (int i = 0; i < 3; ++i) x.Key("Down");
+    x.Key("Return");  // "Directory"
+    Shot("destination-directory");
+    x.Click(kDestination, kRoad[kDestinationPage].next.left, kRoad[kDestinationPage].next.top);  // &Create
+    ASSERT_TRUE(x.WaitForWindow("Screen Saver Creation Complete"));
+    Shot("build-complete");
+    const std::string package = temp.File("base/output/GLOWMAR");
+    for (const char* name : {"setup.exe", "setup.lst", "GLOWMAR.INI", "glowmar.lir", "harbour.bmp"})
+        EXPECT_TRUE(std::filesystem::exists(package + "/" + name)) << name;
+    x.Click("Screen Saver Creation Complete", 1777 + 607, 2460 + 187);  // OK
+    ExpectEnded();
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !opener.Opened().empty(); }));
+    EXPECT_EQ(opener.Opened(), package + "/\n");
 }
 
 TEST_F(WizardRoad, BackWalksTheRoadInReverse) {

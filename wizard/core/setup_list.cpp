@@ -1,5 +1,6 @@
 #include "wizard/core/setup_list.h"
 
+#include "platform/files/profile_batch.h"
 #include "platform/files/profile_file.h"
 #include "platform/forms/message_box.h"
 #include "saverlib/web_address.h"
@@ -45,8 +46,12 @@ bool WriteSetupList(const std::string& buildDir, const saver::ProjectRecord& pro
                     std::int16_t& SetupFileNumber) {
     const std::string& name = project.SaverName;
     if (!IsValidSaverName(name) || TrimBlanks(name) != name) return false;
+    // One session on the list, replaced once: the template's section is read from the file as it stands.
+    platform::ProfileBatch list(ListOf(buildDir));
     const auto write = [&](std::string_view section, std::string_view key, std::string_view value) {
-        return WriteSetupListValue(buildDir, section, key, value);
+        if (list.Write(section, key, value)) return true;
+        platform::ShowMessage("Error while writing to setup.lst", platform::MessageButtons::Ok);
+        return false;
     };
     if (!write("setup", "Title", name) || !write("setup", "AppToUninstall", name) ||
         !write("IconGroups", "Group0", name))
@@ -66,10 +71,14 @@ bool WriteSetupList(const std::string& buildDir, const saver::ProjectRecord& pro
             !write(name, "StartIn" + n, kWinPath))
             return false;
     }
-    SetupFileNumber = kFirstAddedFileNumber;
-    if (intUpdateFlag == 0) return true;
-    if (!write(kSetupFilesSection, "File" + std::to_string(SetupFileNumber), kDownloadProgramEntry)) return false;
-    ++SetupFileNumber;
+    std::int16_t number = kFirstAddedFileNumber;
+    if (intUpdateFlag != 0 && !write(kSetupFilesSection, "File" + std::to_string(number++), kDownloadProgramEntry))
+        return false;
+    if (!list.Commit()) {
+        platform::ShowMessage("Error while writing to setup.lst", platform::MessageButtons::Ok);
+        return false;
+    }
+    SetupFileNumber = number;
     return true;
 }
 
@@ -77,12 +86,23 @@ std::string InstalledFileEntry(std::string_view name) {
     return std::string(name) + ",$(AppPath),,,01/01/01 00:00:00 PM,100000,";
 }
 
-bool AddSetupListFile(const std::string& buildDir, std::string_view name, std::int16_t& SetupFileNumber) {
-    if (!WriteSetupListValue(buildDir, kSetupFilesSection, "File" + std::to_string(SetupFileNumber),
-                             InstalledFileEntry(name)))
-        return false;
+SetupListFiles::SetupListFiles(const std::string& buildDir) : list_(ListOf(buildDir)) {}
+
+bool SetupListFiles::Add(std::string_view name, std::int16_t& SetupFileNumber) {
+    if (!list_.Write(kSetupFilesSection, "File" + std::to_string(SetupFileNumber), InstalledFileEntry(name))) return false;
     ++SetupFileNumber;
     return true;
+}
+
+bool SetupListFiles::Commit() {
+    if (list_.Commit()) return true;
+    platform::ShowMessage("Error while writing to setup.lst", platform::MessageButtons::Ok);
+    return false;
+}
+
+bool AddSetupListFile(const std::string& buildDir, std::string_view name, std::int16_t& SetupFileNumber) {
+    SetupListFiles list(buildDir);
+    return list.Add(name, SetupFileNumber) && list.Commit();
 }
 
 }  // namespace wizard

@@ -1,6 +1,7 @@
 #pragma once
 // The setup list "setup.lst" of a package: the copy of the template that the build edits key by
 // key, so the setup program installs the saver under its name with its program group and files.
+#include "platform/files/profile_batch.h"
 #include "saverlib/records_state.h"
 
 #include <cstdint>
@@ -33,6 +34,19 @@ bool WriteSetupList(const std::string& buildDir, const saver::ProjectRecord& pro
 
 // The File entry of a file that the setup program copies into the installation folder.
 std::string InstalledFileEntry(std::string_view name);
+
+// The File entries of many files as one session on the list, written once by Commit.
+class SetupListFiles {
+public:
+    explicit SetupListFiles(const std::string& buildDir);
+    // Adds the entry of name as File & SetupFileNumber and counts on; false when it was refused.
+    bool Add(std::string_view name, std::int16_t& SetupFileNumber);
+    // A failed write shows "Error while writing to setup.lst" and gives false.
+    bool Commit();
+
+private:
+    platform::ProfileBatch list_;
+};
 
 // Adds the entry of name as File & SetupFileNumber and counts on; false when the write failed.
 bool AddSetupListFile(const std::string& buildDir, std::string_view name, std::int16_t& SetupFileNumber);

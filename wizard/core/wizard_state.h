@@ -66,6 +66,8 @@ struct BuildState {
     std::int32_t DiskCount = 0;
     std::int16_t ImageCount = 0;
     std::int64_t ImageBytes = 0;
+    std::int16_t SetupFileNumber = 0;  // the setup list's next File number
+    std::int64_t BuildFreeBytes = 0;   // what the build folder's medium still holds; -1 unknown
 };
 
 // The sound choices of the sound dialog.

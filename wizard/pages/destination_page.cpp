@@ -11,6 +11,7 @@
 #include "wizard/core/name_checks.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/sound_list.h"
+#include "wizard/pages/build_sequence.h"
 #include "wizard/pages/destination_browser.h"
 #include "wizard/pages/navigation.h"
 
@@ -236,10 +237,10 @@ void Form2::ShowImagesOnlyExtraction() {
     Label16->show();
 }
 
-void Form2::CreateSaver() {
-    platform::ShowMessage("Creating the screen saver package is not available in this version of the wizard yet.\r"
-                          "Your choices are kept in the project; nothing was built.",
-                          platform::MessageButtons::Ok, platform::MessageIcon::Information);
+void Form2::CreateSaver() { BuildPackage(context_); }
+
+void Form2::closeEvent(QCloseEvent* event) {
+    if (!RefuseCloseWhileBuilding(context_.wizard.build, event)) FormWindow::closeEvent(event);
 }
 
 void Form2::CancelCreate() {

@@ -59,6 +59,9 @@ public:
     platform::FormButton* OKBtn = nullptr;
     platform::FormButton* Command2 = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void SelectDestinationKind();
     void ShowImagesOnlyExtraction();

@@ -4,6 +4,7 @@
 #include "platform/files/zip_archive.h"
 #include "saverlib/records_state.h"
 #include "wizard/core/project_record_file.h"
+#include "wizard/core/setup_list.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,36 +27,14 @@ void Write(const std::string& file, const std::string& section, const std::strin
     if (!platform::WriteProfileString(section, key, value, file)) throw std::runtime_error("cannot write " + file);
 }
 
-std::string Read(const std::string& file, const std::string& section, const std::string& key) {
-    return platform::ReadProfileString(section, key, 4096, file);
-}
-
-std::string ReplacedFirst(std::string text, const std::string& find, const std::string& by) {
-    if (const std::size_t at = text.find(find); at != std::string::npos) text.replace(at, find.size(), by);
-    return text;
-}
-
 // The edits the wizard's build makes to the copied template.
-void FillSetupList(const std::string& list, const std::string& name, bool webUpdate, const std::vector<std::string>& added) {
-    Write(list, "setup", "Title", name);
-    Write(list, "setup", "AppToUninstall", name);
-    Write(list, "IconGroups", "Group0", name);
-    for (int i = 1; i <= 4; ++i) {
-        const std::string n = std::to_string(i);
-        std::string icon = ReplacedFirst(Read(list, "samp2_ss", "ICon" + n), "samp2_ss", name);
-        std::string title = ReplacedFirst(Read(list, "samp2_ss", "Title" + n), "samp2_ss", name);
-        if (i == 4) {
-            icon = ReplacedFirst(icon, "wsiteaddr", "https://example.org/savers?a=1&b=100%");
-            title = ReplacedFirst(title, "wsite2name", "Our Web Site");
-        }
-        Write(list, name, "ICon" + n, "\"" + icon + "\"");
-        Write(list, name, "Title" + n, title);
-        Write(list, name, "StartIn" + n, "$(WinPath)");
-    }
-    int number = 7;
-    if (webUpdate) Write(list, "Setup1 Files", "File" + std::to_string(number++), "@vexorin.exe,$(WinPath),,,02/25/01 10:09:27 PM,180736,1.0.0.1");
+void FillSetupList(const std::string& folder, const saver::ProjectRecord& project, bool webUpdate,
+                   const std::vector<std::string>& added) {
+    std::int16_t number = 0;
+    if (!wizard::WriteSetupList(folder + "/", project, webUpdate ? 1 : 0, number))
+        throw std::runtime_error("cannot fill the setup list of " + folder);
     for (const std::string& file : added)
-        Write(list, "Setup1 Files", "File" + std::to_string(number++), file + ",$(AppPath),,,01/01/01 00:00:00 PM,100000,");
+        if (!wizard::AddSetupListFile(folder + "/", file, number)) throw std::runtime_error("cannot list " + file);
 }
 
 }  // namespace
@@ -125,12 +104,14 @@ std::string InstallTarget::MakePackage(const std::string& name, const PackageOpt
     project.SaverName = options.saverName;
     project.InstallDir = options.installDir;
     project.StartMenuLink = 1;
+    project.WebSiteAddress = "https://example.org/savers?a=1&b=100%";
+    project.WebSiteName = "Our Web Site";
     if (!wizard::SaveProjectRecord(project, folder + "/glowmar.lir")) throw std::runtime_error("cannot save the record");
     // Pictures arrive under lower-case names, while the list keeps their own.
     temp_.Write(name + "/sunset.jpg", "\xFF\xD8 sunset");
     temp_.Write(name + "/beach.gif", "GIF89a beach");
     temp_.Write(name + "/chime.wav", "RIFF chime");
-    FillSetupList(folder + "/setup.lst", options.saverName, options.webUpdate, {"Sunset.JPG", "beach.gif", "chime.wav", "chime.wav"});
+    FillSetupList(folder, project, options.webUpdate, {"Sunset.JPG", "beach.gif", "chime.wav", "chime.wav"});
     return folder;
 }
 

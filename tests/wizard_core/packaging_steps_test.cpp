@@ -1,0 +1,175 @@
+#include "wizard/core/packaging_steps.h"
+
+#include "tests/wizard_core/package_fixture.h"
+#include "wizard/core/installer_files.h"
+#include "wizard/core/package_files.h"
+#include "wizard/core/setup_list.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace wizard;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class PackagingSteps : public testsupport::PackageFixture {
+protected:
+    PackageFiles Gather(bool cd = false) {
+        std::vector<std::string> problems;
+        PackageFiles files = GatherPackageFiles(state, cd, problems);
+        EXPECT_TRUE(problems.empty()) << PackageProblemsText(problems);
+        return files;
+    }
+
+    // Every step in the build's order, as the build runs them.
+    bool CopyAll(const PackageFiles& files, bool removable = false) {
+        const BuildTarget target{removable, [this] { ++pumps; }, [this](std::int16_t current) { progress.push_back(current); }};
+        return CopySupportFiles(state, files, target) &&
+               WriteSetupList(state.build.BuildDir, state.startup.Project, state.settings.IntUpdateFlag,
+                              state.build.SetupFileNumber) &&
+               CopyImageFiles(state, files, target) && CopySoundFiles(state, files, target) &&
+               CopyAutorunFiles(state, files, target);
+    }
+
+    std::string Listed(int n) const {
+        return ReadSetupListValue(state.build.BuildDir, kSetupFilesSection, "File" + std::to_string(n));
+    }
+
+    int pumps = 0;
+    std::vector<std::int16_t> progress;
+};
+
+TEST_F(PackagingSteps, APackageHoldsTheRenamedSupportFilesTheProjectThePicturesAndTheSounds) {
+    const PackageFiles files = Gather(true);
+    ASSERT_TRUE(CopyAll(files));
+    EXPECT_THAT(BuildFiles(), ElementsAre("Chime.wav", "GLOWMAR.INI", "autorun.inf", "beach.gif", "bins42.exe",
+                                          "disk1.dat", "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "imglist.dat",
+                                          "readme.txt", "setup.exe", "setup.lst", "ssicon.ico", "sunset.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("build/readxxp.tx_")));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("build/notes.txt")));
+    // Without the web update the download program's cabinet is the empty one.
+    EXPECT_EQ(temp.Read("build/glowmar3.cab"), "bytes of blank.cab");
+    // The list keeps the names as found, the package the lower-case ones.
+    std::vector<std::string> entries;
+    for (int n = 7; n <= 10; ++n) entries.push_back(Listed(n));
+    std::sort(entries.begin(), entries.end());
+    EXPECT_THAT(entries, ElementsAre("Chime.wav,$(AppPath),,,01/01/01 00:00:00 PM,100000,",
+                                     "Sunset.JPG,$(AppPath),,,01/01/01 00:00:00 PM,100000,",
+                                     "beach.gif,$(AppPath),,,01/01/01 00:00:00 PM,100000,",
+                                     "imglist.dat,$(AppPath),,,01/01/01 00:00:00 PM,100000,"));
+    EXPECT_EQ(Listed(11), "");
+    // One progress step per file, counted from the real list.
+    EXPECT_EQ(static_cast<int>(progress.size()), files.Count());
+    EXPECT_EQ(progress.back(), files.Count());
+    EXPECT_GE(pumps, files.Count());
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(PackagingSteps, WithTheWebUpdateTheDownloadProgramIsListedFirst) {
+    state.settings.IntUpdateFlag = 1;
+    const PackageFiles files = Gather();
+    ASSERT_TRUE(CopyAll(files));
+    EXPECT_EQ(temp.Read("build/glowmar3.cab"), "bytes of glowmar3.cab");
+    EXPECT_THAT(Listed(7), HasSubstr("@vexorin.exe"));
+    EXPECT_NE(Listed(11), "");
+}
+
+TEST_F(PackagingSteps, EveryMissingSourceIsNamedInOneGoBeforeAnythingIsCopied) {
+    std::filesystem::remove(temp.File("base/files/blank.cab"));
+    std::filesystem::remove(temp.File("base/files/setxx1.ex_"));
+    std::filesystem::remove(temp.File("base/files/autorxx.in_"));
+    std::filesystem::remove(temp.File("sounds/Chime.wav"));
+    std::vector<std::string> problems;
+    GatherPackageFiles(state, true, problems);
+    ASSERT_EQ(problems.size(), 4u) << PackageProblemsText(problems);
+    const std::string text = PackageProblemsText(problems);
+    for (const char* name : {"blank.cab", "setxx1.ex_", "autorxx.in_", "Chime.wav"}) EXPECT_THAT(text, HasSubstr(name));
+    EXPECT_TRUE(BuildFiles().empty());
+}
+
+TEST_F(PackagingSteps, SupportFileNamesMustBeBareAndTargetsMustStayApart) {
+    temp.Write("windows/pelmora.ini", temp.Read("windows/pelmora.ini") + "SUPFILE9=../../secret\r\n");
+    state.startup.SupportFileCount = 9;
+    temp.Write("pictures/SUNSET.jpg", "another sunset");
+    std::vector<std::string> problems;
+    GatherPackageFiles(state, false, problems);
+    const std::string text = PackageProblemsText(problems);
+    EXPECT_THAT(text, HasSubstr("SUPFILE9"));
+    EXPECT_THAT(text, HasSubstr("Two files would be sunset.jpg"));
+    EXPECT_EQ(problems.size(), 2u) << text;
+}
+
+TEST_F(PackagingSteps, ASoundUsedTwiceIsPackedOnceEachTimeAndListedTwice) {
+    state.sound.SoundCount = 2;
+    state.sound.SoundFileName[1] = "Chime.wav";
+    state.sound.SoundFolder[1] = temp.File("sounds/");
+    ASSERT_TRUE(CopyAll(Gather()));
+    EXPECT_THAT(Listed(9) + Listed(10) + Listed(11), HasSubstr("Chime.wav"));
+    EXPECT_NE(Listed(11), "");
+}
+
+TEST_F(PackagingSteps, AProjectorPackageCarriesTheProjectorProgramInsteadOfThePictures) {
+    temp.Write("projector/Show.EXE", "#!/bin/sh\n");
+    state.settings.FlashMode = -1;
+    state.settings.FlashFileName = "show.exe";
+    state.settings.FlashExeDir = temp.File("projector/");
+    const PackageFiles files = Gather();
+    ASSERT_EQ(files.images.size(), 1u);
+    EXPECT_EQ(files.images[0].name, "Show.EXE");
+    EXPECT_EQ(files.images[0].target, "show.exe");
+    state.settings.FlashFileName = "gone.exe";
+    std::vector<std::string> problems;
+    GatherPackageFiles(state, false, problems);
+    EXPECT_THAT(PackageProblemsText(problems), HasSubstr("gone.exe"));
+}
+
+// A name the list cannot hold (a line break in it) fails its write, and the step stops there.
+TEST_F(PackagingSteps, AFailedSetupListWriteStopsTheBuild) {
+    temp.Write("pictures/two\nlines.jpg", "x");
+    const PackageFiles files = Gather();
+    EXPECT_FALSE(CopyAll(files));
+    EXPECT_EQ(state.build.CancelBuild, -1);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, "Error while writing to setup.lst");
+}
+
+TEST_F(PackagingSteps, ACancelStopsBetweenFiles) {
+    const PackageFiles files = Gather();
+    const BuildTarget target{false, [this] { state.build.CancelBuild = -1; }, {}};
+    EXPECT_FALSE(CopySupportFiles(state, files, target));
+    EXPECT_TRUE(BuildFiles().empty());
+}
+
+// A fixed disk that is too small: one message with both numbers, no disk prompt, the step stops.
+TEST_F(PackagingSteps, AFullFixedDiskStopsWithOneMessage) {
+    const PackageFiles files = Gather();
+    ::setenv("FOLDER_QUOTAS", ("120:" + temp.File("build")).c_str(), 1);
+    state.build.BuildFreeBytes = GetDriveFreeBytes(state.build.BuildDir);
+    const BuildTarget target{false, {}, {}};
+    EXPECT_FALSE(CopyImageFiles(state, files, target));
+    ::unsetenv("FOLDER_QUOTAS");
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Needed: "));
+    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Free: "));
+    EXPECT_EQ(state.build.CancelBuild, -1);
+    EXPECT_EQ(state.build.CurDisk, 1);
+}
+
+TEST_F(PackagingSteps, ARemovableMediumIsChangedAndItsCancelStops) {
+    const PackageFiles files = Gather();
+    state.build.BuildFreeBytes = 10;  // less than the first picture
+    messages.QueueAnswer(platform::MessageResult::Ok);
+    messages.QueueAnswer(platform::MessageResult::Cancel);
+    ::setenv("FOLDER_QUOTAS", ("60:" + temp.File("build")).c_str(), 1);
+    const BuildTarget target{true, {}, {}};
+    EXPECT_FALSE(CopyImageFiles(state, files, target));
+    ::unsetenv("FOLDER_QUOTAS");
+    ASSERT_GE(messages.Shown().size(), 1u);
+    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Please Insert Disk # 2 in drive"));
+    EXPECT_EQ(state.build.CancelBuild, -1);
+    EXPECT_TRUE(std::filesystem::exists(temp.File("build/disk2.dat")));
+}
+
+}  // namespace

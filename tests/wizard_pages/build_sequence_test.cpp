@@ -1,0 +1,276 @@
+#include "platform/forms/form_button.h"
+#include "platform/forms/form_combo_box.h"
+#include "platform/forms/form_label.h"
+#include "tests/support/opener_recorder.h"
+#include "tests/support/screenshot.h"
+#include "tests/wizard_pages/wizard_fixture.h"
+#include "wizard/core/build_folders.h"
+#include "wizard/pages/build_sequence.h"
+#include "wizard/pages/destination_page.h"
+#include "wizard/pages/navigation.h"
+#include "wizard/pages/status_win.h"
+#include "wizard/pages/welcome_page.h"
+
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace wizard;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+// The five pictures of a small project, a manifest and a sound, and the support files of an
+// installed home folder.
+class BuildSequence : public testsupport::WizardFixture {
+protected:
+    BuildSequence() {
+        const std::vector<std::string> support = {"setxx.ex_", "setxx.ls_", "setxx1.ex_", "readxx.tx_", "readxxp.tx_",
+                                                  "diskno.txt", "glowmar1.cab", "glowmar3.cab", "autorun.sh"};
+        std::string keys = "[pelmora]\r\nhome_dir=" + HomeFolder() + "/\r\nFILESIZE=1000\r\nFILECOUNT=" + std::to_string(support.size()) + "\r\n";
+        for (std::size_t n = 0; n < support.size(); ++n) {
+            keys += "SUPFILE" + std::to_string(n + 1) + "=" + support[n] + "\r\n";
+            temp.Write("base/home1/" + support[n], support[n] == "setxx.ls_" ? "[setup]\r\nTitle=samp2_ss\r\n" : support[n]);
+        }
+        WriteWizardSettings(keys);
+        for (const char* name : {"blank.cab", "autorxx.in_"}) temp.Write(std::string("base/home1/") + name, name);
+        temp.Write("base/ssicon.ico", "icon");
+        fs::create_directories(temp.File("pictures"));
+        for (const char* name : {"One.JPG", "two.bmp", "three.gif", "four.jpg", "five.bmp"}) {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            picture.save(QString::fromStdString(temp.File(std::string("pictures/") + name)),
+                         std::string(name).ends_with("gif") ? "PNG" : nullptr);
+        }
+        temp.Write("pictures/imglist.dat", "\"One.JPG\"\r\n");
+        temp.Write("sounds/bell.wav", "RIFF");
+
+        state.startup.WindowsDir = temp.WindowsFolder() + "/";
+        state.startup.HomeDir = HomeFolder() + "/";
+        state.startup.WizardDir = BaseFolder() + "/";
+        state.startup.SupportFileCount = static_cast<std::int16_t>(support.size());
+        state.startup.Project.SaverName = "Sea Views";
+        state.settings.ImageDir = temp.File("pictures/");
+        state.build.ImageCount = 5;
+        state.build.DiskCount = 1;
+        state.sound.SoundCount = 1;
+        state.sound.SoundImageName[0] = "two.bmp";
+        state.sound.SoundFileName[0] = "bell.wav";
+        state.sound.SoundFolder[0] = temp.File("sounds/");
+    }
+
+    Form2& Open(DestinationKind kind) {
+        ShowDestinationPage(context);
+        Form2& page = *Loaded<Form2>();
+        page.DestList->SetListIndex(static_cast<int>(kind));
+        return page;
+    }
+
+    std::vector<std::string> Names(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Nothing of a staging folder is left in folder.
+    bool NoStaging(const std::string& folder) const {
+        const std::vector<std::string> names = fs::exists(folder) ? Names(folder) : std::vector<std::string>{};
+        return std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with("sstemp"); });
+    }
+
+    std::string Output() const { return BaseFolder() + "/output"; }
+};
+
+TEST_F(BuildSequence, ADirectoryPackageHoldsExactlyThePackageFiles) {
+    Form2& page = Open(DestinationKind::Directory);
+    page.Command1->click();
+    const std::string package = Output() + "/GLOWMAR";
+    EXPECT_THAT(Names(package),
+                ElementsAre(".pelmora-package", "GLOWMAR.INI", "autorun.sh", "bell.wav", "bins42.exe", "disk1.dat",
+                            "five.bmp", "four.jpg", "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "imglist.dat",
+                            "one.jpg", "readme.txt", "setup.exe", "setup.lst", "three.gif", "two.bmp"));
+    EXPECT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+    EXPECT_TRUE(NoStaging(Output()));
+    EXPECT_EQ(state.build.Building, 0);
+    EXPECT_EQ(state.build.DestDir, package + "/");
+
+    StatusWin* status = Visible<StatusWin>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->windowTitle(), "Screen Saver Creation Complete");
+    EXPECT_EQ(status->Label11->Caption().toStdString(), package);
+    EXPECT_EQ(status->Label17->Caption(), "distribution, Run Setup from the above directory.");
+    EXPECT_TRUE(status->OKButton->isEnabled());
+    EXPECT_EQ(status->ProgressCurrent(), status->ProgressTotal());
+    EXPECT_FALSE(page.Command1->isVisible());
+    EXPECT_TRUE(page.OKBtn->isVisible());
+    EXPECT_EQ(page.windowTitle(), "Creating Screen Saver ...");
+    EXPECT_TRUE(test_support::SaveScreenshot(*status, "build_status_done"));
+    EXPECT_TRUE(test_support::SaveScreenshot(page, "build_destination_done"));
+}
+
+TEST_F(BuildSequence, OkOfTheProgressWindowOpensThePackageAndEndsTheWizard) {
+    testsupport::OpenerRecorder opener(temp);
+    Open(DestinationKind::Directory).Command1->click();
+    Visible<StatusWin>()->OKButton->click();
+    EXPECT_EQ(endedWith, 0);
+    // The opener runs on its own.
+    for (int i = 0; i < 100 && opener.Opened().empty(); ++i) QTest::qWait(100);
+    EXPECT_EQ(opener.Opened(), BaseFolder() + "/output/GLOWMAR/\n");
+}
+
+TEST_F(BuildSequence, ASecondBuildReplacesTheFirstAndKeepsTheUsersFiles) {
+    Open(DestinationKind::Directory).Command1->click();
+    forms.End(0);
+    DeleteUnloaded();
+    temp.Write("base/output/GLOWMAR/mine.txt", "the user's");
+    fs::remove(temp.File("pictures/five.bmp"));
+    state.build.ImageCount = 4;
+    messages.QueueAnswer(platform::MessageResult::Yes);
+    Open(DestinationKind::Directory).Command1->click();
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Destination directory already exists."));
+    const std::vector<std::string> names = Names(Output() + "/GLOWMAR");
+    EXPECT_NE(std::find(names.begin(), names.end(), "mine.txt"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "five.bmp"), names.end());
+    EXPECT_TRUE(NoStaging(Output()));
+}
+
+// A key that a page of an earlier road wrote, and this road's pages skipped, is written anew.
+TEST_F(BuildSequence, ThePackagesSettingsComeFromTheWizardsStateOfTheBuild) {
+    temp.Write("base/home1/GLOWMAR.INI", "[GLOWMAR]\r\nIntUpdateFlag= 1\r\nFlashFileName=old.exe\r\nDelayOption= 9\r\n");
+    state.settings.DelayOption = 30;
+    Open(DestinationKind::Directory).Command1->click();
+    const std::string ini = temp.Read("base/output/GLOWMAR/GLOWMAR.INI");
+    EXPECT_THAT(ini, HasSubstr("IntUpdateFlag= 0"));
+    EXPECT_THAT(ini, HasSubstr("DelayOption= 30"));
+    EXPECT_THAT(ini, ::testing::Not(HasSubstr("old.exe")));
+}
+
+// The packed kinds go through the packer: the installer, and for ZIP the zip file that holds it.
+TEST_F(BuildSequence, TheExeAndZipKindsPackTheStagedFiles) {
+    temp.Write("base/xcdsfx32.bin", "#!/bin/sh\n");
+    for (DestinationKind kind : {DestinationKind::SelfExtracting, DestinationKind::Zip}) {
+        Open(kind).Command1->click();
+        EXPECT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+        EXPECT_TRUE(fs::exists(Output() + "/glowmar.exe"));
+        EXPECT_EQ(fs::exists(Output() + "/glowmar.zip"), kind == DestinationKind::Zip);
+        EXPECT_TRUE(NoStaging(Output()));
+        EXPECT_TRUE(Visible<StatusWin>()->OKButton->isEnabled());
+        forms.End(0);
+        DeleteUnloaded();
+    }
+}
+
+TEST_F(BuildSequence, AFailedPackingIsToldAndTheWizardGoesBackToItsStart) {
+    temp.Write("base/xcdsfx32.bin", "#!/bin/sh\n");
+    fs::create_directories(Output() + "/glowmar.exe/in the way");
+    messages.QueueAnswer(platform::MessageResult::Yes);  // replace the existing file
+    Open(DestinationKind::SelfExtracting).Command1->click();
+    ASSERT_EQ(messages.Shown().size(), 2u) << ::testing::PrintToString(messages.Texts());
+    EXPECT_THAT(messages.Shown()[1].text, HasSubstr("Failed to create a ZIP file; "));
+    EXPECT_EQ(state.build.Building, 0);
+    EXPECT_NE(Visible<Form1>(), nullptr);
+    EXPECT_TRUE(NoStaging(Output()));
+    EXPECT_TRUE(fs::exists(Output() + "/glowmar.exe/in the way"));
+}
+
+TEST_F(BuildSequence, AnImagesOnlyPackageHoldsThePicturesAlone) {
+    state.settings.ImagesOnly = -1;
+    Form2& page = Open(DestinationKind::Directory);
+    page.Command1->click();
+    EXPECT_THAT(Names(Output() + "/GLOWMAR"), ElementsAre(".pelmora-package", "five.bmp", "four.jpg", "imglist.dat",
+                                                        "one.jpg", "three.gif", "two.bmp"));
+    EXPECT_EQ(page.windowTitle(), "Preparing files for distribution ...");
+    EXPECT_EQ(Visible<StatusWin>()->windowTitle(), "File Copying Complete.");
+    EXPECT_FALSE(fs::exists(HomeFile("glowmar.lir")));
+}
+
+TEST_F(BuildSequence, ACdImageCarriesTheAutorunFiles) {
+    Open(DestinationKind::Cd).Command1->click();
+    const std::vector<std::string> names = Names(Output() + "/CDImage");
+    for (const char* name : {"autorun.inf", "ssicon.ico", "setup.exe", "one.jpg"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    EXPECT_EQ(Visible<StatusWin>()->Label16->Caption(), "screen saver distribution. To create a screen saver CD, ");
+}
+
+TEST_F(BuildSequence, AFolderOfTheProjectIsRefusedBeforeAnythingIsWritten) {
+    Form2& page = Open(DestinationKind::Directory);
+    page.Label13->SetCaption(QString::fromStdString(temp.File("pictures")));
+    page.Command1->click();
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("the image folder"));
+    EXPECT_FALSE(fs::exists(HomeFile("GLOWMAR.INI")));
+    EXPECT_FALSE(fs::exists(temp.File("pictures/GLOWMAR")));
+    EXPECT_TRUE(page.Command1->isEnabled());
+    EXPECT_EQ(state.build.Building, 0);
+}
+
+TEST_F(BuildSequence, AMissingSourceStopsTheBuildWithOneMessage) {
+    fs::remove(temp.File("sounds/bell.wav"));
+    fs::remove(HomeFile("blank.cab"));
+    Open(DestinationKind::Directory).Command1->click();
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("bell.wav"));
+    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("blank.cab"));
+    EXPECT_FALSE(fs::exists(Output() + "/GLOWMAR"));
+    EXPECT_TRUE(NoStaging(Output()));
+}
+
+TEST_F(BuildSequence, AFullSmallDiskGivesOneMessageAndLeavesNoStagingFolder) {
+    Form2& page = Open(DestinationKind::Directory);
+    ::setenv("FOLDER_QUOTAS", ("200:" + Output()).c_str(), 1);
+    page.Command1->click();
+    ::unsetenv("FOLDER_QUOTAS");
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Needed: "));
+    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Free: 200 bytes"));
+    EXPECT_TRUE(NoStaging(Output()));
+    EXPECT_FALSE(fs::exists(Output() + "/GLOWMAR"));
+    EXPECT_EQ(state.build.Building, 0);
+}
+
+TEST_F(BuildSequence, CancelOrClosingAWindowStopsTheBuildBetweenFiles) {
+    for (bool closeStatus : {false, true}) {
+        Form2& page = Open(DestinationKind::Directory);
+        // Half-way through the copying.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            StatusWin* status = Loaded<StatusWin>();
+            if (!status || state.build.CurFile < 8) return;
+            watch.stop();
+            if (!closeStatus) {
+                EXPECT_TRUE(test_support::SaveScreenshot(*status, "build_status_running"));
+            }
+            // The page is locked before the first event, and a second Create does nothing.
+            EXPECT_FALSE(page.Command1->isEnabled());
+            EXPECT_FALSE(page.Command4->isEnabled());
+            EXPECT_FALSE(page.DestList->isEnabled());
+            BuildPackage(context);
+            page.close();  // the page stays, and the build goes on
+            EXPECT_FALSE(page.Unloaded());
+            state.build.CancelBuild = 0;
+            if (closeStatus)
+                status->close();
+            else
+                page.Command2->click();
+        });
+        watch.start(0);
+        page.Command1->click();
+        EXPECT_EQ(state.build.Building, 0);
+        EXPECT_EQ(state.build.CancelBuild, 0);
+        EXPECT_NE(Visible<Form1>(), nullptr) << ::testing::PrintToString(messages.Texts());
+        EXPECT_EQ(Visible<StatusWin>(), nullptr);
+        EXPECT_FALSE(fs::exists(Output() + "/GLOWMAR"));
+        EXPECT_TRUE(NoStaging(Output()));
+        forms.End(0);
+        DeleteUnloaded();
+    }
+}
+
+}  // namespace

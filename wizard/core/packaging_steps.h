@@ -1,0 +1,35 @@
+#pragma once
+// The steps that fill a package's build folder from its gathered files: the support files, the
+// pictures, the sounds and a CD's autorun files, each picture and sound registered in the setup
+// list. Between files the build's windows get their events and a raised CancelBuild stops the
+// step. A medium that is full is changed only when it is removable; a fixed disk that is full
+// stops the build with one message that says what was needed and what was free.
+#include "wizard/core/package_files.h"
+#include "wizard/core/wizard_state.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace wizard {
+
+struct BuildTarget {
+    bool removable = false;  // the build folder is on a medium that can be changed
+    std::function<void()> PumpEvents;
+    std::function<void(std::int16_t current)> ShowProgress;  // after each file, with CurFile
+};
+
+// The build folder (BuildDir) is on a removable medium: one of the mounted drives, not "/".
+bool IsRemovableFolder(const std::string& folder);
+
+// "There is not enough free space ..." with both numbers; free -1 is unknown.
+std::string NoRoomText(const std::string& folder, std::int64_t needed, std::int64_t free);
+
+// Each returns false once the build is to stop (CancelBuild is -1 then); a failure has been shown.
+// The copy steps count CurFile on from its value and lower BuildFreeBytes by what they copied.
+bool CopySupportFiles(WizardContext& wizard, const PackageFiles& files, const BuildTarget& target);
+bool CopyImageFiles(WizardContext& wizard, const PackageFiles& files, const BuildTarget& target);
+bool CopySoundFiles(WizardContext& wizard, const PackageFiles& files, const BuildTarget& target);
+bool CopyAutorunFiles(WizardContext& wizard, const PackageFiles& files, const BuildTarget& target);
+
+}  // namespace wizard

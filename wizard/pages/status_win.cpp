@@ -1,0 +1,100 @@
+#include "wizard/pages/status_win.h"
+
+#include "platform/desktop/shell_open.h"
+#include "platform/forms/form_button.h"
+#include "platform/forms/form_geometry.h"
+#include "platform/forms/form_label.h"
+#include "platform/forms/twips.h"
+#include "wizard/pages/build_sequence.h"
+#include "wizard/pages/destination_page.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace wizard {
+
+namespace {
+
+constexpr int kWidth = 4770;
+constexpr int kHeight = 3060;
+constexpr int kBandWidth = 3200;
+constexpr int kBandTop = 900;
+constexpr int kBandHeight = 300;
+
+}  // namespace
+
+StatusWin::StatusWin(PagesContext& context)
+    : FormWindow("StatusWin", "Creating Screen Saver .. Please Wait", kWidth, kHeight, Border::FixedDialog),
+      context_(context) {
+    setFont(platform::FormFont(8.25, true));
+    OKButton = new platform::FormButton(this, "OKButton", "OK", (kWidth - 1215) / 2, 2460, 1215, 375);
+    OKButton->setFont(platform::FormFont());
+    int top = 1400;
+    for (auto [label, name] : {std::pair{&Label10, "Label10"}, {&Label11, "Label11"}, {&Label12, "Label12"},
+                               {&Label15, "Label15"}, {&Label16, "Label16"}, {&Label17, "Label17"}}) {
+        *label = new platform::FormLabel(this, name, 120, top);
+        (*label)->setFont(platform::FormFont());
+        (*label)->hide();
+        top += 300;
+    }
+    SetDefaultButton(OKButton);
+    connect(OKButton, &QPushButton::clicked, this, &StatusWin::CloseBuildStatus);
+    // ShowBuildStatus
+    platform::CentreOnScreen(this);
+    OKButton->setEnabled(false);
+}
+
+void StatusWin::CentreLabel(platform::FormLabel* label) const { label->SetLeftTwips(kWidth / 2 - label->WidthTwips() / 2); }
+
+void StatusWin::ShowBuildProgress(std::int32_t total, std::int16_t current) {
+    BuildState& build = context_.wizard.build;
+    if (current == 0) {
+        Label10->SetCaption("Creating File number 1 of " + QString::number(fileTotal_));
+        Label11->SetCaption("Creating Disk number 1 of " + QString::number(build.DiskCount));
+        ProgressTotal_ = std::max<std::int32_t>(total, 1);
+        progressCurrent_ = 0;
+    } else {
+        if (build.CurDisk > build.DiskCount) {
+            build.DiskCount = build.CurDisk;
+            if (Form2* page = context_.forms.Get<Form2>())
+                page->Label5->SetCaption(QString::number(build.DiskCount) + " (Estimated)");
+        }
+        progressCurrent_ = std::clamp<std::int32_t>(current, 0, ProgressTotal_);
+        const int file = std::clamp<int>(build.CurFile, 1, std::max<int>(fileTotal_, 1));
+        Label10->SetCaption("Creating File number " + QString::number(file) + " of " + QString::number(fileTotal_));
+        Label11->SetCaption("Creating Disk number " + QString::number(build.CurDisk) + " of " +
+                            QString::number(build.DiskCount));
+    }
+    for (platform::FormLabel* label : {Label10, Label11}) {
+        CentreLabel(label);
+        label->show();
+    }
+    platform::MoveInTwips(Label10, Label10->LeftTwips(), 1400);
+    platform::MoveInTwips(Label11, Label11->LeftTwips(), 1700);
+    update();
+}
+
+void StatusWin::paintEvent(QPaintEvent* event) {
+    FormWindow::paintEvent(event);
+    if (ProgressTotal_ <= 0) return;
+    QPainter painter(this);
+    const int left = platform::TwipsToPixels(kWidth / 2 - kBandWidth / 2);
+    const int width = platform::TwipsToPixels(kBandWidth);
+    const int filled = static_cast<int>(static_cast<std::int64_t>(width) * progressCurrent_ / ProgressTotal_);
+    const QRect band(left, platform::TwipsToPixels(kBandTop), width, platform::TwipsToPixels(kBandHeight));
+    painter.fillRect(band, Qt::white);
+    // The finished band takes the window's face.
+    const QColor fill = progressCurrent_ == ProgressTotal_ ? palette().color(QPalette::Button) : QColor(0, 0, 128);
+    painter.fillRect(QRect(band.left(), band.top(), filled, band.height()), fill);
+}
+
+void StatusWin::closeEvent(QCloseEvent* event) {
+    if (!RefuseCloseWhileBuilding(context_.wizard.build, event)) FormWindow::closeEvent(event);
+}
+
+void StatusWin::CloseBuildStatus() {
+    if (opensDestination_) platform::ShellOpen(context_.wizard.build.DestDir);
+    context_.forms.End(0);
+}
+
+}  // namespace wizard
