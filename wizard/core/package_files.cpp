@@ -1,5 +1,6 @@
 #include "wizard/core/package_files.h"
 
+#include "platform/files/file_names.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/path_checks.h"
 #include "saverlib/image_list.h"
