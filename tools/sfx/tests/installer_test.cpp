@@ -3,14 +3,22 @@
 #include "platform/files/zip_archive.h"
 #include "platform/runtime/process.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/temp_folder.h"
+#include "tools/setup/folder_window.h"
 #include "tools/sfx/installer_run.h"
 #include "wizard/core/zip_packaging.h"
 #include "wizard/core/zip_packer.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -217,6 +225,42 @@ TEST_F(Installer, ImagesOnlyCopiesThePicturesIntoTheChosenFolderAndRunsNothing) 
         fs::remove_all(standard);
     }
     EXPECT_EQ(Run(installer, "y\n"), sfx::kCancelled) << "no answer to the folder question cancels";
+}
+
+TEST_F(Installer, ImagesOnlyAsksForTheFolderInItsWindowWithTheDefaultFolder) {
+    const std::string installer = Build(-1);
+    const std::string chosen = home + "/pictures";
+    fs::create_directories(chosen);
+    testsupport::MessageBoxRecorder boxes(platform::MessageResult::Yes);
+    std::ostringstream said, failures;
+    const std::unique_ptr<setup::UserDialog> windows = setup::WindowDialog(said, failures);
+    std::string title, prompt, folder, button;
+    bool pictured = false;
+    // The window waits modally: it is looked at and answered from the event loop.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<setup::FolderWindow*>(QApplication::activeModalWidget());
+        if (!window) return;
+        answer.stop();
+        title = window->windowTitle().toStdString();
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) prompt += label->text().toStdString();
+        folder = window->Folder();
+        button = window->InstallButton()->text().toStdString();
+        pictured = test_support::SaveScreenshot(*window, "sfx_images_only_folder_window");
+        window->FolderText()->setText(QString::fromStdString(chosen));
+        window->InstallButton()->click();
+    });
+    answer.start(10);
+    EXPECT_EQ(sfx::RunInstaller(installer, *windows), 0) << failures.str();
+    EXPECT_EQ(title, "Extracting Files.");
+    EXPECT_EQ(prompt, "Select the folder where you want to extract the files to.");
+    EXPECT_EQ(folder, kImagesFolder);
+    EXPECT_EQ(button, "&Extract");
+    EXPECT_TRUE(pictured);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"This program will copy Screen Saver Image files to your hard drive."});
+    EXPECT_EQ(temp.Read("home/pictures/sunset.jpg"), std::string(5000, 'j'));
+    EXPECT_FALSE(SetupRan());
 }
 
 TEST_F(Installer, AProgramOutsideTheExtractedFolderIsNeverRun) {
