@@ -54,7 +54,7 @@ FolderWindow::FolderWindow(const std::string& saverName, const std::string& fold
                    folder, std::move(check)) {}
 
 FolderWindow::FolderWindow(const FolderQuestion& question, const std::string& folder, FolderCheck check)
-    : check_(std::move(check)) {
+    : check_(std::move(check)), chooserTitle_(QString::fromStdString(question.title)) {
     setWindowTitle(QString::fromStdString(question.title));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QString::fromStdString(question.prompt), this));
@@ -84,7 +84,7 @@ FolderWindow::FolderWindow(const FolderQuestion& question, const std::string& fo
 std::string FolderWindow::Folder() const { return folderText_->text().toStdString(); }
 
 void FolderWindow::Browse() {
-    const QString chosen = QFileDialog::getExistingDirectory(this, "Installation folder", folderText_->text());
+    const QString chosen = QFileDialog::getExistingDirectory(this, chooserTitle_, folderText_->text());
     if (!chosen.isEmpty()) folderText_->setText(chosen);
 }
 

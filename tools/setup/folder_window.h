@@ -26,6 +26,7 @@ private:
     void Recheck();
 
     FolderCheck check_;
+    QString chooserTitle_;
     QLineEdit* folderText_;
     QLabel* problem_;
     QPushButton* installButton_;
