@@ -87,8 +87,10 @@ std::int32_t ZipPacker::Pack() {
             stub_.empty() ? platform::ZipWriter::Create(part) : platform::ZipWriter::Create(part, true);
         if (!writer) return failWith(kCannotWrite, output_);
         for (const std::string& name : names) writer->AddFile(name, folder + "/" + name, LevelOf(name));
-        // The installer's menu entries take the icon from the package.
-        if (!icon_.empty() && std::find(names.begin(), names.end(), "ssicon.ico") == names.end())
+        // The setup's menu entries take the icon from the package; an installer that only copies
+        // pictures out puts nothing else into the user's folder.
+        if (!icon_.empty() && settings_.count("ProgramToRun") &&
+            std::find(names.begin(), names.end(), "ssicon.ico") == names.end())
             writer->AddFile("ssicon.ico", icon_, 0);
         if (!stub_.empty())
             writer->AddBytes(kInstallerSettingsEntry, EncodeInstallerSettings(settings_), 0644, std::time(nullptr));
