@@ -18,6 +18,7 @@
 #include "tools/setup/install_record.h"
 #include "wizard/core/home_install.h"
 #include "wizard/core/wizard_settings.h"
+#include "wizard/pages/conf_sound_dialog.h"
 #include "wizard/pages/destination_page.h"
 #include "wizard/pages/navigation.h"
 #include "wizard/pages/status_win.h"
@@ -153,11 +154,15 @@ protected:
         state.settings.DelayOption = 180;
         state.build.ImageCount = 5;
         state.build.DiskCount = 1;
-        // As the sound dialog leaves it.
-        state.sound.SoundCount = 1;
-        state.sound.SoundImageName[0] = "bay.bmp";
-        state.sound.SoundFileName[0] = "bell.wav";
-        state.sound.SoundFolder[0] = temp.File("sounds/");
+        // The sound chosen for one picture in the sound dialog.
+        wizard::ShowSoundDialog(context, wizard::PageImage{temp.File("pictures"), "bay.bmp"});
+        wizard::ConfSound* sound = forms.Get<wizard::ConfSound>();
+        EXPECT_NE(sound, nullptr);
+        if (sound) {
+            sound->Text1->setText(QString::fromStdString(temp.File("sounds/bell.wav")));
+            sound->Command1->click();
+        }
+        EXPECT_EQ(state.sound.SoundCount, 1);
     }
 
     ~PackageBuild() override {
