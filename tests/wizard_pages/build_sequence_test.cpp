@@ -180,7 +180,7 @@ TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysHowToTestIt) {
     ::setenv("REMOVABLE_MEDIA", media.c_str(), 1);
     ::setenv("FOLDER_QUOTAS", quotas.c_str(), 1);
     Form2& page = Open(DestinationKind::Floppy);
-    page.Text2->setText("Sea");
+    page.Text2->setText("Sea.EXE");  // written, and named, as Sea.exe
     page.Command1->click();
     ::unsetenv("REMOVABLE_MEDIA");
     ::unsetenv("FOLDER_QUOTAS");

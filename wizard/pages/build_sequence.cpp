@@ -149,7 +149,7 @@ private:
             packageFolder_ = kind_ == DestinationKind::Cd ? WithSeparator(shown) : WithSeparator(shown) + kSaverName + "/";
             build_.DestDir = packageFolder_;
         } else {
-            page_->Label14->SetCaption(Floppy() ? Text(listText + ": " + kFloppyDrive + build_.OutputFileName)
+            page_->Label14->SetCaption(Floppy() ? Text(listText + ": " + PackageShown())
                                                 : Text(listText + ": ") + page_->Label13->Caption());
             build_.DestDir = WithSeparator(build_.BuildDir);
             packageFolder_ = build_.DestDir;
@@ -233,7 +233,7 @@ private:
     }
 
     bool Pack() {
-        const std::string base = build_.OutputFileName.substr(0, build_.OutputFileName.size() - 4);
+        const std::string base = Base();
         const std::string stub = wizard_.startup.WizardDir + kStubFile;
         if (status_) {
             status_->Label10->SetCaption(Floppy()                        ? "Creating floppy disk(s):"
@@ -255,9 +255,12 @@ private:
         return ZipFolder(zip, settings, build_.DestDir, base + ".exe", build_.DestDir, base, stub, kPlainZip);
     }
 
-    // Where the package is, as the progress window names it.
+    std::string Base() const { return build_.OutputFileName.substr(0, build_.OutputFileName.size() - 4); }
+
+    // Where the package is, as the pages name it. The set's installer is written as base & ".exe",
+    // whatever the case of the extension typed, and is named so.
     std::string PackageShown() const {
-        return (Floppy() ? std::string(kFloppyDrive) : build_.DestDir) + build_.OutputFileName;
+        return Floppy() ? kFloppyDrive + Base() + ".exe" : build_.DestDir + build_.OutputFileName;
     }
 
     // Cancel at the floppy prompt: back to the welcome page; the staged files stay for a later look.
