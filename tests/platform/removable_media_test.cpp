@@ -1,5 +1,6 @@
 #include "platform/files/file_volumes.h"
 #include "platform/files/removable_media.h"
+#include "tests/support/disk_drive.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::VolumeTrailer;
 
-// Sets an environment variable for the test's length.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) { ::setenv(name, value.c_str(), 1); }
-    ~ScopedVariable() { ::unsetenv(name_); }
-
-private:
-    const char* name_;
-};
+using testsupport::ScopedVariable;
 
 TEST(RemovableMedia, StandInFoldersAreMediaKnownByWhatIsMountedNotWhere) {
     testsupport::TempFolder temp;

@@ -1,5 +1,7 @@
 #include "wizard/core/packaging_steps.h"
 
+#include "platform/files/removable_media.h"
+#include "tests/support/disk_drive.h"
 #include "tests/wizard_core/package_fixture.h"
 #include "wizard/core/installer_files.h"
 #include "wizard/core/package_files.h"
@@ -173,3 +175,20 @@ TEST_F(PackagingSteps, ARemovableMediumIsChangedAndItsCancelStops) {
 }
 
 }  // namespace
+
+// Only a folder on one of the removable media counts as removable, whatever else shares its path's start.
+TEST(RemovableFolders, AFolderIsRemovableWhenAMediumHoldsIt) {
+    testsupport::TempFolder temp;
+    std::filesystem::create_directories(temp.File("drive/sstemp3"));
+    std::filesystem::create_directories(temp.File("drive2"));
+    const testsupport::ScopedVariable media(platform::kRemovableMediaVariable, temp.File("drive"));
+    const struct {
+        std::string folder;
+        bool removable;
+    } cases[] = {{temp.File("drive"), true},    {temp.File("drive/sstemp3/"), true}, {temp.File("drive/new/"), true},
+                 {temp.File("drive2/"), false}, {temp.File("drive/../drive2"), false}, {temp.Path(), false}};
+    for (const auto& c : cases) {
+        const std::optional<std::string> medium = RemovableMediumOf(c.folder);
+        EXPECT_EQ(medium.value_or("fixed"), c.removable ? temp.File("drive") : "fixed") << c.folder;
+    }
+}

@@ -1,6 +1,7 @@
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_label.h"
+#include "platform/forms/form_text_box.h"
 #include "tests/support/opener_recorder.h"
 #include "tests/support/screenshot.h"
 #include "tests/wizard_pages/wizard_fixture.h"
@@ -162,6 +163,83 @@ TEST_F(BuildSequence, TheExeAndZipKindsPackTheStagedFiles) {
         EXPECT_EQ(fs::exists(Output() + "/glowmar.zip"), kind == DestinationKind::Zip);
         EXPECT_TRUE(NoStaging(Output()));
         EXPECT_TRUE(Visible<StatusWin>()->OKButton->isEnabled());
+        forms.End(0);
+        DeleteUnloaded();
+    }
+}
+
+// The floppy set spans removable media, stood in by folders with little room.
+TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysHowToTestIt) {
+    temp.Write("base/xcdsfx32.bin", "#!/bin/sh\n");
+    std::string media, quotas;
+    for (const char* disk : {"disk1", "disk2", "disk3", "disk4"}) {
+        fs::create_directories(temp.File(disk));
+        media += temp.File(disk) + ";";
+        quotas += "1200:" + temp.File(disk) + ";";
+    }
+    ::setenv("REMOVABLE_MEDIA", media.c_str(), 1);
+    ::setenv("FOLDER_QUOTAS", quotas.c_str(), 1);
+    Form2& page = Open(DestinationKind::Floppy);
+    page.Text2->setText("Sea.EXE");  // written, and named, as Sea.exe
+    page.Command1->click();
+    ::unsetenv("REMOVABLE_MEDIA");
+    ::unsetenv("FOLDER_QUOTAS");
+
+    ASSERT_GE(messages.Shown().size(), 2u);
+    EXPECT_EQ(messages.Shown()[0].text, "Please insert a blank floppy disk in drive a:.\r Label this disk as Sea Views disk #1.");
+    EXPECT_EQ(messages.Shown()[0].buttons, platform::MessageButtons::OkCancel);
+    EXPECT_EQ(messages.Shown()[1].text, "Please insert disk #2");
+    EXPECT_TRUE(fs::exists(temp.File("disk1/Sea.exe")));
+    EXPECT_TRUE(fs::exists(temp.File("disk2/Sea.002")));
+    EXPECT_TRUE(NoStaging(Output()));
+    EXPECT_FALSE(fs::exists(Output() + "/Sea.exe"));
+    EXPECT_EQ(page.Label14->Caption(), "Floppy Drive: a:\\Sea.exe");
+    StatusWin* status = Visible<StatusWin>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->Label10->Caption(), "Screen Saver Creation Complete.");
+    EXPECT_EQ(status->Label11->Caption(), "To test the screen saver installation,");
+    EXPECT_EQ(status->Label12->Caption(), "run a:\\Sea.exe from the 1st floppy disk.");
+    EXPECT_EQ(status->Label15->Caption(), "");
+    EXPECT_TRUE(status->OKButton->isEnabled());
+    EXPECT_EQ(state.build.Building, 0);
+}
+
+// Accepted names come to the prompt for the first disk, whose Cancel goes back to the start and
+// keeps the staged files; refused names stop before anything is written.
+TEST_F(BuildSequence, TheFloppySetsFileNameIsAnExeName) {
+    temp.Write("base/xcdsfx32.bin", "#!/bin/sh\n");
+    struct Case {
+        const char* typed;
+        const char* taken;  // empty: refused with refusal
+        const char* refusal;
+    };
+    const Case cases[] = {{"saver", "saver.exe", ""},
+                          {"saver.Exe", "saver.Exe", ""},
+                          {"saver.zip", "", "File Name Extention must be EXE"},
+                          {"saver.", "", "File Name Extention must be EXE"},
+                          {"../saver.exe", "", "The file name ../saver.exe cannot name a file on the disk."},
+                          {".exe", "", "The file name .exe cannot name a file on the disk."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fs::remove_all(Output());
+        testsupport::MessageBoxRecorder answers(platform::MessageResult::Cancel);
+        Form2& page = Open(DestinationKind::Floppy);
+        page.Text2->setText(c.typed);
+        page.Command1->click();
+        ASSERT_EQ(answers.Shown().size(), 1u);
+        EXPECT_EQ(state.build.Building, 0);
+        if (*c.taken) {
+            EXPECT_EQ(state.build.OutputFileName, c.taken);
+            EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Please insert a blank floppy disk in drive a:."));
+            EXPECT_NE(Visible<Form1>(), nullptr);
+            EXPECT_EQ(Loaded<StatusWin>(), nullptr);
+            EXPECT_FALSE(NoStaging(Output()));
+        } else {
+            EXPECT_EQ(answers.Shown()[0].text, c.refusal);
+            EXPECT_NE(Visible<Form2>(), nullptr);
+            EXPECT_TRUE(page.Command1->isEnabled());
+            EXPECT_TRUE(NoStaging(Output()));
+        }
         forms.End(0);
         DeleteUnloaded();
     }

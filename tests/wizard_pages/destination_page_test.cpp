@@ -133,17 +133,6 @@ TEST_F(DestinationPageTest, ImagesOnlyShowsTheExtractionFolderForTheExeAndFloppy
     EXPECT_TRUE(Shown(page.Text1));
 }
 
-TEST_F(DestinationPageTest, CreateSaysThatAFloppySetIsNotThereYet) {
-    Form2& page = Open();
-    Choose(page, DestinationKind::Floppy);
-    page.Command1->click();
-    ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_NE(messages.Texts()[0].find("not available"), std::string::npos);
-    EXPECT_NE(Visible<Form2>(), nullptr);
-    EXPECT_TRUE(page.Command1->isEnabled());
-    EXPECT_EQ(state.build.Building, 0);
-}
-
 TEST_F(DestinationPageTest, CancelDuringABuildOnlyAsksItToStop) {
     Form2& page = Open();
     state.build.Building = -1;

@@ -1,11 +1,15 @@
-// A package built by the wizard's own forms and installed as a user does: a Directory and a CD
-// build of five pictures (texts on two, a sound on one), the package's setup.exe run with a fresh
-// home and Windows folder, the installed saver shown on the X server, its menu entries, and its
-// uninstaller, which leaves nothing of what was installed.
+// A package built by the wizard's own forms and installed as a user does: a build of every kind
+// from five pictures (texts on two, a sound on one), installed with a fresh home, cache and
+// Windows folder (the Directory and CD package's setup.exe run, the installer run on the
+// terminal, the zip file unzipped first, the floppy set's first disk run with its disks changed
+// as it asks), the installed saver shown on the X server, its menu entries, and its uninstaller,
+// which leaves nothing of what was installed. An images-only installer copies the pictures alone.
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_label.h"
+#include "platform/forms/form_text_box.h"
 #include "platform/runtime/process.h"
+#include "tests/support/disk_drive.h"
 #include "tests/support/engine_run.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"
@@ -14,6 +18,7 @@
 #include "tools/setup/install_record.h"
 #include "wizard/core/home_install.h"
 #include "wizard/core/wizard_settings.h"
+#include "wizard/pages/conf_sound_dialog.h"
 #include "wizard/pages/destination_page.h"
 #include "wizard/pages/navigation.h"
 #include "wizard/pages/status_win.h"
@@ -21,11 +26,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QProcess>
 #include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -58,9 +65,65 @@ std::vector<std::string> Names(const std::string& folder) {
     return names;
 }
 
-class PackageInstall : public ::testing::TestWithParam<wizard::DestinationKind> {
+const char* KindName(wizard::DestinationKind kind) {
+    switch (kind) {
+        case wizard::DestinationKind::SelfExtracting: return "Exe";
+        case wizard::DestinationKind::Zip: return "Zip";
+        case wizard::DestinationKind::Floppy: return "Floppy";
+        case wizard::DestinationKind::Directory: return "Directory";
+        case wizard::DestinationKind::Cd: return "CD";
+    }
+    return "";
+}
+
+// The prompts of the installer on the terminal, by how they end.
+constexpr const char* kDiskPrompt = "Press Enter when ready, or type c to cancel: ";
+constexpr const char* kQuestion = " [y/N] ";
+constexpr const char* kFolderPrompt = "or type another folder: ";
+
+// Runs program with no display, answering as the receiver does on the terminal: yes to each
+// question, Enter to the folder offered, and each disk request with that disk inserted first.
+// The exit status, -1 when it did not end by itself; said gets all it wrote.
+int RunOnTerminal(const std::string& program, const std::function<void(int disk)>& insertDisk, std::string& said) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QString::fromStdString(program), {});
+    if (!process.waitForStarted()) return -1;
+    std::size_t answered = 0;
+    for (int answers = 0; answers < 50;) {
+        said += process.readAll().toStdString();
+        std::size_t at = std::string::npos;
+        const char* prompt = nullptr;
+        for (const char* ending : {kDiskPrompt, kQuestion, kFolderPrompt})
+            if (const std::size_t found = said.find(ending, answered); found < at) {
+                at = found;
+                prompt = ending;
+            }
+        if (prompt) {
+            if (prompt == kDiskPrompt) {
+                const std::size_t request = said.rfind("Please insert disk #", at);
+                if (request != std::string::npos && request >= answered) insertDisk(std::stoi(said.substr(request + 20)));
+            }
+            process.write(prompt == kQuestion ? "y\n" : "\n");
+            answered = at + std::string(prompt).size();
+            ++answers;
+            continue;
+        }
+        if (process.state() == QProcess::NotRunning || !process.waitForReadyRead(60000)) break;
+    }
+    const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(60000);
+    said += process.readAll().toStdString();
+    if (!ended) process.kill();
+    return ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+class PackageBuild : public ::testing::Test {
 protected:
-    PackageInstall() {
+    PackageBuild() {
         // The wizard's side: its Windows folder, its installed home and an earlier session's texts.
         setenv("HOME", temp.File("maker").c_str(), 1);
         fs::create_directories(temp.File("maker"));
@@ -91,14 +154,18 @@ protected:
         state.settings.DelayOption = 180;
         state.build.ImageCount = 5;
         state.build.DiskCount = 1;
-        // As the sound dialog leaves it.
-        state.sound.SoundCount = 1;
-        state.sound.SoundImageName[0] = "bay.bmp";
-        state.sound.SoundFileName[0] = "bell.wav";
-        state.sound.SoundFolder[0] = temp.File("sounds/");
+        // The sound chosen for one picture in the sound dialog.
+        wizard::ShowSoundDialog(context, wizard::PageImage{temp.File("pictures"), "bay.bmp"});
+        wizard::ConfSound* sound = forms.Get<wizard::ConfSound>();
+        EXPECT_NE(sound, nullptr);
+        if (sound) {
+            sound->Text1->setText(QString::fromStdString(temp.File("sounds/bell.wav")));
+            sound->Command1->click();
+        }
+        EXPECT_EQ(state.sound.SoundCount, 1);
     }
 
-    ~PackageInstall() override {
+    ~PackageBuild() override {
         forms.End(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -108,15 +175,35 @@ protected:
         fs::create_directories(temp.File("user/windows"));
         setenv("HOME", temp.File("user").c_str(), 1);
         setenv("WINDIR", temp.File("user/windows").c_str(), 1);
+        setenv("XDG_CACHE_HOME", temp.File("user/.cache").c_str(), 1);
         unsetenv("XDG_DATA_HOME");
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("QT_QPA_PLATFORM");
     }
 
-    void Shot(const std::string& name) const {
-        std::this_thread::sleep_for(300ms);
-        x.Screenshot(std::string(WIZARD_SCREENSHOT_DIR) + "/package-" + name + ".png");
+    // Create pressed on the destination page with the kind chosen; the progress window at the end.
+    wizard::StatusWin* Create(wizard::DestinationKind kind, const std::string& shotName) {
+        wizard::ShowDestinationPage(context);
+        wizard::Form2& page = *forms.Get<wizard::Form2>();
+        page.DestList->SetListIndex(static_cast<int>(kind));
+        page.Command1->click();
+        wizard::StatusWin* status = forms.Get<wizard::StatusWin>();
+        if (status)
+            status->grab().save(QString::fromStdString(std::string(WIZARD_SCREENSHOT_DIR) + "/package-status-" + shotName + ".png"));
+        return status;
     }
+
+    // The installer run on the terminal from where it is; nothing of its own is left in the cache.
+    void RunInstaller(const std::string& installer, const std::function<void(int disk)>& insertDisk = {}) {
+        std::string said;
+        EXPECT_EQ(RunOnTerminal(installer, insertDisk ? insertDisk : [](int) { ADD_FAILURE() << "a disk asked for"; }, said), 0)
+            << said;
+        EXPECT_THAT(said, HasSubstr("This program will"));
+        const std::string cache = temp.File("user/.cache");
+        EXPECT_TRUE(!fs::exists(cache) || fs::is_empty(cache)) << testing::PrintToString(Names(cache));
+    }
+
+    std::string Output() const { return temp.File("base/output"); }
 
     testsupport::TempFolder temp;
     testsupport::MessageBoxRecorder messages;
@@ -127,38 +214,111 @@ protected:
     wizard::PagesContext context{state, scheduler, forms};
 };
 
-TEST_P(PackageInstall, TheInstalledSaverShowsTheProjectAndItsUninstallerLeavesNothing) {
-    const bool cd = GetParam() == wizard::DestinationKind::Cd;
-    wizard::ShowDestinationPage(context);
-    wizard::Form2& page = *forms.Get<wizard::Form2>();
-    page.DestList->SetListIndex(static_cast<int>(GetParam()));
-    page.Command1->click();
-    ASSERT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
-    wizard::StatusWin* status = forms.Get<wizard::StatusWin>();
-    ASSERT_NE(status, nullptr);
-    EXPECT_TRUE(status->OKButton->isEnabled());
-    status->grab().save(QString::fromStdString(std::string(WIZARD_SCREENSHOT_DIR) + "/package-status-" + (cd ? "cd" : "dir") + ".png"));
+class PackageInstall : public PackageBuild, public ::testing::WithParamInterface<wizard::DestinationKind> {
+protected:
+    // Builds the Directory or CD package and runs its setup.exe from a copy in the user's downloads.
+    void InstallFolderPackage(bool cd) {
+        ASSERT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+        CheckPackageFolder(temp.File(cd ? "base/output/CDImage" : "base/output/GLOWMAR"), cd);
+        BecomeTheUser();
+        const std::string copy = temp.File("user/Downloads/package");
+        fs::create_directories(copy);
+        fs::copy(temp.File(cd ? "base/output/CDImage" : "base/output/GLOWMAR"), copy, fs::copy_options::recursive);
+        std::optional<platform::ChildProcess> setup = platform::StartProcess({copy + "/setup.exe"}, copy);
+        ASSERT_TRUE(setup);
+        int status = -1;
+        ASSERT_TRUE(testsupport::WaitForEnd(*setup, 60s, status));
+        ASSERT_EQ(status, 0);
+    }
 
     // Exactly the package's files, its programs executable.
-    const std::string package = temp.File(cd ? "base/output/CDImage" : "base/output/GLOWMAR");
-    std::vector<std::string> expected = {".pelmora-package", "GLOWMAR.INI", "alpine.bmp", "autorun.sh", "bay.bmp",
+    void CheckPackageFolder(const std::string& package, bool cd) {
+        std::vector<std::string> expected = {".pelmora-package", "GLOWMAR.INI", "alpine.bmp", "autorun.sh", "bay.bmp",
                                          "bell.wav", "bins42.exe", "cliff.bmp", "disk1.dat", "dunes.bmp", "estuary.bmp",
                                          "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "readme.txt", "setup.exe", "setup.lst"};
-    if (cd) expected.insert(expected.end(), {"autorun.inf", "ssicon.ico"});
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Names(package), expected);
-    for (const char* program : {"setup.exe", "bins42.exe", "autorun.sh"}) EXPECT_TRUE(Executable(package + "/" + program)) << program;
+        if (cd) expected.insert(expected.end(), {"autorun.inf", "ssicon.ico"});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(package), expected);
+        for (const char* program : {"setup.exe", "bins42.exe", "autorun.sh"})
+            EXPECT_TRUE(Executable(package + "/" + program)) << program;
+    }
 
-    // The package travels to another account.
-    BecomeTheUser();
-    const std::string copy = temp.File("user/Downloads/package");
-    fs::create_directories(copy);
-    fs::copy(package, copy, fs::copy_options::recursive);
-    std::optional<platform::ChildProcess> setup = platform::StartProcess({copy + "/setup.exe"}, copy);
-    ASSERT_TRUE(setup);
-    int status_ = -1;
-    ASSERT_TRUE(testsupport::WaitForEnd(*setup, 60s, status_));
-    ASSERT_EQ(status_, 0);
+    // The installer (and the zip file) alone in the output folder, the installer run by the user.
+    void InstallPackedPackage(bool zip) {
+        ASSERT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+        const std::vector<std::string> packed = zip ? std::vector<std::string>{"glowmar.exe", "glowmar.zip"}
+                                                    : std::vector<std::string>{"glowmar.exe"};
+        EXPECT_EQ(Names(Output()), packed);
+        BecomeTheUser();
+        const std::string downloads = temp.File("user/Downloads");
+        fs::create_directories(downloads);
+        if (zip) {
+            fs::copy(Output() + "/glowmar.zip", downloads);
+            const platform::ProcessResult unzip = platform::RunProcess({"unzip", "-q", "glowmar.zip"}, {}, 60s, downloads);
+            ASSERT_EQ(unzip.status, 0) << unzip.output;
+        } else {
+            fs::copy(Output() + "/glowmar.exe", downloads);
+        }
+        ASSERT_TRUE(Executable(downloads + "/glowmar.exe"));
+        RunInstaller(downloads + "/glowmar.exe");
+    }
+
+    // The floppy set made on one drive whose disks the wizard's requests change, then installed
+    // from its first disk, the disks changed again as the installer asks.
+    void InstallFloppySet(wizard::StatusWin*& status) {
+        const auto stubBytes = static_cast<std::int64_t>(fs::file_size(temp.File("base/xcdsfx32.bin")));
+        testsupport::DiskDrive drive(temp, stubBytes + 300000);
+        std::vector<std::string> asked;
+        platform::SetMessageResponder([&](const platform::MessageRequest& request) {
+            asked.push_back(request.text);
+            if (request.text.starts_with("Please insert a blank floppy disk")) drive.Insert(1);
+            if (request.text.starts_with("Please insert disk #")) drive.Insert(std::stoi(request.text.substr(20)));
+            return asked.size() < 20 ? platform::MessageResult::Ok : platform::MessageResult::Cancel;
+        });
+        status = Create(wizard::DestinationKind::Floppy, "floppy");
+        // Nothing more is to be asked.
+        platform::SetMessageResponder([](const platform::MessageRequest& request) {
+            ADD_FAILURE() << request.text;
+            return platform::MessageResult::Cancel;
+        });
+        ASSERT_GE(asked.size(), 2u) << "the set spans two disks at least";
+        EXPECT_EQ(asked[0], "Please insert a blank floppy disk in drive a:.\r Label this disk as Coast Views disk #1.");
+        EXPECT_EQ(asked[1], "Please insert disk #2");
+        drive.TakeOut();
+        EXPECT_TRUE(Executable(drive.Disk(1) + "/glowmar.exe"));
+        EXPECT_TRUE(fs::exists(drive.Disk(2) + "/glowmar.002"));
+        EXPECT_TRUE(!fs::exists(Output()) || Names(Output()).empty()) << "no staging folder is left";
+
+        BecomeTheUser();
+        drive.Insert(1);
+        std::vector<int> inserted;
+        RunInstaller(drive.Path() + "/glowmar.exe", [&](int disk) {
+            inserted.push_back(disk);
+            drive.Insert(disk);
+        });
+        std::vector<int> expected;
+        for (std::size_t disk = 2; disk <= asked.size(); ++disk) expected.push_back(static_cast<int>(disk));
+        EXPECT_EQ(inserted, expected);
+    }
+};
+
+TEST_P(PackageInstall, TheInstalledSaverShowsTheProjectAndItsUninstallerLeavesNothing) {
+    const wizard::DestinationKind kind = GetParam();
+    const std::string kindName = KindName(kind);
+    wizard::StatusWin* status = nullptr;
+    if (kind == wizard::DestinationKind::Floppy) {
+        InstallFloppySet(status);
+    } else {
+        status = Create(kind, kindName);
+        if (kind == wizard::DestinationKind::Directory || kind == wizard::DestinationKind::Cd)
+            InstallFolderPackage(kind == wizard::DestinationKind::Cd);
+        else
+            InstallPackedPackage(kind == wizard::DestinationKind::Zip);
+    }
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->OKButton->isEnabled());
+    if (HasFatalFailure()) return;
+    int exitStatus = -1;
 
     const std::string app = temp.File("user/.local/share/savers/Coast Views");
     const std::string windows = temp.File("user/windows");
@@ -180,7 +340,7 @@ TEST_P(PackageInstall, TheInstalledSaverShowsTheProjectAndItsUninstallerLeavesNo
     std::optional<platform::ChildProcess> started = platform::StartProcess({windows + "/glowmar", "/s"});
     ASSERT_TRUE(started);
     testsupport::RunningEngine show(std::move(*started));
-    const std::string shot = std::string(WIZARD_SCREENSHOT_DIR) + "/package-show-" + (cd ? "cd" : "dir") + ".png";
+    const std::string shot = std::string(WIZARD_SCREENSHOT_DIR) + "/package-show-" + kindName + ".png";
     bool shown = testsupport::WaitUntil(
         [&] {
             x.Screenshot(shot);
@@ -206,14 +366,31 @@ TEST_P(PackageInstall, TheInstalledSaverShowsTheProjectAndItsUninstallerLeavesNo
     std::optional<platform::ChildProcess> uninstall = platform::StartProcess({windows + "/bins42.exe", "Coast Views"});
     setenv("DISPLAY", display.c_str(), 1);
     ASSERT_TRUE(uninstall);
-    ASSERT_TRUE(testsupport::WaitForEnd(*uninstall, 60s, status_));
-    EXPECT_EQ(status_, 0);
+    ASSERT_TRUE(testsupport::WaitForEnd(*uninstall, 60s, exitStatus));
+    EXPECT_EQ(exitStatus, 0);
     for (const setup::InstalledFile& file : record->files) EXPECT_FALSE(fs::exists(file.path)) << file.path;
     EXPECT_FALSE(fs::exists(app));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PackageInstall,
-                         ::testing::Values(wizard::DestinationKind::Directory, wizard::DestinationKind::Cd),
-                         [](const auto& info) { return info.param == wizard::DestinationKind::Cd ? "CD" : "Directory"; });
+                         ::testing::Values(wizard::DestinationKind::Directory, wizard::DestinationKind::Cd,
+                                           wizard::DestinationKind::SelfExtracting, wizard::DestinationKind::Zip,
+                                           wizard::DestinationKind::Floppy),
+                         [](const auto& info) { return std::string(KindName(info.param)); });
+
+TEST_F(PackageBuild, AnImagesOnlyInstallerCopiesThePicturesIntoTheChosenFolderAndRunsNothing) {
+    state.settings.ImagesOnly = -1;
+    wizard::StatusWin* status = Create(wizard::DestinationKind::SelfExtracting, "images-only");
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+    EXPECT_EQ(status->windowTitle(), "File Copying Complete.");
+    BecomeTheUser();
+    RunInstaller(Output() + "/glowmar.exe");
+    const std::string folder = temp.File("user/.local/share/savers/Screen Saver Name");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"alpine.bmp", "bay.bmp", "cliff.bmp", "dunes.bmp", "estuary.bmp"}));
+    // Nothing was set up: no settings, no menu entry, no engine.
+    EXPECT_TRUE(fs::is_empty(temp.File("user/windows")));
+    EXPECT_FALSE(fs::exists(temp.File("user/.local/share/applications")));
+}
 
 }  // namespace

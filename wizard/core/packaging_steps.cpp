@@ -2,6 +2,8 @@
 
 #include "platform/files/drives.h"
 #include "platform/files/file_copy.h"
+#include "platform/files/file_names.h"
+#include "platform/files/removable_media.h"
 #include "platform/forms/message_box.h"
 #include "platform/runtime/number_text.h"
 #include "wizard/core/installer_files.h"
@@ -29,7 +31,7 @@ void Stop(BuildState& build) { build.CancelBuild = -1; }
 bool ChangeDisk(WizardContext& wizard, const PackageFile& file) {
     BuildState& build = wizard.build;
     ++build.CurDisk;
-    const std::string drive = platform::DriveOfPath(build.BuildDir);
+    const std::string drive = RemovableMediumOf(build.BuildDir).value_or(platform::DriveOfPath(build.BuildDir));
     if (platform::ShowMessage("Please Insert Disk #" + platform::NumberText(build.CurDisk) + " in drive " + drive,
                               platform::MessageButtons::OkCancel) != platform::MessageResult::Ok) {
         Stop(build);
@@ -108,7 +110,18 @@ bool CopyAll(WizardContext& wizard, const std::vector<PackageFile>& files, const
 
 }  // namespace
 
-bool IsRemovableFolder(const std::string& folder) { return platform::DriveOfPath(folder) != "/"; }
+std::optional<std::string> RemovableMediumOf(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path = fs::weakly_canonical(platform::WithoutTrailingSeparator(folder), error);
+    if (error) return std::nullopt;
+    for (const platform::RemovableMedium& medium : platform::ListRemovableMedia()) {
+        const fs::path root = fs::weakly_canonical(platform::WithoutTrailingSeparator(medium.folder), error);
+        if (error) continue;
+        if (std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end()) return medium.folder;
+    }
+    return std::nullopt;
+}
 
 std::string NoRoomText(const std::string& folder, std::int64_t needed, std::int64_t free) {
     return "There is not enough free space for the screen saver in " + folder + "\rNeeded: " + std::to_string(needed) +

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace wizard {
@@ -19,8 +20,9 @@ struct BuildTarget {
     std::function<void(std::int16_t current)> ShowProgress;  // after each file, with CurFile
 };
 
-// The build folder (BuildDir) is on a removable medium: one of the mounted drives, not "/".
-bool IsRemovableFolder(const std::string& folder);
+// The folder of the removable medium that folder lies on (platform::ListRemovableMedia), or nothing
+// when folder is on a fixed disk.
+std::optional<std::string> RemovableMediumOf(const std::string& folder);
 
 // "There is not enough free space ..." with both numbers; free -1 is unknown.
 std::string NoRoomText(const std::string& folder, std::int64_t needed, std::int64_t free);

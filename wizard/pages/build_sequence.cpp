@@ -1,6 +1,7 @@
 #include "wizard/pages/build_sequence.h"
 
 #include "platform/files/file_names.h"
+#include "platform/files/path_checks.h"
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_label.h"
@@ -34,6 +35,8 @@ namespace wizard {
 namespace {
 
 constexpr const char* kStubFile = "xcdsfx32.bin";
+// The floppy set's place in the texts; the packer writes onto whichever removable medium is in.
+constexpr const char* kFloppyDrive = "a:\\";
 
 std::string WithSeparator(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
@@ -63,7 +66,9 @@ public:
     }
 
 private:
-    bool Packed() const { return kind_ == DestinationKind::SelfExtracting || kind_ == DestinationKind::Zip; }
+    bool Floppy() const { return kind_ == DestinationKind::Floppy; }
+    // Made in a staging folder and packed into an installer.
+    bool Packed() const { return kind_ == DestinationKind::SelfExtracting || kind_ == DestinationKind::Zip || Floppy(); }
     bool Images() const { return wizard_.settings.ImagesOnly != 0; }
 
     void LockPage(bool locked) {
@@ -82,11 +87,7 @@ private:
             platform::ShowMessage("Selected Image folder does not contain any image files.");
             return false;
         }
-        if (kind_ == DestinationKind::Floppy) {
-            platform::ShowMessage("Creating a floppy disk set is not available in this version of the wizard yet.",
-                                  platform::MessageButtons::Ok, platform::MessageIcon::Information);
-            return false;
-        }
+        if (Floppy() && !TakeFloppyFileName()) return false;
         FixDestination();
         if (const std::string refusal = BuildFolderRefusal(packageFolder_, wizard_); !refusal.empty()) {
             platform::ShowMessage(refusal);
@@ -108,7 +109,7 @@ private:
             platform::ShowMessage(PackageProblemsText(problems));
             return false;
         }
-        if (Packed()) {
+        if (Packed() && !Floppy()) {
             const std::string path = build_.DestDir + build_.OutputFileName;
             // Asked only: the packer replaces the old file once the new one is whole.
             if (std::filesystem::exists(path) &&
@@ -121,6 +122,23 @@ private:
         return MakeStaging();
     }
 
+    // The floppy set's installer name from the page: ".exe" added to a name without a dot, any
+    // other extension refused. It names the file on each medium, so it must be a bare name.
+    bool TakeFloppyFileName() {
+        std::string name = page_->Text2->text().toStdString();
+        if (name.find('.') == std::string::npos) name += ".exe";
+        if (saver::UCase(name.substr(name.size() - std::min<std::size_t>(name.size(), 4))) != ".EXE") {
+            platform::ShowMessage("File Name Extention must be EXE");
+            return false;
+        }
+        if (name.size() == 4 || !platform::IsBareName(name)) {
+            platform::ShowMessage("The file name " + name + " cannot name a file on the disk.");
+            return false;
+        }
+        build_.OutputFileName = name;
+        return true;
+    }
+
     static bool FileBytesKnown(const std::string& path) { return std::filesystem::is_regular_file(path); }
 
     void FixDestination() {
@@ -131,7 +149,8 @@ private:
             packageFolder_ = kind_ == DestinationKind::Cd ? WithSeparator(shown) : WithSeparator(shown) + kSaverName + "/";
             build_.DestDir = packageFolder_;
         } else {
-            page_->Label14->SetCaption(Text(listText + ": ") + page_->Label13->Caption());
+            page_->Label14->SetCaption(Floppy() ? Text(listText + ": " + PackageShown())
+                                                : Text(listText + ": ") + page_->Label13->Caption());
             build_.DestDir = WithSeparator(build_.BuildDir);
             packageFolder_ = build_.DestDir;
         }
@@ -146,7 +165,7 @@ private:
             return false;
         }
         build_.BuildDir = staging_;
-        removable_ = IsRemovableFolder(staging_);
+        removable_ = RemovableMediumOf(staging_).has_value();
         build_.BuildFreeBytes = GetDriveFreeBytes(staging_);
         const std::int64_t needed = files_.Bytes();
         if (!removable_ && build_.BuildFreeBytes >= 0 && needed > build_.BuildFreeBytes) {
@@ -194,6 +213,7 @@ private:
                             CopyImageFiles(wizard_, files_, target) && CopySoundFiles(wizard_, files_, target) &&
                             CopyAutorunFiles(wizard_, files_, target);
         if (!copied) return CancelStop();
+        if (Floppy() && !(page_ && page_->FloppyPrompt())) return FloppyCancel();
         // The failure has been told; the page is not left in a build that cannot end.
         if (Packed() ? !Pack() : !PublishPackage(staging_, packageFolder_, files_.Targets())) return CancelStop();
         if (!Packed()) build_.BuildDir = packageFolder_;
@@ -213,22 +233,45 @@ private:
     }
 
     bool Pack() {
-        const std::string base = build_.OutputFileName.substr(0, build_.OutputFileName.size() - 4);
+        const std::string base = Base();
         const std::string stub = wizard_.startup.WizardDir + kStubFile;
         if (status_) {
-            status_->Label10->SetCaption(kind_ == DestinationKind::Zip ? "Creating ZIP File:" : "Creating Self-extracting EXE File:");
-            status_->Label11->SetCaption(Text(build_.DestDir + build_.OutputFileName));
+            status_->Label10->SetCaption(Floppy()                        ? "Creating floppy disk(s):"
+                                         : kind_ == DestinationKind::Zip ? "Creating ZIP File:"
+                                                                         : "Creating Self-extracting EXE File:");
+            status_->Label11->SetCaption(Text(PackageShown()));
             status_->CentreLabel(status_->Label10);
             status_->CentreLabel(status_->Label11);
         }
         const ZipFolderSettings settings{wizard_.startup.Project, wizard_.settings.ImagesOnly, wizard_.startup.WizardDir,
-                                         false, page_ ? page_->Text1->text().toStdString() : std::string()};
+                                         Floppy(), page_ ? page_->Text1->text().toStdString() : std::string()};
         ZipPacker installer;
-        if (!ZipFolder(installer, settings, build_.BuildDir, "*.*", build_.DestDir, base, stub, kSelfExtractor)) return false;
+        if (!ZipFolder(installer, settings, build_.BuildDir, "*.*", Floppy() ? std::string("a:/") : build_.DestDir, base, stub,
+                       kSelfExtractor))
+            return false;
         RemoveStaging();
         if (kind_ != DestinationKind::Zip) return true;
         ZipPacker zip;
         return ZipFolder(zip, settings, build_.DestDir, base + ".exe", build_.DestDir, base, stub, kPlainZip);
+    }
+
+    std::string Base() const { return build_.OutputFileName.substr(0, build_.OutputFileName.size() - 4); }
+
+    // Where the package is, as the pages name it. The set's installer is written as base & ".exe",
+    // whatever the case of the extension typed, and is named so.
+    std::string PackageShown() const {
+        return Floppy() ? kFloppyDrive + Base() + ".exe" : build_.DestDir + build_.OutputFileName;
+    }
+
+    // Cancel at the floppy prompt: back to the welcome page; the staged files stay for a later look.
+    void FloppyCancel() {
+        build_.Building = 0;
+        LockPage(false);
+        build_.CancelBuild = -1;
+        context_.forms.Unload(FormId::StatusWin);
+        ShowWelcomePage(context_);
+        context_.forms.Unload(FormId::SelDir);
+        context_.forms.Unload(FormId::Form2);
     }
 
     // A copy or the packing failed, or the user stopped: back to the welcome page, the staging
@@ -262,8 +305,8 @@ private:
         s.setWindowTitle(Images() ? "File Copying Complete." : "Screen Saver Creation Complete");
         s.Label17->SetCaption("");
         s.Label10->SetCaption(Images() ? "File Copying Complete." : "Screen Saver Creation Complete.");
-        const QString built = Text(Packed() ? build_.DestDir + build_.OutputFileName : platform::WithoutTrailingSeparator(build_.BuildDir));
-        s.Label11->setFont(platform::FormFont(8.25, true));
+        const QString built = Text(Packed() ? PackageShown() : platform::WithoutTrailingSeparator(build_.BuildDir));
+        s.Label11->setFont(platform::FormFont(8.25, !Floppy()));
         s.Label11->SetCaption(built);
         s.Label12->SetCaption("");
         const auto lines = [&](const char* a, const char* b, const char* c) {
@@ -272,16 +315,20 @@ private:
             s.Label17->SetCaption(c);
         };
         if (Images()) {
-            if (Packed())
+            if (Packed() && !Floppy())
                 lines("Extract the files to the screen saver installation", "directory or transfer them to your web site(for",
                       "updating images over Internet).");
             else
                 lines("The files are ready for distribution. Copy the", "files to the screen saver installation directory",
                       "or to your web site(for updating images over Internet).");
-            if (kind_ == DestinationKind::Cd) {
+            if (kind_ == DestinationKind::Cd || Floppy()) {
                 s.Label11->SetCaption("");
                 s.Label12->SetCaption("");
             }
+        } else if (Floppy()) {
+            s.Label11->SetCaption("To test the screen saver installation,");
+            s.Label12->SetCaption(Text("run " + PackageShown() + " from the 1st floppy disk."));
+            lines("", "", "");
         } else if (kind_ == DestinationKind::SelfExtracting) {
             lines("To test the screen saver before", "distribution, Run the above file.", "");
         } else if (kind_ == DestinationKind::Zip) {

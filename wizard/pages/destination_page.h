@@ -27,6 +27,9 @@ public:
     // first kind chosen.
     void ShowBuildSummary();
 
+    // Asks for the first blank floppy of the set before the packing spans onto the media; true on OK.
+    bool FloppyPrompt();
+
     platform::FormFrame* Frame1 = nullptr;
     platform::FormLabel* Label9 = nullptr;
     platform::FormLabel* Label8 = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/files/removable_media.h"
 #include "platform/files/zip_archive.h"
 #include "platform/runtime/process.h"
+#include "tests/support/disk_drive.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/temp_folder.h"
@@ -278,46 +279,8 @@ TEST_F(Installer, AProgramOutsideTheExtractedFolderIsNeverRun) {
     EXPECT_FALSE(SetupRan());
 }
 
-// Sets an environment variable for the object's life.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) { ::setenv(name, value.c_str(), 1); }
-    ~ScopedVariable() { ::unsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-};
-
-// One drive whose disks are folders: the inserted one stands in the drive's place.
-class DiskDrive {
-public:
-    DiskDrive(const testsupport::TempFolder& temp, std::int64_t quota)
-        : temp_(temp), drive_(temp.File("drive")), media_(platform::kRemovableMediaVariable, drive_),
-          quota_("FOLDER_QUOTAS", std::to_string(quota) + ":" + drive_) {}
-
-    std::string Disk(int number) const { return temp_.File("disk" + std::to_string(number)); }
-    // Takes the inserted disk out and puts disk number in, made blank when it is new.
-    void Insert(int number) {
-        if (inserted_ != 0) fs::rename(drive_, Disk(inserted_));
-        fs::create_directories(Disk(number));
-        fs::rename(Disk(number), drive_);
-        inserted_ = number;
-    }
-    void TakeOut() {
-        if (inserted_ != 0) fs::rename(drive_, Disk(inserted_));
-        inserted_ = 0;
-    }
-    const std::string& Path() const { return drive_; }
-
-private:
-    const testsupport::TempFolder& temp_;
-    std::string drive_;
-    ScopedVariable media_;
-    ScopedVariable quota_;
-    int inserted_ = 0;
-};
+using testsupport::DiskDrive;
+using testsupport::ScopedVariable;
 
 // The packer with the test's disk request in place of the message box.
 class DiskSwappingPacker : public wizard::ZipPacker {
