@@ -6,6 +6,8 @@
 #include "tests/show/transition_fixture.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -18,33 +20,43 @@ struct Range {
     milliseconds least, most;
 };
 
-TEST_F(TransitionPace, EveryTypeLastsAHumanTimeAtEachSpeedAndOnEachScreenSize) {
+// The animated types run on their own timers; Rain Drops is paced below on a screen of the frame's width.
+std::vector<std::int16_t> SteppedTypes() {
+    std::vector<std::int16_t> types;
+    for (std::int16_t type = 2; type <= 25; ++type)
+        if (show::KindOfEffect(type) == show::EffectKind::Stepped && type != show::effect::kRainDrops) types.push_back(type);
+    return types;
+}
+
+// One case per type and screen size, so that they run side by side.
+class SteppedTypePace : public ::testing::TestWithParam<std::tuple<std::int16_t, std::pair<int, int>>>, protected testsupport::TransitionFixture {};
+
+TEST_P(SteppedTypePace, LastsAHumanTimeAtEachSpeedAndOnEachScreenSize) {
     struct SpeedCase {
         std::int16_t speed;
         Range range;
     };
     const SpeedCase speeds[] = {{1, {200ms, 1500ms}}, {5, {800ms, 4000ms}}, {10, {0ms, 12000ms}}};
-    const std::pair<int, int> sizes[] = {{1024, 768}, {1920, 1080}};
-    for (std::int16_t type = 2; type <= 25; ++type) {
-        // The animated types run on their own timers; Rain Drops is paced below on a screen of the frame's width.
-        if (show::KindOfEffect(type) != show::EffectKind::Stepped || type == show::effect::kRainDrops) continue;
-        for (const auto& [width, height] : sizes) {
-            milliseconds slower[2]{};
-            for (const SpeedCase& c : speeds) {
-                SCOPED_TRACE(testing::Message() << "type " << type << " at " << width << "x" << height << " speed " << c.speed);
-                const show::TransitionProcedure directions[] = {show::ProceduresOf(type).out, show::ProceduresOf(type).in};
-                for (int d = 0; d < 2; ++d) {
-                    SetUpFrame(width, height, c.speed);
-                    const milliseconds length = RunToEnd(directions[d](scope));
-                    EXPECT_GE(length, c.range.least) << (d == 0 ? "out" : "in");
-                    EXPECT_LE(length, c.range.most) << (d == 0 ? "out" : "in");
-                    EXPECT_GT(length, slower[d]) << "a higher speed number is slower";
-                    slower[d] = length;
-                }
-            }
+    const auto& [type, size] = GetParam();
+    const auto& [width, height] = size;
+    milliseconds slower[2]{};
+    for (const SpeedCase& c : speeds) {
+        SCOPED_TRACE(testing::Message() << "type " << type << " at " << width << "x" << height << " speed " << c.speed);
+        const show::TransitionProcedure directions[] = {show::ProceduresOf(type).out, show::ProceduresOf(type).in};
+        for (int d = 0; d < 2; ++d) {
+            SetUpFrame(width, height, c.speed);
+            const milliseconds length = RunToEnd(directions[d](scope));
+            EXPECT_GE(length, c.range.least) << (d == 0 ? "out" : "in");
+            EXPECT_LE(length, c.range.most) << (d == 0 ? "out" : "in");
+            EXPECT_GT(length, slower[d]) << "a higher speed number is slower";
+            slower[d] = length;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, SteppedTypePace,
+                         ::testing::Combine(::testing::ValuesIn(SteppedTypes()),
+                                            ::testing::Values(std::pair(1024, 768), std::pair(1920, 1080))));
 
 TEST_F(TransitionPace, RainDropsLastAHumanTimeOnAScreenOfTheFramesWidth) {
     const std::pair<int, int> sizes[] = {{1024, 768}, {1920, 1080}};
