@@ -128,7 +128,7 @@ TEST_F(Installer, ADamagedOrTruncatedInstallerRunsNothing) {
     std::string flipped = bytes;
     flipped[picture + 10] = 'k';
     const Case cases[] = {{"truncated", bytes.substr(0, bytes.size() - 100)},
-                          {"half", bytes.substr(0, bytes.size() / 2)},
+                          {"half the archive", bytes.substr(0, (fs::file_size(SFX_STUB) + bytes.size()) / 2)},
                           {"a byte changed", flipped}};
     for (const Case& c : cases) {
         const std::string damaged = temp.File("damaged.exe");
@@ -308,6 +308,11 @@ public:
     void Tell(const std::string& text, bool) override { told.push_back(text); }
     std::vector<std::string> told;
 };
+
+// The first disk carries the whole stub and the start of the archive.
+TEST(ShippedStub, LeavesMostOfAFloppyToThePackage) {
+    EXPECT_LT(fs::file_size(SFX_STUB), 1440000u / 2);
+}
 
 class SpannedInstaller : public Installer {
 protected:
