@@ -24,6 +24,7 @@ enum PackError : std::int32_t {
     kCannotWrite = 2,
     kDamagedArchive = 3,
     kDiskCancelled = 4,
+    kPackingStopped = 5,
 };
 
 // Pictures, clips, sounds and cabinets are compressed already: storing them is as small and far faster.
@@ -86,7 +87,10 @@ std::int32_t ZipPacker::Pack() {
         std::optional<platform::ZipWriter> writer =
             stub_.empty() ? platform::ZipWriter::Create(part) : platform::ZipWriter::Create(part, true);
         if (!writer) return failWith(kCannotWrite, output_);
-        for (const std::string& name : names) writer->AddFile(name, folder + "/" + name, LevelOf(name));
+        for (const std::string& name : names) {
+            if (beforeEachEntry_ && !beforeEachEntry_()) return failWith(kPackingStopped, "");
+            writer->AddFile(name, folder + "/" + name, LevelOf(name));
+        }
         // The setup's menu entries take the icon from the package; an installer that runs no setup
         // only copies pictures, and the icon would land among them.
         const bool runsSetup = settings_.contains("ProgramToRun") && !settings_.at("ProgramToRun").empty();
@@ -122,6 +126,7 @@ std::string ZipPacker::ErrorText(std::int32_t code) {
         case kCannotWrite: return "cannot write " + detail_;
         case kDamagedArchive: return "the archive did not read back whole: " + detail_;
         case kDiskCancelled: return "the disk request was cancelled";
+        case kPackingStopped: return "the packing was stopped";
         default: return "unknown error " + std::to_string(code);
     }
 }

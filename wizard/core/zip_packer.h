@@ -27,6 +27,9 @@ public:
     void SetProgramToRun(const std::string& command) override { Set("ProgramToRun", command); }
     void SetDiskRequest(std::function<bool(std::int32_t)> answer) override { diskRequest_ = std::move(answer); }
 
+    // Called before each entry, so that the build's windows stay alive; false stops the packing.
+    void SetBeforeEachEntry(std::function<bool()> goOn) { beforeEachEntry_ = std::move(goOn); }
+
     std::int32_t Pack() override;
     std::string ErrorText(std::int32_t code) override;
 
@@ -40,6 +43,7 @@ private:
     std::string icon_;
     bool span_ = false;
     std::function<bool(std::int32_t)> diskRequest_;
+    std::function<bool()> beforeEachEntry_;
     InstallerSettings settings_;
     std::string detail_;  // what the last failure was about
 };

@@ -246,6 +246,10 @@ private:
         const ZipFolderSettings settings{wizard_.startup.Project, wizard_.settings.ImagesOnly, wizard_.startup.WizardDir,
                                          Floppy(), page_ ? page_->Text1->text().toStdString() : std::string()};
         ZipPacker installer;
+        installer.SetBeforeEachEntry([this] {
+            Pump();
+            return build_.CancelBuild != -1;
+        });
         if (!ZipFolder(installer, settings, build_.BuildDir, "*.*", Floppy() ? std::string("a:/") : build_.DestDir, base, stub,
                        kSelfExtractor))
             return false;

@@ -115,6 +115,22 @@ TEST_F(Installer, RunsTheSetupOnceFromAPrivateFolderThatIsGoneAfterwards) {
     EXPECT_TRUE(fs::is_empty(cache));
 }
 
+TEST_F(Installer, StoppedWhilePackingLeavesTheOldInstallerAndNoPartFile) {
+    temp.Write("out/glowmar.exe", "the installer of yesterday");
+    testsupport::MessageBoxRecorder messages;
+    wizard::ZipPacker packer;
+    int entries = 0;
+    packer.SetBeforeEachEntry([&] { return ++entries < 2; });
+    const wizard::ZipFolderSettings settings{project, 0, temp.File("wizard/"), false, kImagesFolder};
+    EXPECT_FALSE(wizard::ZipFolder(packer, settings, package + "/", "*.*", out, "glowmar", SFX_STUB, wizard::kSelfExtractor));
+    EXPECT_EQ(entries, 2);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("the packing was stopped"), std::string::npos) << messages.Texts()[0];
+    std::ifstream old(out + "glowmar.exe");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the installer of yesterday");
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(out), fs::directory_iterator()).size(), 1u);
+}
+
 TEST_F(Installer, ADamagedOrTruncatedInstallerRunsNothing) {
     const std::string installer = Build();
     std::ifstream in(installer, std::ios::binary);
