@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QImage>
 #include <QPaintEvent>
 #include <QTemporaryDir>
@@ -151,7 +152,16 @@ BENCHMARK_CAPTURE(BM_PresentedFrame, Blinds, show::effect::kBlindsHorizontal)->I
 
 // The window needs the application object before any benchmark runs.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // A full-HD screen, as the show fills it: the first picture's early decode, made for the
+    // screen's size, then serves the window, as in a real run.
+    QTemporaryDir screenFolder;
+    const QString screens = screenFolder.filePath("screens.json");
+    QFile screensFile(screens);
+    if (screensFile.open(QIODevice::WriteOnly))
+        screensFile.write(QByteArray(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": )") + QByteArray::number(kWidth) +
+                          ", \"height\": " + QByteArray::number(kHeight) + "}]}");
+    screensFile.close();
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit().constData(), 0);
     setenv("MEDIA_AUDIO_SINK", "fakesink", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

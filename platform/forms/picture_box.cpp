@@ -31,6 +31,7 @@ void PictureBox::SetSize(std::int32_t widthTwips, std::int32_t heightTwips) {
     const QSize size(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
     if (size == size_) return;
     size_ = size;
+    spare_ = QImage();
     ChangedAll();
     if (image_.isNull()) return;
     const QImage old = std::exchange(image_, FilledImage(size_, backColor_));
@@ -49,15 +50,11 @@ void PictureBox::Cls() {
         image_ = picture_;
         return;
     }
+    // A drawing of this size that nobody else holds is kept to be cleared in place when next drawn
+    // on: a fresh full-screen image costs its page faults anew.
     QImage drawing = std::exchange(image_, QImage());
-    if (picture_.isNull()) return;
-    // A drawing of this size that nobody else holds is cleared in place: a fresh full-screen
-    // image costs its page faults anew.
-    if (drawing.size() == size_ && drawing.isDetached()) {
-        drawing.fill(backColor_);
-        image_ = std::move(drawing);
-    }
-    PaintPicture(picture_, 0, 0);
+    if (drawing.size() == size_ && drawing.isDetached()) spare_ = std::move(drawing);
+    if (!picture_.isNull()) PaintPicture(picture_, 0, 0);
 }
 
 void PictureBox::SetPicture(const QImage& picture) {
@@ -80,7 +77,13 @@ bool PictureBox::LoadPicture(const std::string& path) {
 const QImage& PictureBox::Image() const { return Surface(); }
 
 QImage& PictureBox::Surface() const {
-    if (image_.isNull()) image_ = FilledImage(size_, backColor_);
+    if (!image_.isNull()) return image_;
+    if (spare_.isNull()) {
+        image_ = FilledImage(size_, backColor_);
+    } else {
+        image_ = std::exchange(spare_, QImage());
+        image_.fill(backColor_);
+    }
     return image_;
 }
 

@@ -85,6 +85,8 @@ private:
     // Null while the drawing is only the back colour: a cleared box costs nothing until drawn on
     // or looked at, however large it is.
     mutable QImage image_;
+    // The last cleared drawing of this size, when nobody else held it: the next one reuses it.
+    mutable QImage spare_;
     QRegion changed_;
     QRgb backColor_;
 };

@@ -64,9 +64,20 @@ void Form1::paintEvent(QPaintEvent* event) {
     const QImage& form = transition_.FormSurface;
     const QRegion onFrame = event->region() & frame;
     const QRegion onForm = (event->region() - onFrame) & form.rect();
-    for (const QRect& area : onFrame) painter.drawImage(area.topLeft(), pictures_.Picture2.Image(), area.translated(-frame.topLeft()));
-    for (const QRect& area : onForm) painter.drawImage(area.topLeft(), form, area);
-    for (const QRect& area : event->region() - onFrame - onForm) painter.fillRect(area, Qt::black);
+    // Each area gets a clip of its own: under a rectangular clip the toolkit copies whole rows,
+    // under the paint's clip of many areas it hands span after span to worker threads.
+    for (const QRect& area : onFrame) {
+        painter.setClipRect(area);
+        painter.drawImage(area.topLeft(), pictures_.Picture2.Image(), area.translated(-frame.topLeft()));
+    }
+    for (const QRect& area : onForm) {
+        painter.setClipRect(area);
+        painter.drawImage(area.topLeft(), form, area);
+    }
+    for (const QRect& area : event->region() - onFrame - onForm) {
+        painter.setClipRect(area);
+        painter.fillRect(area, Qt::black);
+    }
     RunShow();
 }
 

@@ -64,6 +64,26 @@ TEST(PictureBox, AnEmptyPictureKeepsTheSizeAndClearsToTheBackColour) {
     EXPECT_EQ(box.Image(), FilledPicture(6, 5, kBlue));
 }
 
+TEST(PictureBox, DrawingOnAClearedBoxLeavesNothingOfTheOldDrawing) {
+    PictureBox box = BlueBox(4, 3);
+    box.PaintPicture(FilledPicture(4, 3, kGreen), 0, 0);
+    box.SetPicture({});
+    PictureBox red = BlueBox(1, 1);
+    red.PaintPicture(FilledPicture(1, 1, kRed), 0, 0);
+    box.CopyRect(red, 0, 0, 1, 1, 0, 0);
+    QImage expected = FilledPicture(4, 3, kBlue);
+    expected.setPixel(0, 0, kRed);
+    EXPECT_EQ(box.Image(), expected);
+
+    // The back colour of the time it is drawn on, not of the clearing.
+    box.Cls();
+    box.SetBackColor(kGreen);
+    box.CopyRect(red, 0, 0, 1, 1, 3, 2);
+    expected = FilledPicture(4, 3, kGreen);
+    expected.setPixel(3, 2, kRed);
+    EXPECT_EQ(box.Image(), expected);
+}
+
 TEST(PictureBox, ClsRemovesTheDrawingAndKeepsThePicture) {
     PictureBox box = BlueBox(4, 4);
     box.SetPicture(FilledPicture(2, 2, kRed));
