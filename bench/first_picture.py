@@ -2,13 +2,16 @@
 """The engine next to a plain image viewer (feh) on one virtual screen (Xvfb, 1920x1080):
 
 - the time from exec to the first picture on screen (the centre pixel no longer black), for a
-  1 MP and a 24 MP JPEG, medians of a few runs of each program taken in turn;
+  1 MP and a 24 MP JPEG, medians of a few runs of each program taken in turn; next to them, the
+  toolkit's floor: a bare window of the same toolkit that shows the picture and does nothing else
+  (bench/bare_picture_window);
 - the peak memory (VmHWM) of a 10-picture show that includes the 24 MP JPEG.
 
 Not a test and no part of CI: the figures depend on the machine, their ratios are what counts.
 Needs python3-xlib, Xvfb, gstreamer1.0-tools (to make the pictures) and feh.
 
-    /usr/bin/python3 bench/first_picture.py [--glowmar build/glowmar] [--runs 5]
+    /usr/bin/python3 bench/first_picture.py [--glowmar build/glowmar] [--bare build/bench/bare_picture_window]
+                                            [--runs 5]
 """
 import argparse
 import os
@@ -101,6 +104,7 @@ def main():
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--glowmar", default=os.path.join(top, "build", "glowmar"))
+    parser.add_argument("--bare", default=os.path.join(top, "build", "bench", "bare_picture_window"))
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
     if not shutil.which("feh"):
@@ -122,12 +126,14 @@ def main():
             picture = os.path.join(pictures, "a.jpg")
             make_jpeg(picture, width, height)
             engine_env = dict(env, WINDIR=engine_setup(pictures + "-engine", pictures))
-            ours, theirs = [], []
+            ours, bare, theirs = [], [], []
             for _ in range(args.runs):
                 ours.append(first_picture_seconds([args.glowmar, "/s"], engine_env, root))
+                bare.append(first_picture_seconds([args.bare, picture], env, root))
                 theirs.append(first_picture_seconds(["feh", "--fullscreen", picture], env, root))
-            a, b = statistics.median(ours), statistics.median(theirs)
-            print(f"  {label:6} glowmar {a * 1000:7.0f} ms   feh {b * 1000:7.0f} ms   ratio {a / b:.2f}")
+            a, f, b = statistics.median(ours), statistics.median(bare), statistics.median(theirs)
+            print(f"  {label:6} glowmar {a * 1000:5.0f} ms   bare toolkit window {f * 1000:5.0f} ms   feh {b * 1000:5.0f} ms"
+                  f"   glowmar/feh {a / b:.2f}   glowmar/bare {a / f:.2f}   bare/feh {f / b:.2f}")
 
         show = os.path.join(work, "show")
         os.makedirs(show)
