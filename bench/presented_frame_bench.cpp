@@ -192,6 +192,10 @@ void BM_PresentedFrame(benchmark::State& state, std::int16_t type) {
     double processor = 0, floor = 0;
     std::size_t paints = 0;
     double pixels = 0;
+    // A show's transitions after its first find the fonts loaded and the frames' memory mapped:
+    // one transition unmeasured first, and one replay on each bare window.
+    TransitionRun warmUp;
+    RunTransition(warmUp, type, files);
     for (auto _ : state) {
         TransitionRun run;
         RunTransition(run, type, files);
@@ -204,6 +208,7 @@ void BM_PresentedFrame(benchmark::State& state, std::int16_t type) {
         pixels += run.watch.pixels;
         // The show's timers are gone with it: the bare window's loop runs only its own.
         BareWindow bare(run.frame);
+        bare.Replay(run.watch.paints);
         floor += bare.Replay(run.watch.paints);
     }
     if (paints == 0) return;
