@@ -239,8 +239,10 @@ platform::Task Form1::ShowPicture(std::int16_t type, const std::string& name) {
         engine_.show.VideoDirection = 1;
         co_return;
     }
-    // The animated types draw straight on the form, which covers the screen.
+    // The animated types draw straight on the form, which covers the screen: its surface is made
+    // before their steps are timed.
     SetFormSize(transition_, size());
+    if (KindOfEffect(EffectTypeShown(type)) == EffectKind::Animated) DrawableForm(transition_);
     transition_.Flying.FlyingGrowthPercent = FlyingGrowthPercent;
     transition_.Flying.FlyingLevelDivisor = FlyingLevelDivisor;
     co_await PrepareEffect(scope_, type);

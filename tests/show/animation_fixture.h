@@ -22,6 +22,7 @@ public:
         scheduler.RunFor(std::chrono::seconds(1));
         SetUpFrame(picture.width(), picture.height(), delayFactor);
         show::SetFormSize(state, screen);
+        show::DrawableForm(state);  // as the show window makes it for an animated type
         ShownAsNow();
         saver::SeedRandom(saver.random, seed);
         for (platform::FormTimer* timer : AnimationTimers())

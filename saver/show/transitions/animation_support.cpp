@@ -13,10 +13,18 @@
 namespace show {
 
 void SetFormSize(TransitionState& state, QSize pixels) {
-    if (state.FormSurface.size() == pixels) return;
-    state.FormSurface = pixels.isEmpty() ? QImage() : QImage(pixels, QImage::Format_RGB32);
-    state.FormSurface.fill(kBlack);
-    state.FormChanged = state.FormSurface.rect();
+    if (state.FormSize == pixels) return;
+    state.FormSize = pixels;
+    state.FormSurface = QImage();
+    state.FormChanged = QRect(QPoint(), pixels);
+}
+
+QImage& DrawableForm(TransitionState& state) {
+    if (state.FormSurface.isNull() && !state.FormSize.isEmpty()) {
+        state.FormSurface = QImage(state.FormSize, QImage::Format_RGB32);
+        state.FormSurface.fill(kBlack);
+    }
+    return state.FormSurface;
 }
 
 QSize ScreenTwips(const TransitionScope& scope) {
@@ -27,14 +35,15 @@ QSize ScreenTwips(const TransitionScope& scope) {
 int PixelOfTwips(double twips) { return platform::NearestLong(twips / platform::kTwipsPerPixel); }
 
 void RepaintForm(TransitionScope& scope) {
-    scope.state.FormSurface.fill(kBlack);
-    scope.state.FormChanged = scope.state.FormSurface.rect();
+    if (!scope.state.FormSurface.isNull()) scope.state.FormSurface.fill(kBlack);
+    scope.state.FormChanged = QRect(QPoint(), scope.state.FormSize);
     ShowFrame(scope);
 }
 
 void CopyToForm(TransitionScope& scope, const platform::PictureBox& source, QRect from, QPoint at) {
-    QImage& surface = scope.state.FormSurface;
-    if (surface.isNull() || from.isEmpty() || source.Image().isNull()) return;
+    if (from.isEmpty() || source.Image().isNull()) return;
+    QImage& surface = DrawableForm(scope.state);
+    if (surface.isNull()) return;
     QPainter painter(&surface);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(at, source.Image(), from);
@@ -48,6 +57,7 @@ void CopyFrameToForm(TransitionScope& scope, const platform::PictureBox& strip, 
 }
 
 void EraseOnForm(TransitionScope& scope, QRect box) {
+    // A form nothing was drawn on is black already.
     QImage& surface = scope.state.FormSurface;
     if (surface.isNull() || box.isEmpty()) return;
     QPainter painter(&surface);

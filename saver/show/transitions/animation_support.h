@@ -16,12 +16,15 @@
 
 namespace show {
 
-// Gives the form's surface the screen's size in pixels, black; a surface of that size already
-// keeps what is drawn on it.
+// Gives the form the screen's size in pixels, black; a form of that size already keeps what is
+// drawn on it. The surface itself comes with DrawableForm: a full-screen image costs its page
+// faults, and only the animated types draw on the form.
 void SetFormSize(TransitionState& state, QSize pixels);
+// The form's surface, made black at the form's size when nothing was drawn on it yet.
+QImage& DrawableForm(TransitionState& state);
 
 // The screen in pixels, and in the form's twips.
-inline QSize ScreenPixels(const TransitionScope& scope) { return scope.state.FormSurface.size(); }
+inline QSize ScreenPixels(const TransitionScope& scope) { return scope.state.FormSize; }
 QSize ScreenTwips(const TransitionScope& scope);
 
 // The pixel nearest to a position in twips, on either side of the form's origin.

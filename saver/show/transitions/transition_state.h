@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRegion>
+#include <QSize>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -35,7 +36,8 @@ struct TransitionState {
     std::array<std::int16_t, kPreparedFrameCount> LevelCount{};
 
     // What the animated types drew straight on the form, which covers the screen; a repaint of
-    // the form clears it to black.
+    // the form clears it to black. A form nothing was drawn on has no surface: it is black.
+    QSize FormSize;
     QImage FormSurface;
     // What was drawn on the form since the window last showed it, in its pixels.
     QRegion FormChanged;
