@@ -200,7 +200,7 @@ private:
         status_ = context_.forms.Show<StatusWin>(context_);
         total_ = static_cast<std::int16_t>(files_.Count() + 1);
         if (status_) {
-            status_->SetOpensDestination(true);
+            status_->SetOpensDestination(!Floppy());
             status_->SetFileTotal(files_.Count());
             status_->ShowBuildProgress(total_, 0);
         }
