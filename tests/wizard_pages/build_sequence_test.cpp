@@ -3,6 +3,7 @@
 #include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
+#include "tests/support/disk_drive.h"
 #include "tests/support/opener_recorder.h"
 #include "tests/support/screenshot.h"
 #include "tests/wizard_pages/wizard_fixture.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <optional>
 
 namespace {
 
@@ -334,17 +336,33 @@ TEST_F(BuildSequence, AMissingSourceStopsTheBuildWithOneMessage) {
     EXPECT_TRUE(NoStaging(Output()));
 }
 
+// A removable medium is no more changed for the rest than a fixed disk: the staged files are
+// packed or moved from one folder, so none may be left on another disk.
 TEST_F(BuildSequence, AFullSmallDiskGivesOneMessageAndLeavesNoStagingFolder) {
-    Form2& page = Open(DestinationKind::Directory);
-    ::setenv("FOLDER_QUOTAS", ("200:" + Output()).c_str(), 1);
-    page.Command1->click();
-    ::unsetenv("FOLDER_QUOTAS");
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Needed: "));
-    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Free: 200 bytes"));
-    EXPECT_TRUE(NoStaging(Output()));
-    EXPECT_FALSE(fs::exists(Output() + "/GLOWMAR"));
-    EXPECT_EQ(state.build.Building, 0);
+    for (bool removable : {false, true}) {
+        SCOPED_TRACE(removable ? "removable" : "fixed");
+        testsupport::MessageBoxRecorder answers;
+        std::optional<testsupport::DiskDrive> drive;
+        std::optional<testsupport::ScopedVariable> quota;
+        if (removable) {
+            drive.emplace(temp, 200);
+            drive->Insert(1);
+        } else {
+            quota.emplace("FOLDER_QUOTAS", "200:" + Output());
+        }
+        const std::string folder = removable ? drive->Path() : Output();
+        Form2& page = Open(DestinationKind::Directory);
+        page.Label13->SetCaption(QString::fromStdString(folder));
+        page.Command1->click();
+        ASSERT_EQ(answers.Shown().size(), 1u) << ::testing::PrintToString(answers.Texts());
+        EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Needed: "));
+        EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Free: 200 bytes"));
+        EXPECT_TRUE(NoStaging(folder));
+        EXPECT_FALSE(fs::exists(folder + "/GLOWMAR"));
+        EXPECT_EQ(state.build.Building, 0);
+        forms.End(0);
+        DeleteUnloaded();
+    }
 }
 
 TEST_F(BuildSequence, CancelOrClosingAWindowStopsTheBuildBetweenFiles) {
