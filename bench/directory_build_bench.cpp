@@ -68,7 +68,7 @@ void DirectoryBuild(benchmark::State& run) {
         state.build.BuildDir = wizard::MakeStagingFolder(output, 0);
         state.build.BuildFreeBytes = -1;
         state.build.CancelBuild = 0;
-        const wizard::BuildTarget target{false, {}, {}};
+        const wizard::BuildTarget target{{}, {}};
         const bool built = problems.empty() && wizard::CopySupportFiles(state, files, target) &&
                            wizard::WriteSetupList(state.build.BuildDir, state.startup.Project, 0, state.build.SetupFileNumber) &&
                            wizard::CopyImageFiles(state, files, target) &&

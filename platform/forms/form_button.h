@@ -4,6 +4,10 @@
 
 namespace platform {
 
+// The dialogs' standard command button (OK, Cancel and their like), in twips.
+inline constexpr int kButtonWidth = 1095;
+inline constexpr int kButtonHeight = 375;
+
 class FormButton : public QPushButton {
     Q_OBJECT
 

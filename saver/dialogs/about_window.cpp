@@ -1,5 +1,6 @@
 #include "saver/dialogs/about_window.h"
 
+#include "platform/forms/form_button.h"
 #include "platform/forms/form_geometry.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_line.h"
@@ -47,7 +48,8 @@ About::About(saver::SaverContext& context) : FormWindow("About", "About", kWidth
 
     Ok = new QPushButton("OK", this);
     Ok->setObjectName("Ok");
-    Ok->setGeometry(TwipsToPixels(3480), TwipsToPixels(6480), TwipsToPixels(1095), TwipsToPixels(375));
+    Ok->setGeometry(TwipsToPixels(3480), TwipsToPixels(6480), TwipsToPixels(platform::kButtonWidth),
+                    TwipsToPixels(platform::kButtonHeight));
     Ok->setDefault(true);
     connect(Ok, &QPushButton::clicked, this, &About::Unload);
 

@@ -16,11 +16,11 @@ namespace dialogs {
 namespace {
 
 using namespace std::chrono_literals;
+using platform::kButtonHeight;
+using platform::kButtonWidth;
 
 constexpr int kWidth = 5400;
 constexpr int kHeight = 2340;
-constexpr int kButtonWidth = 1095;
-constexpr int kButtonHeight = 375;
 constexpr int kButtonTop = 1620;
 constexpr auto kAnswerTime = 30000ms;
 // Metric-compatible with the sans serif face the window was laid out for.

@@ -24,12 +24,12 @@ using platform::FormFrame;
 using platform::FormLabel;
 using platform::FormOptionButton;
 using platform::FormScrollBar;
+using platform::kButtonHeight;
+using platform::kButtonWidth;
 
 // Metric-compatible with the sans serif face the window was laid out for.
 
 constexpr int kBoxHeight = 255;
-constexpr int kNarrowButtonWidth = 1095;
-constexpr int kNarrowButtonHeight = 375;
 constexpr int kWideButtonWidth = 1815;
 constexpr int kWideButtonHeight = 495;
 
@@ -133,7 +133,7 @@ void Options::BuildDisplayFrame(QWidget* host) {
 
 void Options::BuildButtons(QWidget* host) {
     const auto narrow = [this](const char* name, const char* caption, int top) {
-        return new FormButton(this, name, caption, layout_.narrowButtonLeft, top, kNarrowButtonWidth, kNarrowButtonHeight);
+        return new FormButton(this, name, caption, layout_.narrowButtonLeft, top, kButtonWidth, kButtonHeight);
     };
     OK_button = narrow("OK_button", layout_.okCaption, layout_.okTop);
     SetDefaultButton(OK_button);
@@ -172,7 +172,7 @@ void Options::BuildPasswordFrame() {
     Frame2->setVisible(layout_.showsPasswordFrame);
     SetProt = new FormCheckBox(Frame2, "SetProt", "On / Off", 240, 480, 1335, kBoxHeight);
     connect(SetProt, &FormCheckBox::Click, this, [this] { SetPass->setEnabled(SetProt->Value() == 1); });  // TogglePasswordProtection
-    SetPass = new FormButton(Frame2, "SetPass", "&Set Password", 1800, 405, 1575, kNarrowButtonHeight);
+    SetPass = new FormButton(Frame2, "SetPass", "&Set Password", 1800, 405, 1575, kButtonHeight);
     connect(SetPass, &FormButton::clicked, this, [this] { context_.state.setPasswd.Show(context_); });  // OpenSetPassword
 }
 

@@ -11,9 +11,11 @@ namespace dialogs {
 
 namespace {
 
+using platform::kButtonHeight;
+using platform::kButtonWidth;
+
 constexpr int kWidth = 3600;
 constexpr int kHeight = 1620;
-constexpr int kButtonWidth = 1095;
 
 }  // namespace
 
@@ -26,7 +28,7 @@ PassMsg::PassMsg(DialogContext& context) : FormWindow("PassMsg", "Password Check
     Label1->setAlignment(Qt::AlignCenter);
     platform::PlaceInTwips(Label1, 0, 300, kWidth, 420);
 
-    Command1 = new platform::FormButton(this, "Command1", "OK", (kWidth - kButtonWidth) / 2, 990, kButtonWidth, 375);
+    Command1 = new platform::FormButton(this, "Command1", "OK", (kWidth - kButtonWidth) / 2, 990, kButtonWidth, kButtonHeight);
     SetDefaultButton(Command1);
     connect(Command1, &QPushButton::clicked, this, &PassMsg::Command1Click);
 

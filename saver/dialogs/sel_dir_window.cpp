@@ -28,6 +28,8 @@ namespace {
 using platform::FormButton;
 using platform::FormCheckBox;
 using platform::FormLabel;
+using platform::kButtonHeight;
+using platform::kButtonWidth;
 
 // Metric-compatible with the sans serif face the window was laid out for.
 
@@ -45,9 +47,7 @@ constexpr int kCheckTop = 2760;
 constexpr int kCheckStep = 285;
 constexpr int kCheckHeight = 255;
 constexpr int kButtonTop = 3750;
-constexpr int kButtonHeight = 375;
 constexpr int kWideButtonWidth = 1455;
-constexpr int kNarrowButtonWidth = 1095;
 
 const char* const kPicturePattern = "*.jpg;*.gif;*.bmp";
 
@@ -95,10 +95,8 @@ SelDir::SelDir(DialogContext& context)
     Command3->setEnabled(false);
     ClearWP = new FormButton(this, "ClearWP", "&Clear Wallpaper", kMargin + kWideButtonWidth + 30, kButtonTop, kWideButtonWidth,
                              kButtonHeight);
-    Command2 = new FormButton(this, "Command2", "Cancel", kWidth - kMargin - kNarrowButtonWidth, kButtonTop, kNarrowButtonWidth,
-                              kButtonHeight);
-    Command1 = new FormButton(this, "Command1", "OK", kWidth - 2 * kMargin - 2 * kNarrowButtonWidth, kButtonTop, kNarrowButtonWidth,
-                              kButtonHeight);
+    Command2 = new FormButton(this, "Command2", "Cancel", kWidth - kMargin - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
+    Command1 = new FormButton(this, "Command1", "OK", kWidth - 2 * kMargin - 2 * kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
     SetDefaultButton(Command1);
     SetCancelButton(Command2);
     connect(Command3, &FormButton::clicked, this, &SelDir::CreateWallpaper);

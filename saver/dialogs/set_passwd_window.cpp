@@ -12,6 +12,9 @@ namespace dialogs {
 
 namespace {
 
+using platform::kButtonHeight;
+using platform::kButtonWidth;
+
 constexpr int kWidth = 4800;
 constexpr int kHeight = 2640;
 constexpr int kLabelLeft = 240;
@@ -21,7 +24,6 @@ constexpr int kBoxHeight = 315;
 constexpr int kRowHeight = 480;
 constexpr int kFirstRowTop = 240;
 constexpr int kLabelDrop = 60;  // a label's text sits level with its box's text
-constexpr int kButtonWidth = 1095;
 constexpr int kButtonTop = 1860;
 constexpr qsizetype kShortestPassword = 3;
 constexpr qsizetype kLongestPassword = 8;
@@ -45,9 +47,10 @@ SetPasswd::SetPasswd(DialogContext& context) : FormWindow("SetPasswd", "Set Pass
     Text1->setEnabled(false);
 
     constexpr int buttonsLeft = (kWidth - 2 * kButtonWidth - 210) / 2;
-    OKBUTN = new platform::FormButton(this, "OKBUTN", "&OK", buttonsLeft, kButtonTop, kButtonWidth, 375);
+    OKBUTN = new platform::FormButton(this, "OKBUTN", "&OK", buttonsLeft, kButtonTop, kButtonWidth, kButtonHeight);
     SetDefaultButton(OKBUTN);
-    CANCBUTN = new platform::FormButton(this, "CANCBUTN", "&Cancel", buttonsLeft + kButtonWidth + 210, kButtonTop, kButtonWidth, 375);
+    CANCBUTN = new platform::FormButton(this, "CANCBUTN", "&Cancel", buttonsLeft + kButtonWidth + 210, kButtonTop, kButtonWidth,
+                                        kButtonHeight);
     connect(OKBUTN, &QPushButton::clicked, this, &SetPasswd::OkbutnClick);
     connect(CANCBUTN, &QPushButton::clicked, this, &SetPasswd::Unload);
 

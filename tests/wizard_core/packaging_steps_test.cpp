@@ -1,7 +1,5 @@
 #include "wizard/core/packaging_steps.h"
 
-#include "platform/files/removable_media.h"
-#include "tests/support/disk_drive.h"
 #include "tests/wizard_core/package_fixture.h"
 #include "wizard/core/installer_files.h"
 #include "wizard/core/package_files.h"
@@ -26,8 +24,8 @@ protected:
     }
 
     // Every step in the build's order, as the build runs them.
-    bool CopyAll(const PackageFiles& files, bool removable = false) {
-        const BuildTarget target{removable, [this] { ++pumps; }, [this](std::int16_t current) { progress.push_back(current); }};
+    bool CopyAll(const PackageFiles& files) {
+        const BuildTarget target{[this] { ++pumps; }, [this](std::int16_t current) { progress.push_back(current); }};
         return CopySupportFiles(state, files, target) &&
                WriteSetupList(state.build.BuildDir, state.startup.Project, state.settings.IntUpdateFlag,
                               state.build.SetupFileNumber) &&
@@ -139,56 +137,30 @@ TEST_F(PackagingSteps, AFailedSetupListWriteStopsTheBuild) {
 
 TEST_F(PackagingSteps, ACancelStopsBetweenFiles) {
     const PackageFiles files = Gather();
-    const BuildTarget target{false, [this] { state.build.CancelBuild = -1; }, {}};
+    const BuildTarget target{[this] { state.build.CancelBuild = -1; }, {}};
     EXPECT_FALSE(CopySupportFiles(state, files, target));
     EXPECT_TRUE(BuildFiles().empty());
 }
 
-// A fixed disk that is too small: one message with both numbers, no disk prompt, the step stops.
-TEST_F(PackagingSteps, AFullFixedDiskStopsWithOneMessage) {
+// A disk that is too small, its free bytes read before or found out by the copy: one message with
+// both numbers, no disk prompt, the step stops.
+TEST_F(PackagingSteps, AFullDiskStopsWithOneMessage) {
     const PackageFiles files = Gather();
-    ::setenv("FOLDER_QUOTAS", ("120:" + temp.File("build")).c_str(), 1);
-    state.build.BuildFreeBytes = GetDriveFreeBytes(state.build.BuildDir);
-    const BuildTarget target{false, {}, {}};
-    EXPECT_FALSE(CopyImageFiles(state, files, target));
-    ::unsetenv("FOLDER_QUOTAS");
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Needed: "));
-    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Free: "));
-    EXPECT_EQ(state.build.CancelBuild, -1);
-    EXPECT_EQ(state.build.CurDisk, 1);
-}
-
-TEST_F(PackagingSteps, ARemovableMediumIsChangedAndItsCancelStops) {
-    const PackageFiles files = Gather();
-    state.build.BuildFreeBytes = 10;  // less than the first picture
-    messages.QueueAnswer(platform::MessageResult::Ok);
-    messages.QueueAnswer(platform::MessageResult::Cancel);
-    ::setenv("FOLDER_QUOTAS", ("60:" + temp.File("build")).c_str(), 1);
-    const BuildTarget target{true, {}, {}};
-    EXPECT_FALSE(CopyImageFiles(state, files, target));
-    ::unsetenv("FOLDER_QUOTAS");
-    ASSERT_GE(messages.Shown().size(), 1u);
-    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Please Insert Disk # 2 in drive"));
-    EXPECT_EQ(state.build.CancelBuild, -1);
-    EXPECT_TRUE(std::filesystem::exists(temp.File("build/disk2.dat")));
+    for (bool freeRead : {true, false}) {
+        SCOPED_TRACE(freeRead);
+        testsupport::MessageBoxRecorder answers;
+        state.build.CancelBuild = 0;
+        ::setenv("FOLDER_QUOTAS", ("120:" + temp.File("build")).c_str(), 1);
+        state.build.BuildFreeBytes = freeRead ? GetDriveFreeBytes(state.build.BuildDir) : -1;
+        const BuildTarget target{{}, {}};
+        EXPECT_FALSE(CopyImageFiles(state, files, target));
+        ::unsetenv("FOLDER_QUOTAS");
+        ASSERT_EQ(answers.Shown().size(), 1u);
+        EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Needed: "));
+        EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Free: "));
+        EXPECT_EQ(state.build.CancelBuild, -1);
+        EXPECT_EQ(state.build.CurDisk, 1);
+    }
 }
 
 }  // namespace
-
-// Only a folder on one of the removable media counts as removable, whatever else shares its path's start.
-TEST(RemovableFolders, AFolderIsRemovableWhenAMediumHoldsIt) {
-    testsupport::TempFolder temp;
-    std::filesystem::create_directories(temp.File("drive/sstemp3"));
-    std::filesystem::create_directories(temp.File("drive2"));
-    const testsupport::ScopedVariable media(platform::kRemovableMediaVariable, temp.File("drive"));
-    const struct {
-        std::string folder;
-        bool removable;
-    } cases[] = {{temp.File("drive"), true},    {temp.File("drive/sstemp3/"), true}, {temp.File("drive/new/"), true},
-                 {temp.File("drive2/"), false}, {temp.File("drive/../drive2"), false}, {temp.Path(), false}};
-    for (const auto& c : cases) {
-        const std::optional<std::string> medium = RemovableMediumOf(c.folder);
-        EXPECT_EQ(medium.value_or("fixed"), c.removable ? temp.File("drive") : "fixed") << c.folder;
-    }
-}

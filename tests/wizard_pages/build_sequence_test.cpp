@@ -1,7 +1,9 @@
+#include "platform/desktop/shell_open.h"
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
+#include "tests/support/disk_drive.h"
 #include "tests/support/opener_recorder.h"
 #include "tests/support/screenshot.h"
 #include "tests/wizard_pages/wizard_fixture.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <optional>
 
 namespace {
 
@@ -168,40 +171,73 @@ TEST_F(BuildSequence, TheExeAndZipKindsPackTheStagedFiles) {
     }
 }
 
-// The floppy set spans removable media, stood in by folders with little room.
-TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysHowToTestIt) {
+// The floppy set spans removable media, stood in by folders with little room, and the progress
+// window says what was made; its OK opens nothing, as the set is on the disks.
+TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysWhatWasMade) {
     temp.Write("base/xcdsfx32.bin", "#!/bin/sh\n");
-    std::string media, quotas;
-    for (const char* disk : {"disk1", "disk2", "disk3", "disk4"}) {
-        fs::create_directories(temp.File(disk));
-        media += temp.File(disk) + ";";
-        quotas += "1200:" + temp.File(disk) + ";";
-    }
-    ::setenv("REMOVABLE_MEDIA", media.c_str(), 1);
-    ::setenv("FOLDER_QUOTAS", quotas.c_str(), 1);
-    Form2& page = Open(DestinationKind::Floppy);
-    page.Text2->setText("Sea.EXE");  // written, and named, as Sea.exe
-    page.Command1->click();
-    ::unsetenv("REMOVABLE_MEDIA");
-    ::unsetenv("FOLDER_QUOTAS");
+    struct Case {
+        bool imagesOnly;
+        const char* label;  // of the first disk
+        const char* title;
+        const char* lines[6];  // Label10, Label11, Label12, Label15, Label16, Label17
+    };
+    const Case cases[] = {
+        {false, "Sea Views", "Screen Saver Creation Complete",
+         {"Screen Saver Creation Complete.", "To test the screen saver installation,",
+          "run a:\\Sea.exe from the 1st floppy disk.", "", "", ""}},
+        {true, "Screen Saver images", "File Copying Complete.",
+         {"File Copying Complete.", "", "", "The files are ready for distribution. Copy the",
+          "files to the screen saver installation directory", "or to your web site(for updating images over Internet)."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        state.settings.ImagesOnly = c.imagesOnly ? -1 : 0;
+        fs::remove_all(Output());
+        std::string media, quotas;
+        for (int n = 1; n <= 8; ++n) {
+            const std::string disk = temp.File("disk" + std::to_string(n));
+            fs::remove_all(disk);
+            fs::create_directories(disk);
+            media += disk + ";";
+            quotas += "600:" + disk + ";";
+        }
+        testsupport::MessageBoxRecorder answers;
+        testsupport::OpenerRecorder opener(temp);
+        ::setenv("REMOVABLE_MEDIA", media.c_str(), 1);
+        ::setenv("FOLDER_QUOTAS", quotas.c_str(), 1);
+        Form2& page = Open(DestinationKind::Floppy);
+        page.Text2->setText("Sea.EXE");  // written, and named, as Sea.exe
+        page.Command1->click();
+        ::unsetenv("REMOVABLE_MEDIA");
+        ::unsetenv("FOLDER_QUOTAS");
 
-    ASSERT_GE(messages.Shown().size(), 2u);
-    EXPECT_EQ(messages.Shown()[0].text, "Please insert a blank floppy disk in drive a:.\r Label this disk as Sea Views disk #1.");
-    EXPECT_EQ(messages.Shown()[0].buttons, platform::MessageButtons::OkCancel);
-    EXPECT_EQ(messages.Shown()[1].text, "Please insert disk #2");
-    EXPECT_TRUE(fs::exists(temp.File("disk1/Sea.exe")));
-    EXPECT_TRUE(fs::exists(temp.File("disk2/Sea.002")));
-    EXPECT_TRUE(NoStaging(Output()));
-    EXPECT_FALSE(fs::exists(Output() + "/Sea.exe"));
-    EXPECT_EQ(page.Label14->Caption(), "Floppy Drive: a:\\Sea.exe");
-    StatusWin* status = Visible<StatusWin>();
-    ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->Label10->Caption(), "Screen Saver Creation Complete.");
-    EXPECT_EQ(status->Label11->Caption(), "To test the screen saver installation,");
-    EXPECT_EQ(status->Label12->Caption(), "run a:\\Sea.exe from the 1st floppy disk.");
-    EXPECT_EQ(status->Label15->Caption(), "");
-    EXPECT_TRUE(status->OKButton->isEnabled());
-    EXPECT_EQ(state.build.Building, 0);
+        ASSERT_GE(answers.Shown().size(), 2u) << ::testing::PrintToString(answers.Texts());
+        EXPECT_EQ(answers.Shown()[0].text,
+                  std::string("Please insert a blank floppy disk in drive a:.\r Label this disk as ") + c.label + " disk #1.");
+        EXPECT_EQ(answers.Shown()[0].buttons, platform::MessageButtons::OkCancel);
+        EXPECT_EQ(answers.Shown()[1].text, "Please insert disk #2");
+        EXPECT_TRUE(fs::exists(temp.File("disk1/Sea.exe")));
+        EXPECT_TRUE(fs::exists(temp.File("disk2/Sea.002")));
+        EXPECT_TRUE(NoStaging(Output()));
+        EXPECT_FALSE(fs::exists(Output() + "/Sea.exe"));
+        EXPECT_EQ(page.Label14->Caption(), "Floppy Drive: a:\\Sea.exe");
+        StatusWin* status = Visible<StatusWin>();
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->windowTitle(), c.title);
+        const platform::FormLabel* labels[] = {status->Label10, status->Label11, status->Label12,
+                                               status->Label15, status->Label16, status->Label17};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(labels[i]->Caption().toStdString(), c.lines[i]) << i;
+        EXPECT_TRUE(status->OKButton->isEnabled());
+        EXPECT_EQ(state.build.Building, 0);
+        status->OKButton->click();
+        // Anything OK had opened was started before this.
+        platform::ShellOpen("last");
+        for (int i = 0; i < 100 && opener.Opened().find("last") == std::string::npos; ++i) QTest::qWait(100);
+        EXPECT_EQ(opener.Opened(), "last\n");
+        fs::remove(temp.File("opened.txt"));
+        forms.End(0);
+        DeleteUnloaded();
+    }
 }
 
 // Accepted names come to the prompt for the first disk, whose Cancel goes back to the start and
@@ -300,17 +336,33 @@ TEST_F(BuildSequence, AMissingSourceStopsTheBuildWithOneMessage) {
     EXPECT_TRUE(NoStaging(Output()));
 }
 
+// A removable medium is no more changed for the rest than a fixed disk: the staged files are
+// packed or moved from one folder, so none may be left on another disk.
 TEST_F(BuildSequence, AFullSmallDiskGivesOneMessageAndLeavesNoStagingFolder) {
-    Form2& page = Open(DestinationKind::Directory);
-    ::setenv("FOLDER_QUOTAS", ("200:" + Output()).c_str(), 1);
-    page.Command1->click();
-    ::unsetenv("FOLDER_QUOTAS");
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Needed: "));
-    EXPECT_THAT(messages.Shown()[0].text, HasSubstr("Free: 200 bytes"));
-    EXPECT_TRUE(NoStaging(Output()));
-    EXPECT_FALSE(fs::exists(Output() + "/GLOWMAR"));
-    EXPECT_EQ(state.build.Building, 0);
+    for (bool removable : {false, true}) {
+        SCOPED_TRACE(removable ? "removable" : "fixed");
+        testsupport::MessageBoxRecorder answers;
+        std::optional<testsupport::DiskDrive> drive;
+        std::optional<testsupport::ScopedVariable> quota;
+        if (removable) {
+            drive.emplace(temp, 200);
+            drive->Insert(1);
+        } else {
+            quota.emplace("FOLDER_QUOTAS", "200:" + Output());
+        }
+        const std::string folder = removable ? drive->Path() : Output();
+        Form2& page = Open(DestinationKind::Directory);
+        page.Label13->SetCaption(QString::fromStdString(folder));
+        page.Command1->click();
+        ASSERT_EQ(answers.Shown().size(), 1u) << ::testing::PrintToString(answers.Texts());
+        EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Needed: "));
+        EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Free: 200 bytes"));
+        EXPECT_TRUE(NoStaging(folder));
+        EXPECT_FALSE(fs::exists(folder + "/GLOWMAR"));
+        EXPECT_EQ(state.build.Building, 0);
+        forms.End(0);
+        DeleteUnloaded();
+    }
 }
 
 TEST_F(BuildSequence, CancelOrClosingAWindowStopsTheBuildBetweenFiles) {

@@ -2,27 +2,21 @@
 // The steps that fill a package's build folder from its gathered files: the support files, the
 // pictures, the sounds and a CD's autorun files, each picture and sound registered in the setup
 // list. Between files the build's windows get their events and a raised CancelBuild stops the
-// step. A medium that is full is changed only when it is removable; a fixed disk that is full
-// stops the build with one message that says what was needed and what was free.
+// step. A disk that is full, fixed or removable, stops the build with one message that says what
+// was needed and what was free: the staged files are never spread over disks.
 #include "wizard/core/package_files.h"
 #include "wizard/core/wizard_state.h"
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace wizard {
 
 struct BuildTarget {
-    bool removable = false;  // the build folder is on a medium that can be changed
     std::function<void()> PumpEvents;
     std::function<void(std::int16_t current)> ShowProgress;  // after each file, with CurFile
 };
-
-// The folder of the removable medium that folder lies on (platform::ListRemovableMedia), or nothing
-// when folder is on a fixed disk.
-std::optional<std::string> RemovableMediumOf(const std::string& folder);
 
 // "There is not enough free space ..." with both numbers; free -1 is unknown.
 std::string NoRoomText(const std::string& folder, std::int64_t needed, std::int64_t free);

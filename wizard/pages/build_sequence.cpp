@@ -165,10 +165,10 @@ private:
             return false;
         }
         build_.BuildDir = staging_;
-        removable_ = RemovableMediumOf(staging_).has_value();
         build_.BuildFreeBytes = GetDriveFreeBytes(staging_);
         const std::int64_t needed = files_.Bytes();
-        if (!removable_ && build_.BuildFreeBytes >= 0 && needed > build_.BuildFreeBytes) {
+        // A removable medium too must hold the whole package: it is packed or moved from this folder.
+        if (build_.BuildFreeBytes >= 0 && needed > build_.BuildFreeBytes) {
             platform::ShowMessage(NoRoomText(platform::WithoutTrailingSeparator(parent), needed, build_.BuildFreeBytes));
             RemoveStaging();
             return false;
@@ -200,13 +200,13 @@ private:
         status_ = context_.forms.Show<StatusWin>(context_);
         total_ = static_cast<std::int16_t>(files_.Count() + 1);
         if (status_) {
-            status_->SetOpensDestination(true);
+            status_->SetOpensDestination(!Floppy());
             status_->SetFileTotal(files_.Count());
             status_->ShowBuildProgress(total_, 0);
         }
         build_.CurFile = 0;
         build_.CurDisk = 1;
-        const BuildTarget target{removable_, [this] { Pump(); }, [this](std::int16_t current) {
+        const BuildTarget target{[this] { Pump(); }, [this](std::int16_t current) {
                                      if (status_) status_->ShowBuildProgress(0, current);
                                  }};
         const bool copied = (Images() || (CopySupportFiles(wizard_, files_, target) && WriteList())) &&
@@ -367,7 +367,6 @@ private:
     PackageFiles files_;
     std::string packageFolder_;  // the Directory or CD package's folder, or where the packed files go
     std::string staging_;
-    bool removable_ = false;
     std::int16_t total_ = 1;
 };
 

@@ -23,13 +23,13 @@ namespace wizard {
 namespace {
 
 using platform::FormLabel;
+using platform::kButtonHeight;
+using platform::kButtonWidth;
 
 constexpr int kWidth = 4695;
 constexpr int kHeight = 4995;
 constexpr int kValueLeft = 1560;
 constexpr int kValueWidth = 2655;
-constexpr int kButtonWidth = 1095;
-constexpr int kButtonHeight = 375;
 // A folder from this many characters on is shown shortened.
 constexpr int kLongPath = 31;
 // The most characters before the name's first ".".

@@ -42,10 +42,11 @@ namespace {
 
 using platform::FormButton;
 using platform::FormLabel;
+using platform::kButtonHeight;
+using platform::kButtonWidth;
 
 constexpr int kWidth = 8205;
 constexpr int kHeight = 4980;
-constexpr int kButtonHeight = 375;
 
 const char* const kImageTypes = "(*.BMP;*.GIF;*.JPG;*.AVI;*.MOV;*.MPG)";
 const char* const kProjectorTypes = "Flash Projector Files:(*.exe)";
@@ -118,7 +119,7 @@ SelDir::SelDir(PagesContext& context)
                                                    4875, 255);
     Check1 = new platform::FormCheckBox(this, "Check1", "  Play single AVI forward && backward", 240, 3780, 4875, 255);
 
-    Command8 = new FormButton(this, "Command8", "Enter Text", 5235, 3540, 1095, kButtonHeight);
+    Command8 = new FormButton(this, "Command8", "Enter Text", 5235, 3540, kButtonWidth, kButtonHeight);
     Command6 = new FormButton(this, "Command6", "Select Sound Files", 6390, 3540, 1575, kButtonHeight);
     Command5 = new FormButton(this, "Command5", "Wallpaper Settings", 5235, 3960, 1575, kButtonHeight);
     Command7 = new FormButton(this, "Command7", "&Distribute Images ONLY", 240, 4440, 2295, kButtonHeight);

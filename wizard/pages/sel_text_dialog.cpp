@@ -25,6 +25,8 @@ using platform::FormButton;
 using platform::FormCheckBox;
 using platform::FormComboBox;
 using platform::FormLabel;
+using platform::kButtonHeight;
+using platform::kButtonWidth;
 
 constexpr int kWidth = 9240;
 constexpr int kHeight = 6480;
@@ -36,8 +38,6 @@ constexpr int kBlockLeft = kMargin + kPaneWidth + 180;
 constexpr int kBlockWidth = kWidth - kBlockLeft - kMargin;
 constexpr int kComboHeight = 315;
 constexpr int kBoxHeight = 255;
-constexpr int kButtonWidth = 1095;
-constexpr int kButtonHeight = 375;
 constexpr int kSampleEdge = 10;  // twips between a sample and the thumbnail's edge
 constexpr int kSmallestSize = 8;
 constexpr int kLargestSize = 30;

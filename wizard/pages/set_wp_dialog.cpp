@@ -19,6 +19,8 @@ namespace {
 using platform::FormButton;
 using platform::FormCheckBox;
 using platform::FormLabel;
+using platform::kButtonHeight;
+using platform::kButtonWidth;
 
 constexpr int kWidth = 6660;
 constexpr int kHeight = 3660;
@@ -29,8 +31,6 @@ constexpr saver::PreviewArea kPictTemp{.left = 172, .top = 240, .width = 2775, .
 constexpr int kRightColumn = kMargin + kFrameWidth + 180;
 constexpr int kRightWidth = kWidth - kRightColumn - kMargin;
 constexpr int kBoxHeight = 255;
-constexpr int kButtonWidth = 1095;
-constexpr int kButtonHeight = 375;
 
 int Flag(std::int16_t value) { return value == 1 ? 1 : 0; }
 
