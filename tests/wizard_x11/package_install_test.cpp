@@ -6,6 +6,7 @@
 // saver shown on the X server with its settings and About windows, its menu entries, and its
 // uninstaller, which leaves nothing of what was installed. An images-only package of each kind
 // holds the pictures alone.
+#include "platform/files/profile_file.h"
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
 #include "platform/forms/form_combo_box.h"
@@ -231,6 +232,7 @@ protected:
         setenv("XDG_CACHE_HOME", temp.File("user/.cache").c_str(), 1);
         unsetenv("XDG_DATA_HOME");
         unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_CURRENT_DESKTOP");  // the wallpaper goes no further than this machine's store
         unsetenv("QT_QPA_PLATFORM");
     }
 
@@ -257,6 +259,11 @@ protected:
     }
 
     std::string Output() const { return temp.File("base/output"); }
+
+    // A value of the user's desktop settings as the registry store holds it.
+    std::string DesktopValue(const char* name) const {
+        return platform::ReadProfileString("Control Panel\\Desktop", name, 4096, temp.File("user/windows/registry.ini"));
+    }
 
     // Each file of the project where the receiver's saver has it, byte for byte, under the names
     // the project gives them; the settings as built, but for the folder the pictures went to.
@@ -396,6 +403,9 @@ TEST_P(PackageInstall, TheInstalledSaverShowsTheProjectAndItsUninstallerLeavesNo
     const std::string app = temp.File("user/.local/share/savers/Coast Views");
     const std::string windows = temp.File("user/windows");
     ExpectTheProjectInstalled(app, windows);
+    // The picture the maker chose is the desktop's wallpaper, centred.
+    EXPECT_EQ(DesktopValue("Wallpaper"), app + "/" + kPictures[3]);
+    EXPECT_EQ(DesktopValue("TileWallpaper"), "0");
     bool menu = false;
     for (const auto& entry : fs::directory_iterator(temp.File("user/.local/share/applications")))
         menu = menu || ReadText(entry.path().string()).find("Name=Coast Views") != std::string::npos;
@@ -451,6 +461,7 @@ TEST_P(PackageInstall, TheInstalledSaverShowsTheProjectAndItsUninstallerLeavesNo
     EXPECT_EQ(exitStatus, 0);
     for (const setup::InstalledFile& file : record->files) EXPECT_FALSE(fs::exists(file.path)) << file.path;
     EXPECT_FALSE(fs::exists(app));
+    EXPECT_EQ(DesktopValue("Wallpaper"), "") << "the desktop's own wallpaper is back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PackageInstall,
