@@ -8,10 +8,12 @@
 #include "tools/setup/setup_run.h"
 #include "tools/setup/tests/package_fixture.h"
 #include "tools/setup/uninstall_run.h"
+#include "wizard/core/setup_list.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace setuptest {
@@ -125,6 +127,20 @@ TEST(SetupRun, ReplacedFilesAreKeptAndComeBackToTheirSaver) {
     EXPECT_FALSE(fs::exists(settings));
     EXPECT_EQ(setup::RunUninstall("First", dialog), setup::kStopped);
     EXPECT_EQ(dialog.told.back(), "First is not installed.");
+}
+
+// A picture whose name starts with a blank, listed as the wizard lists it, is installed.
+TEST(SetupRun, ANameStartingWithABlankIsInstalled) {
+    InstallTarget target;
+    const std::string package = target.MakePackage("package");
+    std::ofstream(package + "/ dawn.jpg") << "dawn";
+    std::int16_t number = 1;
+    while (!platform::ReadProfileString("Setup1 Files", "File" + std::to_string(number), 4096, package + "/setup.lst").empty())
+        ++number;
+    ASSERT_TRUE(wizard::AddSetupListFile(package + "/", " Dawn.JPG", number));
+    AnsweringDialog dialog, silent;
+    ASSERT_EQ(setup::RunSetup(package, dialog, silent), setup::kDone) << silent.told.back();
+    EXPECT_EQ(ReadText(target.App() + "/ Dawn.JPG"), "dawn");
 }
 
 std::string DesktopValue(const char* name) {
