@@ -101,6 +101,27 @@ TEST_F(PackagingSteps, SupportFileNamesMustBeBareAndTargetsMustStayApart) {
     EXPECT_EQ(problems.size(), 2u) << text;
 }
 
+// The setup must read every listed name as it is: a blank at its start is kept by quotes, and a
+// name with a control character, which the setup would take for a damaged list, stops the build
+// before anything is copied; an images-only package lists nothing and takes it.
+TEST_F(PackagingSteps, EveryListedNameReachesTheSetupWhole) {
+    temp.Write("pictures/ Dawn.JPG", "dawn");
+    ASSERT_TRUE(CopyAll(Gather()));
+    std::vector<std::string> entries;
+    for (int n = 7; n <= 11; ++n) entries.push_back(Listed(n));
+    EXPECT_THAT(entries, ::testing::Contains(" Dawn.JPG,$(AppPath),,,01/01/01 00:00:00 PM,100000,"));
+
+    temp.Write("pictures/Tide\tpool.gif", "tide");
+    std::vector<std::string> problems;
+    GatherPackageFiles(state, false, problems);
+    EXPECT_THAT(PackageProblemsText(problems), HasSubstr("control character in it: " + temp.File("pictures/Tide\tpool.gif")));
+    EXPECT_EQ(problems.size(), 1u);
+    state.settings.ImagesOnly = -1;
+    problems.clear();
+    GatherPackageFiles(state, false, problems);
+    EXPECT_TRUE(problems.empty()) << PackageProblemsText(problems);
+}
+
 TEST_F(PackagingSteps, ASoundUsedTwiceIsPackedOnceEachTimeAndListedTwice) {
     state.sound.SoundCount = 2;
     state.sound.SoundFileName[1] = "Chime.wav";
@@ -125,10 +146,12 @@ TEST_F(PackagingSteps, AProjectorPackageCarriesTheProjectorProgramInsteadOfThePi
     EXPECT_THAT(PackageProblemsText(problems), HasSubstr("gone.exe"));
 }
 
-// A name the list cannot hold (a line break in it) fails its write, and the step stops there.
+// A name the list cannot hold (a line break in it, which the gathering refuses) fails its write,
+// and the step stops there.
 TEST_F(PackagingSteps, AFailedSetupListWriteStopsTheBuild) {
+    PackageFiles files = Gather();
     temp.Write("pictures/two\nlines.jpg", "x");
-    const PackageFiles files = Gather();
+    files.images.push_back({temp.File("pictures/"), "two\nlines.jpg", "two\nlines.jpg", 1, true});
     EXPECT_FALSE(CopyAll(files));
     EXPECT_EQ(state.build.CancelBuild, -1);
     ASSERT_EQ(messages.Shown().size(), 1u);

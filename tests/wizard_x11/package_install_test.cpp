@@ -1,10 +1,14 @@
 // A package built by the wizard's own forms and installed as a user does: a build of every kind
-// from five pictures (texts on two, a sound on one), installed with a fresh home, cache and
-// Windows folder (the Directory and CD package's setup.exe run, the installer run on the
-// terminal, the zip file unzipped first, the floppy set's first disk run with its disks changed
-// as it asks), the installed saver shown on the X server, its menu entries, and its uninstaller,
-// which leaves nothing of what was installed. An images-only installer copies the pictures alone.
+// from five pictures (texts on two, a sound on one, a wallpaper chosen, a web update), installed
+// with a fresh home, cache and Windows folder (the Directory and CD package's setup.exe run, the
+// installer run on the terminal, the zip file unzipped first, the floppy set's first disk run with
+// its disks changed as it asks), every installed file compared with the project's, the installed
+// saver shown on the X server with its settings and About windows, its menu entries, and its
+// uninstaller, which leaves nothing of what was installed. An images-only package of each kind
+// holds the pictures alone.
+#include "platform/files/profile_file.h"
 #include "platform/forms/form_button.h"
+#include "platform/forms/form_check_box.h"
 #include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
@@ -21,18 +25,21 @@
 #include "wizard/pages/conf_sound_dialog.h"
 #include "wizard/pages/destination_page.h"
 #include "wizard/pages/navigation.h"
+#include "wizard/pages/sel_text_dialog.h"
+#include "wizard/pages/set_wp_dialog.h"
 #include "wizard/pages/status_win.h"
 #include "wizard/pages/wizard_startup.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QProcess>
 #include <QImage>
+#include <QProcess>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <functional>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -44,7 +51,9 @@ using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 const QRgb kColours[] = {qRgb(200, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 200), qRgb(200, 200, 30), qRgb(30, 200, 200)};
-const char* const kPictures[] = {"Alpine.BMP", "bay.bmp", "cliff.bmp", "dunes.bmp", "estuary.bmp"};
+// Named as a photographer names them: letters of both cases, a space, a name that is not ASCII.
+const char* const kPictures[] = {"Alpine Lake.BMP", "bay.bmp", "Cliff K\xC3\xBCste.bmp", "DUNES.bmp", "estuary.Bmp"};
+constexpr const char* kSound = "Harbour Bell.WAV";
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,6 +72,20 @@ std::vector<std::string> Names(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> SortedNames(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The lines of a text, those starting with prefix left out.
+std::vector<std::string> LinesBut(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with(prefix)) lines.push_back(line);
+    return lines;
 }
 
 const char* KindName(wizard::DestinationKind kind) {
@@ -136,12 +159,16 @@ protected:
         for (int i = 0; i < 5; ++i) {
             QImage picture(320, 240, QImage::Format_RGB32);
             picture.fill(kColours[i]);
+            // Grain along the sides, as a photograph has, so that packing does not shrink them away.
+            std::minstd_rand grain(static_cast<unsigned>(i + 1));
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x : {0, picture.width() - 30})
+                    for (int dx = 0; dx < 30; ++dx) picture.setPixel(x + dx, y, grain() | 0xFF000000u);
             EXPECT_TRUE(picture.save(QString::fromStdString(temp.File(std::string("pictures/") + kPictures[i])), "BMP"));
         }
-        testsupport::WriteBytes(temp.File("sounds/bell.wav"), testsupport::WaveFile(testsupport::SquareWaveSamples(200)));
+        testsupport::WriteBytes(temp.File(std::string("sounds/") + kSound), testsupport::WaveFile(testsupport::SquareWaveSamples(200)));
         const std::string settings = wizard::WizardSettingsFile(temp.WindowsFolder() + "/");
-        std::ofstream(settings, std::ios::app) << "SilentInstallation=1\n[TextRec]\nAlpine.BMP_HEADER_0=High up\n"
-                                                  "cliff.bmp_FOOTER_0=Steep drop\n";
+        std::ofstream(settings, std::ios::app) << "SilentInstallation=1\n";
 
         EXPECT_FALSE(wizard::ReadStartupKeys(state.startup));
         EXPECT_FALSE(wizard::LoadStartupRecord(state.startup));
@@ -152,6 +179,12 @@ protected:
         state.startup.Project.StartMenuLink = 0;
         state.settings.ImageDir = temp.File("pictures/");
         state.settings.DelayOption = 180;
+        state.settings.ImgOrder = 1;  // alphabetical: the first picture is known
+        // A web update from an address where nothing answers: the show goes on without it.
+        state.settings.IntUpdateFlag = 1;
+        state.settings.IntUpdateFreq = 3;
+        state.settings.IntUpdateLoc = "http://127.0.0.1:9/coast/";
+        state.startup.Project.SettingsLines[0] = "Pictures of the coast";
         state.build.ImageCount = 5;
         state.build.DiskCount = 1;
         // The sound chosen for one picture in the sound dialog.
@@ -159,10 +192,31 @@ protected:
         wizard::ConfSound* sound = forms.Get<wizard::ConfSound>();
         EXPECT_NE(sound, nullptr);
         if (sound) {
-            sound->Text1->setText(QString::fromStdString(temp.File("sounds/bell.wav")));
+            sound->Text1->setText(QString::fromStdString(temp.File(std::string("sounds/") + kSound)));
             sound->Command1->click();
         }
         EXPECT_EQ(state.sound.SoundCount, 1);
+        // Texts on two pictures, in bright white, as the text dialog stores them.
+        EnterText(kPictures[0], &wizard::SelText::Header, "High up");
+        EnterText(kPictures[2], &wizard::SelText::Footer, "Steep drop");
+        // One picture becomes the desktop's wallpaper when the saver is installed.
+        wizard::ShowWallpaperDialog(context, wizard::PageImage{temp.File("pictures"), kPictures[3]});
+        if (wizard::SetWP* wallpaper = forms.Get<wizard::SetWP>()) {
+            wallpaper->Check3->SetValue(1);
+            wallpaper->Command1->click();
+        }
+        EXPECT_EQ(state.settings.WPFileName, kPictures[3]);
+    }
+
+    void EnterText(const char* picture, wizard::SelText::TextBlockControls wizard::SelText::*block, const char* line) {
+        wizard::ShowTextDialog(context, wizard::PageImage{temp.File("pictures"), picture});
+        wizard::SelText* dialog = forms.Get<wizard::SelText>();
+        ASSERT_NE(dialog, nullptr);
+        (dialog->*block).Text[0]->setText(line);
+        (dialog->*block).FontColor->SetListIndex(15);
+        (dialog->*block).FontSize->SetText("28");
+        dialog->Command1->click();
+        EXPECT_EQ(forms.Get<wizard::SelText>(), nullptr) << "the dialog took the text";
     }
 
     ~PackageBuild() override {
@@ -178,6 +232,7 @@ protected:
         setenv("XDG_CACHE_HOME", temp.File("user/.cache").c_str(), 1);
         unsetenv("XDG_DATA_HOME");
         unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_CURRENT_DESKTOP");  // the wallpaper goes no further than this machine's store
         unsetenv("QT_QPA_PLATFORM");
     }
 
@@ -204,6 +259,29 @@ protected:
     }
 
     std::string Output() const { return temp.File("base/output"); }
+
+    // A value of the user's desktop settings as the registry store holds it.
+    std::string DesktopValue(const char* name) const {
+        return platform::ReadProfileString("Control Panel\\Desktop", name, 4096, temp.File("user/windows/registry.ini"));
+    }
+
+    // Each file of the project where the receiver's saver has it, byte for byte, under the names
+    // the project gives them; the settings as built, but for the folder the pictures went to.
+    void ExpectTheProjectInstalled(const std::string& app, const std::string& windows) {
+        EXPECT_EQ(Names(app), SortedNames({kPictures[0], kPictures[1], kPictures[2], kPictures[3], kPictures[4], kSound, "readme.txt"}));
+        for (const char* name : kPictures)
+            EXPECT_EQ(ReadText(app + "/" + name), ReadText(temp.File(std::string("pictures/") + name))) << name;
+        EXPECT_EQ(ReadText(app + "/" + kSound), ReadText(temp.File(std::string("sounds/") + kSound)));
+        EXPECT_EQ(ReadText(windows + "/glowmar.lir"), ReadText(temp.File("base/files/glowmar.lir")));
+        const std::string built = ReadText(temp.File("base/files/GLOWMAR.INI"));
+        const std::string installed = ReadText(windows + "/GLOWMAR.INI");
+        for (const std::string& text : {std::string("High up"), std::string("Steep drop"), std::string("bay.bmp=") + kSound,
+                                        std::string("WPFileName=") + kPictures[3], std::string("http://127.0.0.1:9/coast/")})
+            EXPECT_THAT(built, HasSubstr(text));
+        EXPECT_EQ(LinesBut(installed, "ImgDir="), LinesBut(built, "ImgDir="));
+        EXPECT_THAT(installed, HasSubstr("\nImgDir=" + app + "/\n"));
+        EXPECT_TRUE(Executable(windows + "/vexorin.exe"));
+    }
 
     testsupport::TempFolder temp;
     testsupport::MessageBoxRecorder messages;
@@ -233,9 +311,10 @@ protected:
 
     // Exactly the package's files, its programs executable.
     void CheckPackageFolder(const std::string& package, bool cd) {
-        std::vector<std::string> expected = {".pelmora-package", "GLOWMAR.INI", "alpine.bmp", "autorun.sh", "bay.bmp",
-                                         "bell.wav", "bins42.exe", "cliff.bmp", "disk1.dat", "dunes.bmp", "estuary.bmp",
-                                         "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "readme.txt", "setup.exe", "setup.lst"};
+        std::vector<std::string> expected = {".pelmora-package", "GLOWMAR.INI", kSound, "alpine lake.bmp", "autorun.sh",
+                                             "bay.bmp", "bins42.exe", "cliff k\xC3\xBCste.bmp", "disk1.dat", "dunes.bmp",
+                                             "estuary.bmp", "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "readme.txt",
+                                             "setup.exe", "setup.lst"};
         if (cd) expected.insert(expected.end(), {"autorun.inf", "ssicon.ico"});
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Names(package), expected);
@@ -267,7 +346,7 @@ protected:
     // from its first disk, the disks changed again as the installer asks.
     void InstallFloppySet(wizard::StatusWin*& status) {
         const auto stubBytes = static_cast<std::int64_t>(fs::file_size(temp.File("base/xcdsfx32.bin")));
-        testsupport::DiskDrive drive(temp, stubBytes + 300000);
+        testsupport::DiskDrive drive(temp, stubBytes + (state.settings.ImagesOnly ? 100000 : 300000));
         std::vector<std::string> asked;
         platform::SetMessageResponder([&](const platform::MessageRequest& request) {
             asked.push_back(request.text);
@@ -281,8 +360,9 @@ protected:
             ADD_FAILURE() << request.text;
             return platform::MessageResult::Cancel;
         });
-        ASSERT_GE(asked.size(), 2u) << "the set spans two disks at least";
-        EXPECT_EQ(asked[0], "Please insert a blank floppy disk in drive a:.\r Label this disk as Coast Views disk #1.");
+        ASSERT_GE(asked.size(), 2u) << "the set spans two disks at least: " << testing::PrintToString(asked);
+        EXPECT_EQ(asked[0], std::string("Please insert a blank floppy disk in drive a:.\r Label this disk as ") +
+                                (state.settings.ImagesOnly ? "Screen Saver images" : "Coast Views") + " disk #1.");
         EXPECT_EQ(asked[1], "Please insert disk #2");
         drive.TakeOut();
         EXPECT_TRUE(Executable(drive.Disk(1) + "/glowmar.exe"));
@@ -322,39 +402,50 @@ TEST_P(PackageInstall, TheInstalledSaverShowsTheProjectAndItsUninstallerLeavesNo
 
     const std::string app = temp.File("user/.local/share/savers/Coast Views");
     const std::string windows = temp.File("user/windows");
-    // Installed under the names the setup list keeps.
-    for (const char* name : {"Alpine.BMP", "bay.bmp", "cliff.bmp", "dunes.bmp", "estuary.bmp", "bell.wav"})
-        EXPECT_TRUE(fs::exists(app + "/" + name)) << name;
-    const std::string ini = ReadText(windows + "/GLOWMAR.INI");
-    EXPECT_THAT(ini, HasSubstr("High up"));
-    EXPECT_THAT(ini, HasSubstr("Steep drop"));
-    EXPECT_THAT(ini, HasSubstr("bay.bmp=bell.wav"));
-    EXPECT_THAT(ini, HasSubstr("ImgDir=" + app + "/"));
-    EXPECT_TRUE(fs::exists(windows + "/glowmar.lir"));
+    ExpectTheProjectInstalled(app, windows);
+    // The picture the maker chose is the desktop's wallpaper, centred.
+    EXPECT_EQ(DesktopValue("Wallpaper"), app + "/" + kPictures[3]);
+    EXPECT_EQ(DesktopValue("TileWallpaper"), "0");
     bool menu = false;
     for (const auto& entry : fs::directory_iterator(temp.File("user/.local/share/applications")))
         menu = menu || ReadText(entry.path().string()).find("Name=Coast Views") != std::string::npos;
     EXPECT_TRUE(menu);
 
-    // The show: one of the pictures fills the screen's centre.
+    // The show: the first picture at the screen's centre, whole, with its header over it.
     std::optional<platform::ChildProcess> started = platform::StartProcess({windows + "/glowmar", "/s"});
     ASSERT_TRUE(started);
     testsupport::RunningEngine show(std::move(*started));
     const std::string shot = std::string(WIZARD_SCREENSHOT_DIR) + "/package-show-" + kindName + ".png";
-    bool shown = testsupport::WaitUntil(
+    const bool shown = testsupport::WaitUntil(
         [&] {
             x.Screenshot(shot);
             const QImage screen(QString::fromStdString(shot));
-            // The whole picture is there, not a transition's part of it.
             const int x0 = screen.width() / 2, y0 = screen.height() / 2;
-            const QRgb centre = screen.pixel(x0, y0) | 0xFF000000u;
-            for (const QPoint& p : {QPoint(x0 - 120, y0 - 90), QPoint(x0 + 120, y0 + 90), QPoint(x0 + 120, y0 - 90)})
-                if ((screen.pixel(p) | 0xFF000000u) != centre) return false;
-            return std::find(std::begin(kColours), std::end(kColours), centre) != std::end(kColours);
+            const auto colour = [&](int dx, int dy) { return screen.pixel(x0 + dx, y0 + dy) | 0xFF000000u; };
+            for (const QPoint& p : {QPoint(0, 0), QPoint(-125, 100), QPoint(125, 100), QPoint(-125, 50), QPoint(125, 50)})
+                if (colour(p.x(), p.y()) != kColours[0]) return false;
+            int lettering = 0;
+            for (int dy = -120; dy < -60; ++dy)
+                for (int dx = -125; dx <= 125; ++dx) lettering += colour(dx, dy) == 0xFFFFFFFFu;
+            return lettering > 50;
         },
         30s);
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(shown) << "see " << shot;
     show.Terminate();
+
+    // The settings window of the installed saver, and its About window.
+    std::optional<platform::ChildProcess> configure = platform::StartProcess({windows + "/glowmar", "/c"});
+    ASSERT_TRUE(configure);
+    testsupport::RunningEngine settingsWindow(std::move(*configure));
+    ASSERT_TRUE(x.WaitForWindow("Options"));
+    std::this_thread::sleep_for(400ms);
+    x.Screenshot(std::string(WIZARD_SCREENSHOT_DIR) + "/package-settings-" + kindName + ".png");
+    x.PointInto("Options");
+    x.Key("a", true);  // &About ...
+    EXPECT_TRUE(x.WaitForWindow("About"));
+    std::this_thread::sleep_for(400ms);
+    x.Screenshot(std::string(WIZARD_SCREENSHOT_DIR) + "/package-about-" + kindName + ".png");
+    settingsWindow.Terminate();
 
     // The uninstaller takes back everything the setup listed.
     const std::optional<setup::InstallRecord> record =
@@ -370,6 +461,7 @@ TEST_P(PackageInstall, TheInstalledSaverShowsTheProjectAndItsUninstallerLeavesNo
     EXPECT_EQ(exitStatus, 0);
     for (const setup::InstalledFile& file : record->files) EXPECT_FALSE(fs::exists(file.path)) << file.path;
     EXPECT_FALSE(fs::exists(app));
+    EXPECT_EQ(DesktopValue("Wallpaper"), "") << "the desktop's own wallpaper is back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PackageInstall,
@@ -378,19 +470,49 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PackageInstall,
                                            wizard::DestinationKind::Floppy),
                          [](const auto& info) { return std::string(KindName(info.param)); });
 
-TEST_F(PackageBuild, AnImagesOnlyInstallerCopiesThePicturesIntoTheChosenFolderAndRunsNothing) {
+// An images-only package of each kind: the pictures alone, under the names a web site serves,
+// where the receiver takes them from (the folder the installer was told, the package folder).
+class ImagesOnlyPackage : public PackageInstall {};
+
+TEST_P(ImagesOnlyPackage, HoldsEveryPictureAndSetsNothingUp) {
+    const wizard::DestinationKind kind = GetParam();
     state.settings.ImagesOnly = -1;
-    wizard::StatusWin* status = Create(wizard::DestinationKind::SelfExtracting, "images-only");
+    wizard::StatusWin* status = nullptr;
+    std::string folder = temp.File("user/.local/share/savers/Screen Saver Name");
+    std::vector<std::string> extra;
+    if (kind == wizard::DestinationKind::Floppy) {
+        InstallFloppySet(status);
+    } else {
+        status = Create(kind, std::string("images-only-") + KindName(kind));
+        ASSERT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+        if (kind == wizard::DestinationKind::Directory || kind == wizard::DestinationKind::Cd) {
+            folder = temp.File(kind == wizard::DestinationKind::Cd ? "base/output/CDImage" : "base/output/GLOWMAR");
+            extra = {".pelmora-package"};
+            if (kind == wizard::DestinationKind::Cd) extra.insert(extra.end(), {"autorun.inf", "ssicon.ico"});
+            BecomeTheUser();
+        } else {
+            InstallPackedPackage(kind == wizard::DestinationKind::Zip);
+        }
+    }
     ASSERT_NE(status, nullptr);
-    ASSERT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
     EXPECT_EQ(status->windowTitle(), "File Copying Complete.");
-    BecomeTheUser();
-    RunInstaller(Output() + "/glowmar.exe");
-    const std::string folder = temp.File("user/.local/share/savers/Screen Saver Name");
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"alpine.bmp", "bay.bmp", "cliff.bmp", "dunes.bmp", "estuary.bmp"}));
+    if (HasFatalFailure()) return;
+    std::vector<std::string> expected = extra;
+    for (const char* name : kPictures) {
+        const std::string served = QString::fromUtf8(name).toLower().toStdString();
+        expected.push_back(served);
+        EXPECT_EQ(ReadText(folder + "/" + served), ReadText(temp.File(std::string("pictures/") + name))) << name;
+    }
+    EXPECT_EQ(Names(folder), SortedNames(expected));
     // Nothing was set up: no settings, no menu entry, no engine.
     EXPECT_TRUE(fs::is_empty(temp.File("user/windows")));
     EXPECT_FALSE(fs::exists(temp.File("user/.local/share/applications")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ImagesOnlyPackage,
+                         ::testing::Values(wizard::DestinationKind::Directory, wizard::DestinationKind::Cd,
+                                           wizard::DestinationKind::SelfExtracting, wizard::DestinationKind::Zip,
+                                           wizard::DestinationKind::Floppy),
+                         [](const auto& info) { return std::string(KindName(info.param)); });
 
 }  // namespace

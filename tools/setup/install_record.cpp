@@ -44,6 +44,10 @@ std::optional<InstallRecord> ReadInstallRecord(const std::string& path) {
     record.appFolder = value("Installation", "AppFolder");
     record.screenSaver = value("Installation", "ScreenSaver");
     record.previousScreenSaver = value("Installation", "PreviousScreenSaver");
+    record.wallpaper = value("Installation", "Wallpaper");
+    record.previousWallpaper = value("Installation", "PreviousWallpaper");
+    record.previousTileWallpaper = value("Installation", "PreviousTileWallpaper");
+    record.previousWallpaperStyle = value("Installation", "PreviousWallpaperStyle");
     for (int n = 1;; ++n) {
         const std::string number = std::to_string(n);
         InstalledFile file{value("Files", "File" + number), value("Files", "Backup" + number), value("Files", "Owner" + number)};
@@ -62,6 +66,10 @@ bool WriteInstallRecord(const std::string& path, const InstallRecord& record) {
     std::string text = "; What the setup of this saver installed; its uninstaller removes exactly this.\n[Installation]\n";
     text += Line("Saver", record.saver) + Line("WindowsFolder", record.windowsFolder) + Line("AppFolder", record.appFolder) +
             Line("ScreenSaver", record.screenSaver) + Line("PreviousScreenSaver", record.previousScreenSaver);
+    if (!record.wallpaper.empty())
+        text += Line("Wallpaper", record.wallpaper) + Line("PreviousWallpaper", record.previousWallpaper) +
+                Line("PreviousTileWallpaper", record.previousTileWallpaper) +
+                Line("PreviousWallpaperStyle", record.previousWallpaperStyle);
     text += "[Files]\n";
     for (std::size_t i = 0; i < record.files.size(); ++i) {
         const std::string number = std::to_string(i + 1);

@@ -19,6 +19,10 @@ struct InstallRecord {
     std::string appFolder;
     std::string screenSaver;          // the engine set as SCRNSAVE.EXE
     std::string previousScreenSaver;  // the value before, or empty
+    std::string wallpaper;            // the picture set as the desktop's Wallpaper, or empty
+    std::string previousWallpaper;    // the desktop's values before it
+    std::string previousTileWallpaper;
+    std::string previousWallpaperStyle;
     std::vector<InstalledFile> files;
     std::vector<std::string> folders;  // made by the setup, in the order made
 

@@ -25,7 +25,13 @@ std::string Trimmed(std::string text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The name is what stands before the last six commas, so a name may hold commas itself.
+std::string WithoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(" \t") + 1);
+    return text;
+}
+
+// The name is what stands before the last six commas, so a name may hold commas itself. Blanks
+// before it are its own: the reader has trimmed the value unless quotes kept them.
 std::optional<ListedFile> ParseFileEntry(const std::string& key, const std::string& value, std::string& fault) {
     std::size_t cut = value.size();
     for (int i = 0; i < kFieldsAfterName; ++i) {
@@ -37,7 +43,7 @@ std::optional<ListedFile> ParseFileEntry(const std::string& key, const std::stri
     }
     ListedFile file;
     file.key = key;
-    file.name = Trimmed(value.substr(0, cut));
+    file.name = WithoutTrailingBlanks(value.substr(0, cut));
     const std::string folder = Trimmed(value.substr(cut + 1, value.find(',', cut + 1) - cut - 1));
     if (file.name.starts_with('@')) {
         file.inCabinet = true;

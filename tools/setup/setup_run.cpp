@@ -14,6 +14,7 @@
 #include "tools/setup/install_names.h"
 #include "tools/setup/install_record.h"
 #include "tools/setup/menu_folders.h"
+#include "tools/setup/package_wallpaper.h"
 #include "tools/setup/placed_files.h"
 #include "tools/setup/setup_list.h"
 #include "wizard/core/project_record_file.h"
@@ -320,8 +321,10 @@ std::string LibraryTable(const SetupList& list, const Cabinets& cabinets) {
     return reader ? reader->ReadEntry(list.engineLibraries.substr(1), error).value_or("") : std::string();
 }
 
-// The installed settings show the pictures from where they went, and the desktop runs this saver.
-bool SetUpEngine(const SetupList& list, const Targets& targets, Installation& installation, std::string& error) {
+// The installed settings show the pictures from where they went, the desktop runs this saver and
+// shows the wallpaper its maker chose; note says what became of that wallpaper when it was not shown.
+bool SetUpEngine(const SetupList& list, const Targets& targets, Installation& installation, std::string& error,
+                 std::string& note) {
     const std::string settings = platform::ResolveFileName(targets.windows + "/" + kSettingsFile);
     const bool existed = Exists(settings);
     if (!platform::WriteProfileString(kSettingsSection, "ImgDir", targets.app + "/", settings)) {
@@ -338,6 +341,7 @@ bool SetUpEngine(const SetupList& list, const Targets& targets, Installation& in
         return false;
     }
     record.screenSaver = engine;
+    note = InstallChosenWallpaper(settings, targets.app, record);
     if (installation.Save()) return true;
     error = "cannot write the install list";
     return false;
@@ -398,14 +402,15 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
         }
     }
 
-    std::string error;
-    if (!installation.Place(plan, error) || !SetUpEngine(*list, targets, installation, error)) {
+    std::string error, wallpaperNote;
+    if (!installation.Place(plan, error) || !SetUpEngine(*list, targets, installation, error, wallpaperNote)) {
         talk.Tell("Setup could not finish installing " + saver + ": " + error +
                       "\nWhat was installed so far is removed by its uninstaller.",
                   true);
         return kStopped;
     }
     for (const std::string& skipped : list->skippedItems) talk.Tell("Menu item left out: " + skipped, false);
+    if (!wallpaperNote.empty()) talk.Tell(wallpaperNote, false);
 
     const std::string engine = targets.Resolve(*list->engine);
     const std::string report = EngineCheckReport(engine, CheckEngineStarts(engine), ParseLibraryPackages(LibraryTable(*list, cabinets)));

@@ -4,6 +4,7 @@
 #include "platform/files/path_checks.h"
 #include "platform/files/registry_store.h"
 #include "tools/setup/install_record.h"
+#include "tools/setup/package_wallpaper.h"
 #include "tools/setup/placed_files.h"
 #include "tools/setup/setup_run.h"
 
@@ -69,6 +70,7 @@ int RunUninstall(const std::string& saver, UserDialog& dialog) {
     if (std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
         key && key->QueryText(kScreenSaverValue) == record.screenSaver)
         key->SetText(kScreenSaverValue, record.previousScreenSaver);
+    RestoreWallpaper(record);
 
     if (!left.empty()) {
         dialog.Tell("These files of " + record.saver + " could not be removed; remove them yourself:" +

@@ -39,6 +39,11 @@ public:
     // The file, when its source is there and its target is no other source's.
     bool Add(std::vector<PackageFile>& into, const std::string& folder, const std::string& name, std::string target,
              bool listed) {
+        // The setup takes a listed name with a control character for a damaged list.
+        if (listed && platform::HasControlCharacter(name)) {
+            problems_.push_back("A name the setup cannot install, with a control character in it: " + folder + name);
+            return false;
+        }
         const std::optional<std::int64_t> bytes = FileBytes(folder + name);
         if (!bytes) {
             problems_.push_back("Missing: " + folder + name);

@@ -83,7 +83,9 @@ bool WriteSetupList(const std::string& buildDir, const saver::ProjectRecord& pro
 }
 
 std::string InstalledFileEntry(std::string_view name) {
-    return std::string(name) + ",$(AppPath),,,01/01/01 00:00:00 PM,100000,";
+    const std::string entry = std::string(name) + ",$(AppPath),,,01/01/01 00:00:00 PM,100000,";
+    // A value is read back trimmed; quoted, a name that starts with a blank keeps it.
+    return name.starts_with(' ') ? "\"" + entry + "\"" : entry;
 }
 
 SetupListFiles::SetupListFiles(const std::string& buildDir) : list_(ListOf(buildDir)) {}

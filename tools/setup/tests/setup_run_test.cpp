@@ -1,15 +1,19 @@
 // The setup's questions and the uninstaller's restoring, run in this process with a dialog that
 // answers as a user would.
 #include "platform/files/profile_file.h"
+#include "platform/files/registry_store.h"
 #include "platform/files/whole_file.h"
+#include "tests/support/no_desktop.h"
 #include "tools/setup/install_record.h"
 #include "tools/setup/setup_run.h"
 #include "tools/setup/tests/package_fixture.h"
 #include "tools/setup/uninstall_run.h"
+#include "wizard/core/setup_list.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace setuptest {
@@ -123,6 +127,53 @@ TEST(SetupRun, ReplacedFilesAreKeptAndComeBackToTheirSaver) {
     EXPECT_FALSE(fs::exists(settings));
     EXPECT_EQ(setup::RunUninstall("First", dialog), setup::kStopped);
     EXPECT_EQ(dialog.told.back(), "First is not installed.");
+}
+
+// A picture whose name starts with a blank, listed as the wizard lists it, is installed.
+TEST(SetupRun, ANameStartingWithABlankIsInstalled) {
+    InstallTarget target;
+    const std::string package = target.MakePackage("package");
+    std::ofstream(package + "/ dawn.jpg") << "dawn";
+    std::int16_t number = 1;
+    while (!platform::ReadProfileString("Setup1 Files", "File" + std::to_string(number), 4096, package + "/setup.lst").empty())
+        ++number;
+    ASSERT_TRUE(wizard::AddSetupListFile(package + "/", " Dawn.JPG", number));
+    AnsweringDialog dialog, silent;
+    ASSERT_EQ(setup::RunSetup(package, dialog, silent), setup::kDone) << silent.told.back();
+    EXPECT_EQ(ReadText(target.App() + "/ Dawn.JPG"), "dawn");
+}
+
+std::string DesktopValue(const char* name) {
+    std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
+    return key ? key->QueryText(name).value_or("(none)") : "(no store)";
+}
+
+// The picture the maker chose becomes the wallpaper, laid out as chosen, until the saver goes;
+// a choice that names no installed picture leaves the desktop alone and says so.
+TEST(SetupRun, TheChosenWallpaperIsShownUntilTheSaverIsRemoved) {
+    const testsupport::NoDesktop noDesktop;
+    InstallTarget target;
+    std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
+    ASSERT_TRUE(key && key->SetText("Wallpaper", "/srv/old.png") && key->SetText("WallpaperStyle", "2"));
+    const std::string package = target.MakePackage("package");
+    ASSERT_TRUE(platform::WriteProfileString("GLOWMAR", "WPFileName", "Sunset.JPG", package + "/GLOWMAR.INI"));
+    ASSERT_TRUE(platform::WriteProfileString("GLOWMAR", "WPTileOption", " 1", package + "/GLOWMAR.INI"));
+    AnsweringDialog dialog, silent;
+    ASSERT_EQ(setup::RunSetup(package, dialog, silent), setup::kDone);
+    EXPECT_EQ(DesktopValue("Wallpaper"), target.App() + "/Sunset.JPG");
+    EXPECT_EQ(DesktopValue("TileWallpaper"), "1");
+    EXPECT_EQ(DesktopValue("WallpaperStyle"), "0");
+    ASSERT_EQ(setup::RunSetup(package, dialog, silent), setup::kDone) << "installed again";
+    EXPECT_EQ(setup::RunUninstall("Test Saver", dialog), setup::kDone);
+    EXPECT_EQ(DesktopValue("Wallpaper"), "/srv/old.png");
+    EXPECT_EQ(DesktopValue("TileWallpaper"), "0");
+    EXPECT_EQ(DesktopValue("WallpaperStyle"), "2");
+
+    ASSERT_TRUE(platform::WriteProfileString("GLOWMAR", "WPFileName", "gone.bmp", package + "/GLOWMAR.INI"));
+    silent.told.clear();
+    ASSERT_EQ(setup::RunSetup(package, dialog, silent), setup::kDone);
+    EXPECT_EQ(silent.told.front(), "The wallpaper gone.bmp is not among the installed pictures; the desktop keeps its own.");
+    EXPECT_EQ(DesktopValue("Wallpaper"), "/srv/old.png");
 }
 
 TEST(SetupRun, TheTerminalAsksAgainForAFolderItCannotTake) {

@@ -1,0 +1,54 @@
+#include "tools/setup/package_wallpaper.h"
+
+#include "platform/desktop/desktop_wallpaper.h"
+#include "platform/files/path_checks.h"
+#include "platform/files/profile_file.h"
+#include "platform/files/registry_store.h"
+#include "platform/runtime/number_text.h"
+#include "saverlib/wallpaper.h"
+
+#include <optional>
+
+namespace setup {
+
+namespace {
+
+constexpr const char* kSettingsSection = "GLOWMAR";
+constexpr std::size_t kValueBuffer = 4096;
+
+std::string Setting(const std::string& file, const char* key) {
+    return platform::ReadProfileString(kSettingsSection, key, kValueBuffer, file);
+}
+
+}  // namespace
+
+std::string InstallChosenWallpaper(const std::string& settingsFile, const std::string& appFolder, InstallRecord& record) {
+    const std::string name = Setting(settingsFile, "WPFileName");
+    if (name.empty()) return {};
+    const std::string picture = appFolder + "/" + name;
+    if (!platform::IsBareName(name) || !record.Find(picture))
+        return "The wallpaper " + name + " is not among the installed pictures; the desktop keeps its own.";
+    std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
+    if (!key) return "The wallpaper was not set: " + platform::RegistryStorePath() + " cannot be opened.";
+    if (record.wallpaper.empty()) {
+        record.previousWallpaper = key->QueryText("Wallpaper").value_or("");
+        record.previousTileWallpaper = key->QueryText("TileWallpaper").value_or("0");
+        record.previousWallpaperStyle = key->QueryText("WallpaperStyle").value_or("0");
+    }
+    record.wallpaper = picture;
+    std::string style = platform::TextToInteger(Setting(settingsFile, "WPTileOption")) == 1 ? "Tile" : "Center";
+    if (saver::SetWallpaper(picture, style, 0) == platform::WallpaperResult::ApplyFailed)
+        return "The desktop did not take the wallpaper " + picture + ".";
+    return {};
+}
+
+void RestoreWallpaper(const InstallRecord& record) {
+    if (record.wallpaper.empty()) return;
+    std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
+    if (!key || key->QueryText("Wallpaper") != record.wallpaper) return;
+    key->SetText("TileWallpaper", record.previousTileWallpaper);
+    key->SetText("WallpaperStyle", record.previousWallpaperStyle);
+    platform::SetDesktopWallpaper(record.previousWallpaper);
+}
+
+}  // namespace setup
