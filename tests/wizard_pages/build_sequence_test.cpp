@@ -182,13 +182,15 @@ TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysWhatWasMade) {
         const char* lines[6];  // Label10, Label11, Label12, Label15, Label16, Label17
     };
     const Case cases[] = {
-        {false, "Sea Views", "Screen Saver Creation Complete",
+        {false, "Sea & Sun", "Screen Saver Creation Complete",
          {"Screen Saver Creation Complete.", "To test the screen saver installation,",
           "run a:\\Sea.exe from the 1st floppy disk.", "", "", ""}},
         {true, "Screen Saver images", "File Copying Complete.",
          {"File Copying Complete.", "", "", "The files are ready for distribution. Copy the",
           "files to the screen saver installation directory", "or to your web site(for updating images over Internet)."}},
     };
+    // A message shows an "&" as itself.
+    state.startup.Project.SaverName = "Sea & Sun";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         state.settings.ImagesOnly = c.imagesOnly ? -1 : 0;

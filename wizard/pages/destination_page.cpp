@@ -8,7 +8,6 @@
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
-#include "saverlib/text_routines.h"
 #include "wizard/core/name_checks.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/sound_list.h"
@@ -243,7 +242,7 @@ void Form2::CreateSaver() { BuildPackage(context_); }
 bool Form2::FloppyPrompt() {
     const std::string label = context_.wizard.settings.ImagesOnly
                                   ? std::string(" Label this disk as Screen Saver images disk #1.")
-                                  : " Label this disk as " + saver::DoubleAmpersands(context_.wizard.startup.Project.SaverName) + " disk #1.";
+                                  : " Label this disk as " + context_.wizard.startup.Project.SaverName + " disk #1.";
     return platform::ShowMessage("Please insert a blank floppy disk in drive a:.\r" + label, platform::MessageButtons::OkCancel,
                                  platform::MessageIcon::Information) == platform::MessageResult::Ok;
 }
