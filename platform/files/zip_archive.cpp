@@ -1,5 +1,7 @@
 #include "platform/files/zip_archive.h"
 
+#include "platform/files/file_names.h"
+
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
@@ -7,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -391,7 +394,8 @@ std::optional<std::string> ZipReader::ReadEntry(std::string_view name, std::stri
     return bytes;
 }
 
-bool ZipReader::ExtractTo(const std::string& folder, const std::vector<std::string>& names, std::string& error) {
+bool ZipReader::ExtractTo(const std::string& folder, const std::vector<std::string>& names, std::string& error,
+                          Landing landing) {
     if (error = Problem(); !error.empty()) return false;
     std::vector<std::size_t> chosen;
     for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -420,17 +424,22 @@ bool ZipReader::ExtractTo(const std::string& folder, const std::vector<std::stri
             ok = false;
             break;
         }
+        // Only the name is taken from the folder's listing: the file lands through folderFd.
+        const std::string name = landing == Landing::NameInFolder
+                                     ? std::filesystem::path(ResolveFileName(folder + "/" + entry.name)).filename().string()
+                                     : parts.back();
+        const bool replaces = faccessat(folderFd, name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
         std::string partName;
         const int fd = CreatePartFile(folderFd, parts.back(), partName);
         ok = fd >= 0 && ReadEntryBytes(index, fd, nullptr, error) &&
              fchmod(fd, (entry.mode & kExtractedModeMask) | S_IRUSR | S_IWUSR) == 0;
         if (fd >= 0) ok = close(fd) == 0 && ok;
-        if (ok) ok = renameat(folderFd, partName.c_str(), folderFd, parts.back().c_str()) == 0;
+        if (ok) ok = renameat(folderFd, partName.c_str(), folderFd, name.c_str()) == 0;
         if (!ok) {
             if (fd >= 0) unlinkat(folderFd, partName.c_str(), 0);
             if (error.empty()) error = "cannot write " + entry.name + " into " + folder;
-        } else {
-            made.files.push_back(entry.name);
+        } else if (!replaces) {
+            made.files.push_back(entry.name.substr(0, entry.name.size() - parts.back().size()) + name);
         }
         close(folderFd);
         if (!ok) break;

@@ -81,11 +81,17 @@ public:
     // Reads every file entry whole and compares its CRC; the reason of the first failure.
     bool Verify(std::string& error);
 
+    // How an extracted file is named in a folder that holds a file whose name differs from it
+    // only in case: beside it under its own name, or in its place under that file's name, as in
+    // a folder whose names ignore case.
+    enum class Landing { OwnName, NameInFolder };
+
     // Extracts the named regular files (every one when names is empty) into folder, with their
     // mode bits, after checking the whole archive; subfolders are made inside folder. A file is
     // put in place only when all its bytes arrived with the right CRC; on any failure the files
-    // written by this call are removed again.
-    bool ExtractTo(const std::string& folder, const std::vector<std::string>& names, std::string& error);
+    // this call added are removed again (a file it replaced keeps its new, whole content).
+    bool ExtractTo(const std::string& folder, const std::vector<std::string>& names, std::string& error,
+                   Landing landing = Landing::OwnName);
 
     // One file entry's bytes, CRC checked.
     std::optional<std::string> ReadEntry(std::string_view name, std::string& error);

@@ -80,9 +80,10 @@ int RunPackageProgram(const OpenedInstaller& installer, const std::string& folde
     return child->Wait();
 }
 
-int ExtractAndRun(OpenedInstaller& installer, const std::string& folder, setup::UserDialog& dialog) {
+int ExtractAndRun(OpenedInstaller& installer, const std::string& folder, setup::UserDialog& dialog,
+                  platform::ZipReader::Landing landing = platform::ZipReader::Landing::OwnName) {
     std::string error;
-    if (!installer.reader.ExtractTo(folder, installer.PackageFiles(), error)) {
+    if (!installer.reader.ExtractTo(folder, installer.PackageFiles(), error, landing)) {
         dialog.Tell("The files could not be extracted: " + error, true);
         return kNotExtracted;
     }
@@ -118,8 +119,10 @@ int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog) {
     if (!dialog.Confirm(ShownText(installer.Value("Text3")))) return kCancelled;
     // A folder of the user's choosing, else (also when none is named) a private one.
     if (const std::string folder = installer.Value("ExtractionFolder"); !folder.empty() && folder != kPrivateFolder) {
+        // Pictures of the package land on the same pictures of another case in the user's folder,
+        // as on the Windows side, instead of showing twice.
         const std::string chosen = ChosenFolder(installer, dialog);
-        return chosen.empty() ? kCancelled : ExtractAndRun(installer, chosen, dialog);
+        return chosen.empty() ? kCancelled : ExtractAndRun(installer, chosen, dialog, platform::ZipReader::Landing::NameInFolder);
     }
     const PrivateFolder folder;
     if (folder.Path().empty()) {

@@ -242,6 +242,13 @@ TEST_F(Installer, ImagesOnlyCopiesThePicturesIntoTheChosenFolderAndRunsNothing) 
         fs::remove_all(standard);
     }
     EXPECT_EQ(Run(installer, "y\n"), sfx::kCancelled) << "no answer to the folder question cancels";
+
+    // A saver's folder that holds the picture under another case gets it in place of that file.
+    fs::remove_all(other);
+    temp.Write("home/pictures/Sunset.JPG", "an older picture");
+    EXPECT_EQ(Run(installer, ("y\n" + other + "\n").c_str()), 0) << output;
+    EXPECT_FALSE(fs::exists(other + "/sunset.jpg")) << "one picture, not two";
+    EXPECT_EQ(fs::file_size(other + "/Sunset.JPG"), 5000u);
 }
 
 TEST_F(Installer, ImagesOnlyAsksForTheFolderInItsWindowWithTheDefaultFolder) {
