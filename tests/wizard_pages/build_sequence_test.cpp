@@ -195,6 +195,9 @@ TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysWhatWasMade) {
         SCOPED_TRACE(c.label);
         state.settings.ImagesOnly = c.imagesOnly ? -1 : 0;
         fs::remove_all(Output());
+        // An earlier build's file and a user's file in the build folder: the set replaces neither.
+        temp.Write("base/output/glowmar.zip", "an earlier build's");
+        temp.Write("base/output/setup.exe", "the user's");
         std::string media, quotas;
         for (int n = 1; n <= 8; ++n) {
             const std::string disk = temp.File("disk" + std::to_string(n));
@@ -222,6 +225,8 @@ TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysWhatWasMade) {
         EXPECT_TRUE(fs::exists(temp.File("disk2/Sea.002")));
         EXPECT_TRUE(NoStaging(Output()));
         EXPECT_FALSE(fs::exists(Output() + "/Sea.exe"));
+        EXPECT_EQ(temp.Read("base/output/glowmar.zip"), "an earlier build's");
+        EXPECT_EQ(temp.Read("base/output/setup.exe"), "the user's");
         EXPECT_EQ(page.Label14->Caption(), "Floppy Drive: a:\\Sea.exe");
         StatusWin* status = Visible<StatusWin>();
         ASSERT_NE(status, nullptr);

@@ -109,10 +109,11 @@ private:
             platform::ShowMessage(PackageProblemsText(problems));
             return false;
         }
-        if (Packed() && !Floppy()) {
+        if (Packed()) {
             const std::string path = build_.DestDir + build_.OutputFileName;
-            // Asked only: the packer replaces the old file once the new one is whole.
-            if (std::filesystem::exists(path) &&
+            // Asked only: the packer replaces the old file once the new one is whole. A floppy set
+            // goes onto the disks and replaces nothing in the build folder.
+            if (!Floppy() && std::filesystem::exists(path) &&
                 platform::ShowMessage("Do you want to replace the existing " + path + " ?", platform::MessageButtons::YesNo,
                                       platform::MessageIcon::Question, "Confirmation") != platform::MessageResult::Yes)
                 return false;
