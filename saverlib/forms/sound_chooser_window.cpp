@@ -24,6 +24,8 @@ using platform::FormButton;
 using platform::FormCheckBox;
 using platform::FormLabel;
 using platform::FormOptionButton;
+using platform::kButtonHeight;
+using platform::kButtonWidth;
 
 constexpr int kWidth = 7830;
 constexpr int kHeight = 5340;
@@ -34,8 +36,6 @@ constexpr int kListWidth = 1935;
 constexpr int kDirColumn = kRightColumn + kListWidth + 120;
 constexpr int kBoxHeight = 255;
 constexpr int kBoxStep = 285;
-constexpr int kButtonHeight = 375;
-constexpr int kButtonWidth = 1095;
 constexpr int kComboHeight = 315;
 
 }  // namespace
