@@ -157,7 +157,7 @@ std::optional<bool> ApplyWithPlasma(const std::string& path) {
 
 // A black picture for feh to tile, kept in the Windows folder since feh remembers what it shows.
 std::optional<std::string> BlackPicture() {
-    const std::string file = GetWindowsDirectory() + "/wallpaper-black.png";
+    const std::string file = BlackPicturePath();
     QImage black(8, 8, QImage::Format_RGB32);
     black.fill(Qt::black);
     if (!black.save(QString::fromStdString(file), "PNG")) return std::nullopt;
@@ -182,6 +182,8 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 }  // namespace
+
+std::string BlackPicturePath() { return GetWindowsDirectory() + "/wallpaper-black.png"; }
 
 WallpaperResult SetDesktopWallpaper(const std::string& path) {
     const std::string picture = path.empty() ? path : AbsolutePath(path);

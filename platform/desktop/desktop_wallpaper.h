@@ -20,4 +20,7 @@ enum class WallpaperResult {
 // reported.
 WallpaperResult SetDesktopWallpaper(const std::string& path);
 
+// The black picture that feh is given for "no picture", kept in the Windows folder.
+std::string BlackPicturePath();
+
 }  // namespace platform

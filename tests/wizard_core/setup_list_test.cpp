@@ -87,6 +87,15 @@ TEST_F(SetupList, AddedFilesCountOnFromTheNextNumber) {
     EXPECT_EQ(SetupFileNumber, 9);
 }
 
+TEST_F(SetupList, TheDesktopIconChoiceNamesTheSaversItem) {
+    for (const std::int16_t desktopLink : {0, 1}) {
+        temp.Write("build/setup.lst", kTemplate);
+        project.DesktopLink = desktopLink;
+        ASSERT_TRUE(WriteSetupList(buildDir, project, 0, SetupFileNumber));
+        EXPECT_EQ(ReadSetupListValue(buildDir, "setup", "DesktopIcon"), desktopLink ? "1" : "") << desktopLink;
+    }
+}
+
 TEST_F(SetupList, AMissingTemplateKeyGivesEmptyQuotesAndAnEmptyTitle) {
     temp.Write("build/setup.lst", "[samp2_ss]\r\nICon1=a\r\nTitle1=b\r\n");
     ASSERT_TRUE(WriteSetupList(buildDir, project, 0, SetupFileNumber));

@@ -3,6 +3,7 @@
 #include "platform/files/path_checks.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -30,6 +31,23 @@ std::string InstallFolderProblem(std::string_view text) {
         case FolderPathProblem::DotPart: return "the folder name holds a \".\" or \"..\" part";
         case FolderPathProblem::EmptyPart: return "the folder name holds an empty part (\"//\")";
     }
+    return {};
+}
+
+std::string InstallPlaceProblem(const std::string& folder, const std::string& windowsFolder) {
+    namespace fs = std::filesystem;
+    // Both as written and with links resolved, so neither spelling nor a link hides the overlap.
+    const auto overlap = [](const fs::path& a, const fs::path& b) {
+        const auto within = [](const fs::path& inner, const fs::path& outer) {
+            const fs::path relative = inner.lexically_relative(outer);
+            return !relative.empty() && *relative.begin() != "..";
+        };
+        return within(a, b) || within(b, a);
+    };
+    std::error_code error;
+    const fs::path app = fs::path(folder).lexically_normal(), windows = fs::path(windowsFolder).lexically_normal();
+    if (overlap(app, windows) || overlap(fs::weakly_canonical(app, error), fs::weakly_canonical(windows, error)))
+        return "it is, holds or lies in the Windows folder " + windowsFolder;
     return {};
 }
 

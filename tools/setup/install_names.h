@@ -6,9 +6,20 @@
 
 namespace setup {
 
+// The engine's settings file in the Windows folder, its section, and the registry value that names
+// the screen saver.
+inline constexpr const char* kSettingsFile = "GLOWMAR.INI";
+inline constexpr const char* kSettingsSection = "GLOWMAR";
+inline constexpr const char* kScreenSaverValue = "SCRNSAVE.EXE";
+
 // Why text cannot be an installation folder, or empty: the wizard's rules, so that setup takes
 // every folder the wizard lets its user choose and no other (platform::CheckFolderPath).
 std::string InstallFolderProblem(std::string_view text);
+
+// Why the expanded installation folder cannot be one next to windowsFolder, or empty: it must not
+// be, hold or lie in the Windows folder (where the engine's files, the install lists and their
+// backups are).
+std::string InstallPlaceProblem(const std::string& folder, const std::string& windowsFolder);
 
 // "~" and a leading "~/" stand for the home folder of the user installing.
 std::string ExpandHome(std::string_view text);

@@ -4,6 +4,7 @@
 #include "platform/files/profile_file.h"
 #include "platform/files/whole_file.h"
 #include "platform/files/windows_folder.h"
+#include "platform/runtime/number_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +40,9 @@ std::optional<InstallRecord> ReadInstallRecord(const std::string& path) {
     };
     InstallRecord record;
     record.saver = value("Installation", "Saver");
-    if (record.saver.empty()) return std::nullopt;
+    // A list speaks for the saver it is named after, and no other.
+    if (record.saver.empty() || record.saver + kListExtension != std::filesystem::path(path).filename().string()) return std::nullopt;
+    record.order = platform::TextToInteger(value("Installation", "Order")).value_or(0);
     record.windowsFolder = value("Installation", "WindowsFolder");
     record.appFolder = value("Installation", "AppFolder");
     record.screenSaver = value("Installation", "ScreenSaver");
@@ -50,7 +53,8 @@ std::optional<InstallRecord> ReadInstallRecord(const std::string& path) {
     record.previousWallpaperStyle = value("Installation", "PreviousWallpaperStyle");
     for (int n = 1;; ++n) {
         const std::string number = std::to_string(n);
-        InstalledFile file{value("Files", "File" + number), value("Files", "Backup" + number), value("Files", "Owner" + number)};
+        InstalledFile file{value("Files", "File" + number), ParseContentText(value("Files", "Content" + number)),
+                           value("Files", "Backup" + number), value("Files", "Kept" + number)};
         if (file.path.empty()) break;
         record.files.push_back(std::move(file));
     }
@@ -64,7 +68,7 @@ std::optional<InstallRecord> ReadInstallRecord(const std::string& path) {
 
 bool WriteInstallRecord(const std::string& path, const InstallRecord& record) {
     std::string text = "; What the setup of this saver installed; its uninstaller removes exactly this.\n[Installation]\n";
-    text += Line("Saver", record.saver) + Line("WindowsFolder", record.windowsFolder) + Line("AppFolder", record.appFolder) +
+    text += Line("Saver", record.saver) + Line("Order", std::to_string(record.order)) + Line("WindowsFolder", record.windowsFolder) + Line("AppFolder", record.appFolder) +
             Line("ScreenSaver", record.screenSaver) + Line("PreviousScreenSaver", record.previousScreenSaver);
     if (!record.wallpaper.empty())
         text += Line("Wallpaper", record.wallpaper) + Line("PreviousWallpaper", record.previousWallpaper) +
@@ -75,8 +79,9 @@ bool WriteInstallRecord(const std::string& path, const InstallRecord& record) {
         const std::string number = std::to_string(i + 1);
         const InstalledFile& file = record.files[i];
         text += Line("File" + number, file.path);
+        if (file.content) text += Line("Content" + number, ContentText(*file.content));
         if (!file.backup.empty()) text += Line("Backup" + number, file.backup);
-        if (!file.previousOwner.empty()) text += Line("Owner" + number, file.previousOwner);
+        if (!file.kept.empty()) text += Line("Kept" + number, file.kept);
     }
     text += "[Folders]\n";
     for (std::size_t i = 0; i < record.folders.size(); ++i) text += Line("Folder" + std::to_string(i + 1), record.folders[i]);

@@ -1,6 +1,8 @@
 #pragma once
 // The install list: what one saver's setup installed, so that its uninstaller removes exactly
 // that and puts back what it replaced. One list per saver, in the Windows folder.
+#include "tools/setup/file_content.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,12 +11,14 @@ namespace setup {
 
 struct InstalledFile {
     std::string path;
-    std::string backup;         // where the file it replaced was kept, or empty
-    std::string previousOwner;  // the saver whose install list named the replaced file, or empty
+    std::optional<FileContent> content;  // what the setup placed there; unknown in lists of older setups
+    std::string backup;  // where the receiver's file it replaced was kept, or empty
+    std::string kept;    // this saver's own file, kept while another saver's stands in its place, or empty
 };
 
 struct InstallRecord {
     std::string saver;
+    int order = 0;  // counts up with each installation: the highest is the saver installed last
     std::string windowsFolder;
     std::string appFolder;
     std::string screenSaver;          // the engine set as SCRNSAVE.EXE
@@ -36,7 +40,7 @@ std::string InstallRecordPath(const std::string& saver);
 // Where the backups of files the saver's setup replaced are kept.
 std::string BackupFolder(const std::string& saver);
 
-// Nothing when the list is missing or cannot be read.
+// Nothing when the list is missing, cannot be read or names another saver than its file name.
 std::optional<InstallRecord> ReadInstallRecord(const std::string& path);
 // Replaces the list whole; false when it could not be written.
 bool WriteInstallRecord(const std::string& path, const InstallRecord& record);

@@ -12,4 +12,8 @@ struct MenuFolders {
 
 MenuFolders UserMenuFolders();
 
+// The user's desktop: XDG_DESKTOP_DIR of $XDG_CONFIG_HOME/user-dirs.dirs ("$HOME/..." or a full
+// path), else ~/Desktop.
+std::string DesktopFolder();
+
 }  // namespace setup

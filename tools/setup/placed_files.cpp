@@ -1,11 +1,43 @@
 #include "tools/setup/placed_files.h"
 
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace setup {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// ".setup-<pid>-XXXXXX": the process that made it.
+constexpr std::string_view kStagingPrefix = ".setup-";
+
+bool ProcessGone(std::string_view name) {
+    name.remove_prefix(kStagingPrefix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc() || end == name.data() || *end != '-' || pid <= 0) return false;
+    return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+void RemoveDeadStaging(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            if (name.starts_with(kStagingPrefix) && entry->is_directory(error) && !entry->is_symlink(error) && ProcessGone(name)) {
+                std::error_code ignored;
+                fs::remove_all(entry->path(), ignored);
+            }
+        }
+    }
+}
 
 bool MakeFolders(const std::string& folder, std::vector<std::string>& made) {
     std::vector<std::string> missing;
@@ -43,7 +75,7 @@ bool PlacedFiles::Stage(const std::string& target, std::string& error, std::stri
             error = "cannot make the folder " + folder;
             return false;
         }
-        std::string pattern = folder + "/.setup-XXXXXX";
+        std::string pattern = folder + "/" + std::string(kStagingPrefix) + std::to_string(getpid()) + "-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             error = "cannot write into the folder " + folder;
             return false;

@@ -13,6 +13,9 @@ bool MakeFolders(const std::string& folder, std::vector<std::string>& made);
 // Renames, or copies and removes where the two are on different file systems.
 bool MoveFile(const std::string& from, const std::string& to);
 
+// Removes the private folders that setups which are no longer running left in folders.
+void RemoveDeadStaging(const std::vector<std::string>& folders);
+
 class PlacedFiles {
 public:
     explicit PlacedFiles(std::vector<std::string>& madeFolders) : madeFolders_(madeFolders) {}

@@ -142,6 +142,7 @@ std::optional<SetupList> ReadSetupList(const std::string& path) {
     list.engineLibraries = Value(path, "setup", "EngineLibraries");
     list.menuIcon = ParseMacroPath(Value(path, "setup", "MenuIcon"));
     list.groupName = Value(path, "IconGroups", "Group0");
+    list.desktopIcon = Value(path, "setup", "DesktopIcon");
     if (!platform::IsBareName(list.title)) list.faults.push_back("the saver's name (Title of setup) is missing or not a plain name");
     if (!platform::IsBareName(list.appToUninstall)) list.faults.push_back("AppToUninstall of setup is missing or not a plain name");
     if (!list.engine || list.engine->name.empty()) list.faults.push_back("Engine of setup names no installed program");
@@ -161,10 +162,12 @@ std::optional<SetupList> ReadSetupList(const std::string& path) {
             const std::string title = Value(path, list.groupName, "Title" + number);
             if (command.empty() && title.empty()) break;
             std::string fault;
-            if (std::optional<GroupItem> item = ParseGroupItem(title, command, Value(path, list.groupName, "StartIn" + number), fault))
+            if (std::optional<GroupItem> item = ParseGroupItem(title, command, Value(path, list.groupName, "StartIn" + number), fault)) {
+                item->onDesktop = number == list.desktopIcon;
                 list.items.push_back(*item);
-            else
+            } else {
                 list.skippedItems.push_back(fault);
+            }
         }
     }
     return list;

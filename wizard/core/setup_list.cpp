@@ -56,6 +56,8 @@ bool WriteSetupList(const std::string& buildDir, const saver::ProjectRecord& pro
     if (!write("setup", "Title", name) || !write("setup", "AppToUninstall", name) ||
         !write("IconGroups", "Group0", name))
         return false;
+    // The page's desktop icon: the setup puts the group's first item, the saver, on the desktop too.
+    if (project.DesktopLink != 0 && !write("setup", kDesktopIconKey, "1")) return false;
     const int items = project.StartMenuLink != 0 ? 4 : 3;
     for (int i = 1; i <= items; ++i) {
         const std::string n = std::to_string(i);

@@ -104,6 +104,7 @@ std::string InstallTarget::MakePackage(const std::string& name, const PackageOpt
     project.SaverName = options.saverName;
     project.InstallDir = options.installDir;
     project.StartMenuLink = 1;
+    project.DesktopLink = static_cast<std::int16_t>(options.desktopLink);
     project.WebSiteAddress = "https://example.org/savers?a=1&b=100%";
     project.WebSiteName = "Our Web Site";
     if (!wizard::SaveProjectRecord(project, folder + "/glowmar.lir")) throw std::runtime_error("cannot save the record");

@@ -2,6 +2,7 @@
 // Hand-made saver packages, as the wizard's build lays them out, and a fresh home and Windows
 // folder to install them into.
 #include "tests/support/temp_folder.h"
+#include "tools/setup/user_dialog.h"
 
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@ struct PackageOptions {
     // The program packed as the engine; empty: the built engine's cabinet.
     std::string engine;
     std::string engineLibraries;  // the library table packed beside that engine
+    int desktopLink = 0;
 };
 
 // The options of another saver, installed into its own folder.
@@ -46,6 +48,32 @@ public:
 private:
     testsupport::TempFolder temp_;
     std::map<std::string, std::string> saved_;
+};
+
+// Answers as a user would, and keeps what it was asked and told.
+class AnsweringDialog : public setup::UserDialog {
+public:
+    std::string typedFolder;  // empty: keep the one shown
+    bool cancelFolder = false;
+    bool confirm = false;
+    std::vector<std::string> asked;
+    std::vector<std::string> told;
+
+    bool ChooseFolder(const std::string& saverName, std::string& folder, const setup::FolderCheck& check) override {
+        asked.push_back(saverName + ": " + folder);
+        if (cancelFolder) return false;
+        if (!typedFolder.empty() && check(typedFolder).empty()) folder = typedFolder;
+        return true;
+    }
+    bool AskFolder(const setup::FolderQuestion& question, std::string& folder, const setup::FolderCheck& check) override {
+        return ChooseFolder(question.title, folder, check);
+    }
+    bool Confirm(const std::string& question) override {
+        asked.push_back(question);
+        return confirm;
+    }
+    bool Prompt(const std::string& request) override { return Confirm(request); }
+    void Tell(const std::string& text, bool) override { told.push_back(text); }
 };
 
 // The built support files.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
@@ -26,6 +27,27 @@ bool Executable(const std::string& path) {
 
 platform::ProcessResult RunProgram(const InstallTarget& target, const std::vector<std::string>& argv) {
     return platform::RunProcess(argv, target.Environment(), kLimit);
+}
+
+// The uninstaller on the terminal, answering its question with answer.
+platform::ProcessResult RunUninstaller(const InstallTarget& target, const std::string& saver, const char* answer) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const std::string& entry : target.Environment()) {
+        const std::size_t equals = entry.find('=');
+        environment.insert(QString::fromStdString(entry.substr(0, equals)), QString::fromStdString(entry.substr(equals + 1)));
+    }
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QString::fromStdString(target.Windows() + "/bins42.exe"), {QString::fromStdString(saver)});
+    platform::ProcessResult result;
+    result.started = process.waitForStarted();
+    process.write(answer);
+    process.closeWriteChannel();
+    process.waitForFinished(static_cast<int>(std::chrono::milliseconds(kLimit).count()));
+    result.output = process.readAll().toStdString();
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
 }
 
 std::string ScreenSaver() {
@@ -90,9 +112,15 @@ TEST(SetupPackage, InstallsEverythingAndTheUninstallerRemovesExactlyThat) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->files.size(), 16u) << "10 files of the list, 4 entries, the directory entry and the menu";
 
-    const platform::ProcessResult removal = RunProgram(target, {windows + "/bins42.exe", "Test Saver"});
+    const std::vector<std::string> installed = target.Tree();
+    const platform::ProcessResult kept = RunUninstaller(target, "Test Saver", "\n");
+    EXPECT_EQ(kept.status, 1) << kept.output;
+    EXPECT_EQ(kept.output, "Remove Test Saver and the files it installed? [y/N] Nothing was removed.\n");
+    EXPECT_EQ(target.Tree(), installed);
+
+    const platform::ProcessResult removal = RunUninstaller(target, "Test Saver", "y\n");
     ASSERT_EQ(removal.status, 0) << removal.output;
-    EXPECT_EQ(removal.output, "Test Saver has been removed.\n");
+    EXPECT_EQ(removal.output, "Remove Test Saver and the files it installed? [y/N] Test Saver has been removed.\n");
     for (const setup::InstalledFile& file : record->files) EXPECT_FALSE(fs::exists(file.path)) << file.path;
     // Only the desktop's own store stays, which setup opened and did not make for this saver alone.
     std::vector<std::string> after = target.Tree();

@@ -21,31 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AnsweringDialog : public setup::UserDialog {
-public:
-    std::string typedFolder;  // empty: keep the one shown
-    bool cancelFolder = false;
-    bool confirm = false;
-    std::vector<std::string> asked;
-    std::vector<std::string> told;
-
-    bool ChooseFolder(const std::string& saverName, std::string& folder, const setup::FolderCheck& check) override {
-        asked.push_back(saverName + ": " + folder);
-        if (cancelFolder) return false;
-        if (!typedFolder.empty() && check(typedFolder).empty()) folder = typedFolder;
-        return true;
-    }
-    bool AskFolder(const setup::FolderQuestion& question, std::string& folder, const setup::FolderCheck& check) override {
-        return ChooseFolder(question.title, folder, check);
-    }
-    bool Confirm(const std::string& question) override {
-        asked.push_back(question);
-        return confirm;
-    }
-    bool Prompt(const std::string& request) override { return Confirm(request); }
-    void Tell(const std::string& text, bool) override { told.push_back(text); }
-};
-
 std::string ReadText(const std::string& path) { return platform::ReadWholeFile(path).bytes; }
 
 TEST(SetupRun, TheUserSeesTheFolderAndMayChooseAnother) {
@@ -89,46 +64,6 @@ TEST(SetupRun, AMissingPackageFileStopsTheSetupBeforeAnythingIsWritten) {
     EXPECT_EQ(target.Tree(), before);
 }
 
-// A second saver replaces the first one's files only after asking, keeps them, and its
-// uninstaller gives them back to the first saver.
-TEST(SetupRun, ReplacedFilesAreKeptAndComeBackToTheirSaver) {
-    InstallTarget target;
-    AnsweringDialog dialog, silent;
-    ASSERT_EQ(setup::RunSetup(target.MakePackage("first", OtherSaver("First", "~/first")), dialog, silent),
-              setup::kDone);
-    const std::string settings = target.Windows() + "/GLOWMAR.INI";
-    const std::string firstSettings = ReadText(settings);
-
-    const std::string second = target.MakePackage("second", OtherSaver("Second", "~/second", 0));
-    dialog.confirm = false;
-    EXPECT_EQ(setup::RunSetup(second, dialog, silent), setup::kStopped);
-    ASSERT_EQ(dialog.asked.size(), 2u);
-    EXPECT_NE(dialog.asked[1].find(settings + " (belongs to the installed saver First)"), std::string::npos) << dialog.asked[1];
-    EXPECT_EQ(ReadText(settings), firstSettings);
-
-    dialog.confirm = true;
-    ASSERT_EQ(setup::RunSetup(second, dialog, silent), setup::kDone);
-    EXPECT_EQ(platform::ReadProfileString("GLOWMAR", "ImgDir", 4096, settings), target.Home() + "/second/");
-    const std::optional<setup::InstallRecord> secondRecord = setup::ReadInstallRecord(setup::InstallRecordPath("Second"));
-    ASSERT_TRUE(secondRecord);
-    const setup::InstalledFile* replaced = secondRecord->Find(settings);
-    ASSERT_TRUE(replaced);
-    EXPECT_EQ(replaced->previousOwner, "First");
-    EXPECT_EQ(ReadText(replaced->backup), firstSettings);
-    EXPECT_FALSE(setup::ReadInstallRecord(setup::InstallRecordPath("First"))->Find(settings)) << "no longer First's to remove";
-
-    EXPECT_EQ(setup::RunUninstall("Second", dialog), setup::kDone);
-    EXPECT_EQ(ReadText(settings), firstSettings);
-    EXPECT_FALSE(fs::exists(target.Home() + "/second"));
-    EXPECT_TRUE(fs::is_regular_file(target.Home() + "/first/Sunset.JPG"));
-    EXPECT_TRUE(setup::ReadInstallRecord(setup::InstallRecordPath("First"))->Find(settings)) << "First's again";
-
-    EXPECT_EQ(setup::RunUninstall("", dialog), setup::kDone) << "the only saver left";
-    EXPECT_FALSE(fs::exists(settings));
-    EXPECT_EQ(setup::RunUninstall("First", dialog), setup::kStopped);
-    EXPECT_EQ(dialog.told.back(), "First is not installed.");
-}
-
 // A picture whose name starts with a blank, listed as the wizard lists it, is installed.
 TEST(SetupRun, ANameStartingWithABlankIsInstalled) {
     InstallTarget target;
@@ -164,6 +99,7 @@ TEST(SetupRun, TheChosenWallpaperIsShownUntilTheSaverIsRemoved) {
     EXPECT_EQ(DesktopValue("TileWallpaper"), "1");
     EXPECT_EQ(DesktopValue("WallpaperStyle"), "0");
     ASSERT_EQ(setup::RunSetup(package, dialog, silent), setup::kDone) << "installed again";
+    dialog.confirm = true;
     EXPECT_EQ(setup::RunUninstall("Test Saver", dialog), setup::kDone);
     EXPECT_EQ(DesktopValue("Wallpaper"), "/srv/old.png");
     EXPECT_EQ(DesktopValue("TileWallpaper"), "0");
