@@ -7,7 +7,8 @@ build="$top/build-fuzz"
 seconds=${FUZZ_SECONDS:-20}
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link"
 targets=(record_decoder_fuzz profile_reader_fuzz profile_round_trip_fuzz manifest_parse_fuzz registry_store_fuzz
-         media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz sfx_archive_fuzz)
+         media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz sfx_archive_fuzz
+         setup_list_fuzz install_list_fuzz)
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
@@ -70,6 +71,12 @@ with zipfile.ZipFile(folder + "/installer", "w") as z:
 data = open(folder + "/installer", "rb").read()
 open(folder + "/cut", "wb").write(data[:len(data) // 2])
 PY
+
+# The setup list of a package, and the install list that its setup leaves for the uninstaller.
+printf '[setup]\nTitle=Sea\nAppToUninstall=Sea\nEngine=$(WinPath)glowmar\nMenuIcon=$(WinPath)ssicon.xpm\nDesktopIcon=1\n[IconGroups]\nGroup0=Sea\n[Sea]\nICon1="$(WinPath)glowmar /s"\nTitle1=Sea\nStartIn1=$(WinPath)\nICon2="https://example.org"\nTitle2=Site\n[Setup1 Files]\nFile1=@glowmar,$(WinPath),,,01/01/26 12:00:00 AM,0,1.0.0.0\nFile2="  a, b.jpg,$(AppPath),,,01/01/01 00:00:00 PM,100000,"\n' \
+  >"$corpus/setup_list_fuzz/list"
+printf '[Installation]\nSaver="Sea"\nOrder="3"\nAppFolder="/tmp/sea"\nScreenSaver="/w/glowmar"\n[Files]\nFile1="/tmp/sea/a.jpg"\nContent1="4 %064d"\nBackup1="/w/uninstall/Sea.bak/1-a.jpg"\nFile2="/w/GLOWMAR.INI"\nKept2="/w/uninstall/Sea.bak/2-GLOWMAR.INI"\n[Folders]\nFolder1="/tmp/sea"\n' 0 \
+  >"$corpus/install_list_fuzz/list"
 
 for target in "${targets[@]}"; do
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$build/findings/$target-" "$corpus/$target"

@@ -398,7 +398,6 @@ TEST_P(PackageInstall, TheInstalledSaverShowsTheProjectAndItsUninstallerLeavesNo
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->OKButton->isEnabled());
     if (HasFatalFailure()) return;
-    int exitStatus = -1;
 
     const std::string app = temp.File("user/.local/share/savers/Coast Views");
     const std::string windows = temp.File("user/windows");
@@ -451,14 +450,10 @@ TEST_P(PackageInstall, TheInstalledSaverShowsTheProjectAndItsUninstallerLeavesNo
     const std::optional<setup::InstallRecord> record =
         setup::ReadInstallRecord(windows + "/uninstall/Coast Views.lst");
     ASSERT_TRUE(record);
-    // On the terminal, so its last word needs no click.
-    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    unsetenv("DISPLAY");
-    std::optional<platform::ChildProcess> uninstall = platform::StartProcess({windows + "/bins42.exe", "Coast Views"});
-    setenv("DISPLAY", display.c_str(), 1);
-    ASSERT_TRUE(uninstall);
-    ASSERT_TRUE(testsupport::WaitForEnd(*uninstall, 60s, exitStatus));
-    EXPECT_EQ(exitStatus, 0);
+    // On the terminal, so its last word needs no click: the only saver there is, after its question.
+    std::string said;
+    EXPECT_EQ(RunOnTerminal(windows + "/bins42.exe", [](int) {}, said), 0) << said;
+    EXPECT_THAT(said, HasSubstr("Remove Coast Views and the files it installed? [y/N] "));
     for (const setup::InstalledFile& file : record->files) EXPECT_FALSE(fs::exists(file.path)) << file.path;
     EXPECT_FALSE(fs::exists(app));
     EXPECT_EQ(DesktopValue("Wallpaper"), "") << "the desktop's own wallpaper is back";

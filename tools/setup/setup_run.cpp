@@ -104,7 +104,7 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
     }
     PlanMenu(*list, targets, plan);
 
-    const std::optional<SetupLock> lock = SetupLock::Take();
+    std::optional<SetupLock> lock = SetupLock::Take();
     if (!lock) {
         talk.Tell(AnotherSetupRuns(), true);
         return kStopped;
@@ -133,6 +133,7 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
                   true);
         return kStopped;
     }
+    lock.reset();  // the last write is done; the engine's trial run needs no lock
     for (const std::string& skipped : list->skippedItems) talk.Tell("Menu item left out: " + skipped, false);
     if (!wallpaperNote.empty()) talk.Tell(wallpaperNote, false);
 

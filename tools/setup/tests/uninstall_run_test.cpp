@@ -166,7 +166,7 @@ TEST(Uninstall, AsksFirstAndANoRemovesNothing) {
     ASSERT_EQ(setup::RunSetup(target.MakePackage("package"), dialog, silent), setup::kDone);
     const std::vector<std::string> installed = target.Tree();
     EXPECT_EQ(setup::RunUninstall("Test Saver", dialog), setup::kStopped);
-    EXPECT_EQ(dialog.asked.back(), "Remove Test Saver and the files it installed?");
+    EXPECT_EQ(dialog.asked, std::vector<std::string>{"Remove Test Saver and the files it installed?"});
     EXPECT_EQ(dialog.told.back(), "Nothing was removed.");
     EXPECT_EQ(target.Tree(), installed);
 }
