@@ -32,6 +32,16 @@ std::string InstallRecordPath(const std::string& saver) { return InstallRecordFo
 
 std::string BackupFolder(const std::string& saver) { return InstallRecordFolder() + "/" + saver + ".bak"; }
 
+std::string NewBackupPath(const std::string& saver, const std::string& target) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(BackupFolder(saver), error);
+    for (int n = 1;; ++n) {
+        const std::string path = BackupFolder(saver) + "/" + std::to_string(n) + "-" + fs::path(target).filename().string();
+        if (!fs::exists(fs::symlink_status(path, error))) return path;
+    }
+}
+
 std::optional<InstallRecord> ReadInstallRecord(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;

@@ -39,6 +39,8 @@ std::string InstallRecordFolder();
 std::string InstallRecordPath(const std::string& saver);
 // Where the backups of files the saver's setup replaced are kept.
 std::string BackupFolder(const std::string& saver);
+// A new path in that folder (made if missing) for a file kept aside from target.
+std::string NewBackupPath(const std::string& saver, const std::string& target);
 
 // Nothing when the list is missing, cannot be read or names another saver than its file name.
 std::optional<InstallRecord> ReadInstallRecord(const std::string& path);

@@ -18,6 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What the setups of every saver put into the Windows folder.
+constexpr const char* kEngineFiles[] = {"glowmar", "ssicon.xpm", "GLOWMAR.INI", "glowmar.lir", "bins42.exe", "vexorin.exe"};
+
 // The folder with every link resolved; empty when it does not exist.
 std::string Resolved(const std::string& folder) {
     if (folder.empty()) return {};
@@ -78,8 +81,10 @@ bool StillPlaced(const InstallScope& scope, const InstalledFile& file) {
     if (!InScope(scope, file.path) || !IsRegularFile(file.path)) return false;
     if (IsEngineSettings(scope, file.path)) return true;
     if (file.content) return RegularFileContent(file.path) == file.content;
-    const std::string parent = ResolvedParent(file.path);
-    return IsIn(parent, scope.windows) || (!IsIn(parent, scope.app) && fs::path(file.path).filename().string().starts_with(MenuId(scope.saver)));
+    const std::string parent = ResolvedParent(file.path), name = fs::path(file.path).filename().string();
+    if (IsIn(parent, scope.windows))
+        return std::any_of(std::begin(kEngineFiles), std::end(kEngineFiles), [&](const char* engine) { return name == engine; });
+    return !IsIn(parent, scope.app) && name.starts_with(MenuId(scope.saver));
 }
 
 bool OwnBackup(const std::string& saver, const std::string& path) {

@@ -30,7 +30,7 @@ bool InScope(const InstallScope& scope, const std::string& path);
 bool IsEngineSettings(const InstallScope& scope, const std::string& path);
 
 // file is in scope, a regular file, and holds what the setup placed (for a list of an older setup,
-// which recorded no content: an engine file or one of this saver's menu entries).
+// which recorded no content: one of the engine's files or one of this saver's menu entries).
 bool StillPlaced(const InstallScope& scope, const InstalledFile& file);
 
 // path is a regular file directly in saver's own backup folder.

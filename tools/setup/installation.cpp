@@ -24,15 +24,6 @@ InstalledFile* Listed(InstallRecord& record, const std::string& path) {
     return found == record.files.end() ? nullptr : &*found;
 }
 
-std::string NextBackupPath(const std::string& saver, const std::string& target) {
-    std::error_code ignored;
-    fs::create_directories(BackupFolder(saver), ignored);
-    for (int n = 1;; ++n) {
-        const std::string path = BackupFolder(saver) + "/" + std::to_string(n) + "-" + fs::path(target).filename().string();
-        if (!Exists(path)) return path;
-    }
-}
-
 bool CopyFileInto(const std::string& source, const std::string& staged, std::string& error) {
     std::error_code failure;
     fs::copy_file(source, staged, fs::copy_options::overwrite_existing, failure);
@@ -135,7 +126,7 @@ bool Installation::KeepForOwner(const InstallRecord& owner, const std::string& t
     std::optional<InstallRecord> list = ReadInstallRecord(InstallRecordPath(owner.saver));
     InstalledFile* listed = list ? Listed(*list, target) : nullptr;
     if (!listed) return true;
-    const std::string kept = NextBackupPath(owner.saver, target);
+    const std::string kept = NewBackupPath(owner.saver, target);
     if (!MoveFile(target, kept)) {
         error = "cannot keep " + target + " for " + owner.saver;
         return false;
@@ -160,7 +151,7 @@ bool Installation::PutInPlace(const std::string& target, const std::string& stag
             if (RegularFileContent(target) != RegularFileContent(staged) && !KeepForOwner(*owner, target, error)) return false;
         } else {
             // An earlier backup stays in the backup folder, where the uninstaller leaves it.
-            entry.backup = NextBackupPath(saver_, target);
+            entry.backup = NewBackupPath(saver_, target);
             if (!MoveFile(target, entry.backup)) {
                 error = "cannot keep a backup of " + target;
                 return false;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <unistd.h>
 
 namespace setup {
@@ -127,9 +128,11 @@ private:
         InstallRecord& other = others_.at(saver);
         const auto listed = std::find_if(other.files.begin(), other.files.end(), [&](const InstalledFile& f) { return f.path == file.path; });
         if (listed == other.files.end() || !listed->backup.empty()) return;
-        fs::create_directories(BackupFolder(saver), ignored_);
-        const std::string moved = BackupFolder(saver) + "/" + fs::path(file.backup).filename().string();
-        if (!Exists(moved) && MoveFile(file.backup, moved)) listed->backup = moved;
+        const std::string moved = NewBackupPath(saver, file.path);
+        if (MoveFile(file.backup, moved)) {
+            listed->backup = moved;
+            changedLists_.insert(saver);
+        }
     }
 
     // The heir's own files come back in place of this saver's, and it is the screen saver again.
@@ -142,6 +145,7 @@ private:
             if (!whole || !MoveFile(file.kept, file.path)) continue;
             for (InstalledFile& listed : list.files)
                 if (listed.path == file.path) listed.kept.clear();
+            changedLists_.insert(heir.saver);
         }
         // A list of an older setup kept no settings of its own: they show its pictures at least.
         if (!heirScope.app.empty())
@@ -165,17 +169,21 @@ private:
         }
         std::vector<std::string>& heirs = others_.at(checked_.front().saver).folders;
         for (const std::string& folder : left)
-            if (std::find(heirs.begin(), heirs.end(), folder) == heirs.end()) heirs.push_back(folder);
+            if (std::find(heirs.begin(), heirs.end(), folder) == heirs.end()) {
+                heirs.push_back(folder);
+                changedLists_.insert(checked_.front().saver);
+            }
     }
 
     void WriteLists() {
-        for (const auto& [saver, list] : others_) WriteInstallRecord(InstallRecordPath(saver), list);
+        for (const std::string& saver : changedLists_) WriteInstallRecord(InstallRecordPath(saver), others_.at(saver));
     }
 
     InstallRecord record_;
     InstallScope scope_;
     std::map<std::string, InstallRecord> others_;  // as read, to be written back
     std::vector<InstallRecord> checked_;           // checked, installed last first
+    std::set<std::string> changedLists_;
     std::vector<std::string> failed_, changed_, outside_;
     std::error_code ignored_;
 };

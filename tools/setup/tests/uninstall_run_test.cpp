@@ -62,7 +62,8 @@ TEST(Uninstall, LinesAddedToItsListRemoveNothingOfTheReceivers) {
                                                           {home + "/thesis.odt", "my thesis"},
                                                           {home + "/photo.jpg", "my photo"},
                                                           {app + "/mine.jpg", "my own picture beside the saver's"},
-                                                          {app + "/Sunset.JPG", "the saver's picture, retouched"}};
+                                                          {app + "/Sunset.JPG", "the saver's picture, retouched"},
+                                                          {target.Windows() + "/pelmora.ini", "[PELMORA]\n"}};
     for (const auto& [path, text] : receivers) WriteText(path, text);
     fs::create_symlink(home + "/.bashrc", app + "/link.jpg");
 
@@ -74,6 +75,7 @@ TEST(Uninstall, LinesAddedToItsListRemoveNothingOfTheReceivers) {
     added(home + "/thesis.odt", home + "/photo.jpg", home + "/thesis.odt");  // a "backup" from anywhere
     added(app + "/beach.gif", home + "/photo.jpg", app + "/beach.gif");      // its own file, someone's backup
     added(app + "/mine.jpg", {}, "/nonexistent");                    // no content recorded
+    added(target.Windows() + "/pelmora.ini", {}, "/nonexistent");     // nor for one that is no engine file
     added(app + "/link.jpg", {}, home + "/.bashrc");                  // a link to the receiver's file
     added(app + "/../../../../thesis.odt", {}, home + "/thesis.odt");  // out through ".."
     ASSERT_TRUE(setup::WriteInstallRecord(setup::InstallRecordPath("Test Saver"), record));
