@@ -69,10 +69,11 @@ public:
 
     int Run(UserDialog& dialog) {
         std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
-        const bool current = key && key->QueryText(kScreenSaverValue) == record_.screenSaver &&
-                             (checked_.empty() || checked_.front().order < record_.order);
+        // Installed last, its settings are the ones in place; the screen saver unless the user chose another since.
+        const bool inPlace = checked_.empty() || checked_.front().order < record_.order;
+        const bool current = inPlace && key && !record_.screenSaver.empty() && key->QueryText(kScreenSaverValue) == record_.screenSaver;
         for (auto file = record_.files.rbegin(); file != record_.files.rend(); ++file) RemoveFile(*file);
-        if (current && !checked_.empty()) Reinstate(checked_.front(), *key);
+        if (inPlace && !checked_.empty()) Reinstate(checked_.front(), current ? &*key : nullptr);
         else if (current) key->SetText(kScreenSaverValue, record_.previousScreenSaver == record_.screenSaver ? "" : record_.previousScreenSaver);
         const bool hadBlackPicture = Exists(platform::BlackPicturePath());
         RestoreWallpaper(record_);
@@ -135,8 +136,9 @@ private:
         }
     }
 
-    // The heir's own files come back in place of this saver's, and it is the screen saver again.
-    void Reinstate(const InstallRecord& heir, platform::RegistryKey& key) {
+    // The heir's own files come back in place of this saver's, and it is the screen saver again
+    // when this one was (key given).
+    void Reinstate(const InstallRecord& heir, platform::RegistryKey* key) {
         const InstallScope heirScope = ScopeOf(heir);
         InstallRecord& list = others_.at(heir.saver);
         for (const InstalledFile& file : heir.files) {
@@ -150,7 +152,7 @@ private:
         // A list of an older setup kept no settings of its own: they show its pictures at least.
         if (!heirScope.app.empty())
             platform::WriteProfileString(kSettingsSection, "ImgDir", heirScope.app + "/", heirScope.windows + "/" + kSettingsFile);
-        key.SetText(kScreenSaverValue, heir.screenSaver);
+        if (key) key->SetText(kScreenSaverValue, heir.screenSaver);
     }
 
     // The folders the setup made, once empty; one still holding another saver's files is that

@@ -162,6 +162,19 @@ TEST(Uninstall, RemovingEitherSaverLeavesTheOtherAsTheScreenSaverAndRemovingBoth
     }
 }
 
+TEST(Uninstall, AScreenSaverTheUserChoseSinceStays) {
+    InstallTarget target;
+    AnsweringDialog dialog, silent;
+    dialog.confirm = true;
+    ASSERT_EQ(setup::RunSetup(target.MakePackage("alpha", OtherSaver("Alpha", "~/alpha")), dialog, silent), setup::kDone);
+    ASSERT_EQ(setup::RunSetup(target.MakePackage("beta", OtherSaver("Beta", "~/beta", 0)), dialog, silent), setup::kDone);
+    std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
+    ASSERT_TRUE(key && key->SetText("SCRNSAVE.EXE", "/usr/libexec/other-saver"));
+    ASSERT_EQ(setup::RunUninstall("Beta", dialog), setup::kDone);
+    EXPECT_EQ(ScreenSaver(), "/usr/libexec/other-saver");
+    EXPECT_EQ(ImgDir(target), target.Home() + "/alpha/") << "Alpha's settings are in place again";
+}
+
 TEST(Uninstall, AsksFirstAndANoRemovesNothing) {
     InstallTarget target;
     AnsweringDialog dialog, silent;
