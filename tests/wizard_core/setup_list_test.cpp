@@ -87,12 +87,17 @@ TEST_F(SetupList, AddedFilesCountOnFromTheNextNumber) {
     EXPECT_EQ(SetupFileNumber, 9);
 }
 
-TEST_F(SetupList, TheDesktopIconChoiceNamesTheSaversItem) {
-    for (const std::int16_t desktopLink : {0, 1}) {
+TEST_F(SetupList, TheDesktopIconChoiceNamesTheWebSiteItem) {
+    struct Case {
+        std::int16_t startMenuLink, desktopLink;
+        const char* desktopIcon;
+    };
+    for (const Case& c : {Case{1, 1, "4"}, Case{1, 0, ""}, Case{0, 1, ""}, Case{0, 0, ""}}) {
         temp.Write("build/setup.lst", kTemplate);
-        project.DesktopLink = desktopLink;
+        project.StartMenuLink = c.startMenuLink;
+        project.DesktopLink = c.desktopLink;
         ASSERT_TRUE(WriteSetupList(buildDir, project, 0, SetupFileNumber));
-        EXPECT_EQ(ReadSetupListValue(buildDir, "setup", "DesktopIcon"), desktopLink ? "1" : "") << desktopLink;
+        EXPECT_EQ(ReadSetupListValue(buildDir, "setup", "DesktopIcon"), c.desktopIcon) << c.startMenuLink << c.desktopLink;
     }
 }
 

@@ -163,7 +163,8 @@ std::optional<SetupList> ReadSetupList(const std::string& path) {
             if (command.empty() && title.empty()) break;
             std::string fault;
             if (std::optional<GroupItem> item = ParseGroupItem(title, command, Value(path, list.groupName, "StartIn" + number), fault)) {
-                item->onDesktop = number == list.desktopIcon;
+                // Only a web site's link goes on the desktop, never a program the list names.
+                item->onDesktop = number == list.desktopIcon && !item->address.empty();
                 list.items.push_back(*item);
             } else {
                 list.skippedItems.push_back(fault);

@@ -39,7 +39,7 @@ struct GroupItem {
     std::vector<std::string> arguments;
     std::string address;  // set for a web-site item
     std::optional<MacroPath> startIn;
-    bool onDesktop = false;  // its launcher goes on the desktop too
+    bool onDesktop = false;  // a web-site item whose link goes on the desktop too
 };
 
 struct SetupList {
@@ -49,7 +49,7 @@ struct SetupList {
     std::string engineLibraries;          // setup / EngineLibraries: "@name" of a cabinet entry
     std::optional<MacroPath> menuIcon;    // setup / MenuIcon
     std::string groupName;       // IconGroups / Group0
-    std::string desktopIcon;     // setup / DesktopIcon: the number of the item put on the desktop, or empty
+    std::string desktopIcon;     // setup / DesktopIcon: the number of the web-site item put on the desktop, or empty
     std::vector<GroupItem> items;
     std::vector<ListedFile> files;
     // Entries that could not be taken, each with its reason; an installation stops on them.

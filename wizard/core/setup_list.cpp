@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kTemplateSection = "samp2_ss";
 constexpr const char* kWinPath = "$(WinPath)";
 constexpr const char* kDownloadProgramEntry = "@vexorin.exe,$(WinPath),,,02/25/01 10:09:27 PM,180736,1.0.0.1";
+constexpr int kWebSiteItem = 4;  // the program group's item that links to the web site
 
 std::string ListOf(const std::string& folder) { return folder + kSetupListFile; }
 
@@ -56,16 +57,18 @@ bool WriteSetupList(const std::string& buildDir, const saver::ProjectRecord& pro
     if (!write("setup", "Title", name) || !write("setup", "AppToUninstall", name) ||
         !write("IconGroups", "Group0", name))
         return false;
-    // The page's desktop icon: the setup puts the group's first item, the saver, on the desktop too.
-    if (project.DesktopLink != 0 && !write("setup", kDesktopIconKey, "1")) return false;
-    const int items = project.StartMenuLink != 0 ? 4 : 3;
+    const bool webSiteItem = project.StartMenuLink != 0;
+    // The page's desktop icon is for its web-site link: without that item there is nothing to put there.
+    if (webSiteItem && project.DesktopLink != 0 && !write("setup", kDesktopIconKey, std::to_string(kWebSiteItem)))
+        return false;
+    const int items = webSiteItem ? kWebSiteItem : kWebSiteItem - 1;
     for (int i = 1; i <= items; ++i) {
         const std::string n = std::to_string(i);
         std::string icon = ReadSetupListValue(buildDir, kTemplateSection, "ICon" + n);
         ReplaceFirst(icon, kTemplateSection, name);
         std::string title = ReadSetupListValue(buildDir, kTemplateSection, "Title" + n);
         ReplaceFirst(title, kTemplateSection, name);
-        if (i == 4) {
+        if (i == kWebSiteItem) {
             ReplaceFirst(icon, "wsiteaddr", WebSiteAddressForSetup(project.WebSiteAddress));
             ReplaceFirst(title, "wsite2name", project.WebSiteName);
         }

@@ -12,7 +12,7 @@ namespace wizard {
 
 inline constexpr const char* kSetupListFile = "setup.lst";
 inline constexpr const char* kSetupFilesSection = "Setup1 Files";
-// setup / DesktopIcon: the number of the program-group item whose launcher goes on the desktop.
+// setup / DesktopIcon: the number of the program group's web-site item, whose link goes on the desktop too.
 inline constexpr const char* kDesktopIconKey = "DesktopIcon";
 // The entries of the template that the build keeps; the first one it adds is File7.
 inline constexpr std::int16_t kFirstAddedFileNumber = 7;
@@ -27,8 +27,9 @@ std::string ReadSetupListValue(const std::string& folder, std::string_view secti
 bool WriteSetupListValue(const std::string& folder, std::string_view section, std::string_view key,
                          std::string_view value);
 
-// The saver's title, program group and its items from the template section "samp2_ss", the
-// desktop icon when DesktopLink is set, and the download program's entry when the web update is on. SetupFileNumber ends at the next free File
+// The saver's title, program group and its items from the template section "samp2_ss", the web
+// site's desktop icon when DesktopLink and StartMenuLink are set, and the download program's entry
+// when the web update is on. SetupFileNumber ends at the next free File
 // number. False at the first write that failed, or when the saver name cannot be a section name
 // (nothing is written then).
 bool WriteSetupList(const std::string& buildDir, const saver::ProjectRecord& project, std::int16_t intUpdateFlag,

@@ -103,7 +103,7 @@ std::string InstallTarget::MakePackage(const std::string& name, const PackageOpt
     saver::ProjectRecord project;
     project.SaverName = options.saverName;
     project.InstallDir = options.installDir;
-    project.StartMenuLink = 1;
+    project.StartMenuLink = static_cast<std::int16_t>(options.startMenuLink);
     project.DesktopLink = static_cast<std::int16_t>(options.desktopLink);
     project.WebSiteAddress = "https://example.org/savers?a=1&b=100%";
     project.WebSiteName = "Our Web Site";

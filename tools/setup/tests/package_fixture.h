@@ -18,6 +18,7 @@ struct PackageOptions {
     // The program packed as the engine; empty: the built engine's cabinet.
     std::string engine;
     std::string engineLibraries;  // the library table packed beside that engine
+    int startMenuLink = 1;  // the web-site item
     int desktopLink = 0;
 };
 

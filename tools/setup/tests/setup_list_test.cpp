@@ -34,6 +34,20 @@ TEST(SetupList, TheFilledTemplateNamesTheEngineTheGroupAndEveryFile) {
     EXPECT_EQ(list->items[3].startIn->folder, TargetFolder::Windows);
 }
 
+TEST(SetupList, OnlyTheWebSiteItemNamedGoesOnTheDesktop) {
+    for (const char* number : {"1", "2", "4"}) {
+        testsupport::TempFolder temp;
+        temp.Write("setup.lst", std::string("[setup]\nTitle=S\nAppToUninstall=S\nEngine=$(WinPath)glowmar\nDesktopIcon=") + number +
+                                    "\n[IconGroups]\nGroup0=S\n[S]\nICon1=\"$(WinPath)glowmar /s\"\nTitle1=S\n"
+                                    "ICon2=\"https://example.org\"\nTitle2=Site\n");
+        const std::optional<setup::SetupList> list = setup::ReadSetupList(temp.File("setup.lst"));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->items.size(), 2u);
+        EXPECT_FALSE(list->items[0].onDesktop) << number;
+        EXPECT_EQ(list->items[1].onDesktop, std::string(number) == "2") << number;
+    }
+}
+
 TEST(SetupList, EntriesThatNameNoPlainFileOrFolderAreFaults) {
     testsupport::TempFolder temp;
     temp.Write("setup.lst",

@@ -222,26 +222,31 @@ TEST(Setup, RemovesThePrivateFoldersOfItsEarlierDeadRuns) {
     }
 }
 
-TEST(Setup, TheDesktopIconGoesOnTheReceiversDesktopAndLeavesWithTheSaver) {
+TEST(Setup, TheWebSitesDesktopIconGoesOnTheReceiversDesktopAndLeavesWithTheSaver) {
     struct Case {
-        int desktopLink;
+        int startMenuLink, desktopLink;
         const char* userDirs;  // nullptr: no user-dirs file
         const char* desktop;   // under the home folder
     };
-    for (const Case& c : {Case{1, nullptr, "Desktop"}, Case{1, "XDG_DESKTOP_DIR=\"$HOME/Schreib tisch\"\n", "Schreib tisch"},
-                          Case{0, nullptr, "Desktop"}}) {
+    for (const Case& c : {Case{1, 1, nullptr, "Desktop"}, Case{1, 1, "XDG_DESKTOP_DIR=\"$HOME/Schreib tisch\"\n", "Schreib tisch"},
+                          Case{1, 0, nullptr, "Desktop"}, Case{0, 1, nullptr, "Desktop"}}) {
         InstallTarget target;
         if (c.userDirs) WriteText(target.Home() + "/.config/user-dirs.dirs", std::string("# made by hand\n") + c.userDirs);
         PackageOptions options;
+        options.startMenuLink = c.startMenuLink;
         options.desktopLink = c.desktopLink;
         AnsweringDialog dialog, silent;
         ASSERT_EQ(setup::RunSetup(target.MakePackage("package", options), dialog, silent), setup::kDone);
         const std::string launcher = target.Home() + "/" + c.desktop + "/" + setup::MenuId("Test Saver") + ".desktop";
-        EXPECT_EQ(fs::exists(launcher), c.desktopLink == 1) << launcher;
-        if (c.desktopLink) {
+        const bool placed = c.startMenuLink == 1 && c.desktopLink == 1;
+        EXPECT_EQ(fs::exists(launcher), placed) << launcher;
+        if (placed) {
+            // The same link entry as the menu's web-site item: the address, never a command line.
             const std::string text = ReadText(launcher);
-            EXPECT_NE(text.find("Name=Test Saver\n"), std::string::npos) << text;
-            EXPECT_NE(text.find("Exec=" + target.Windows() + "/glowmar /s\n"), std::string::npos) << text;
+            EXPECT_EQ(text, ReadText(target.Home() + "/.local/share/applications/" + setup::MenuId("Test Saver") + "-4.desktop"));
+            EXPECT_NE(text.find("Type=Link\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("URL=https://example.org/savers?a=1&b=100%\n"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Exec="), std::string::npos) << text;
             EXPECT_TRUE(Executable(launcher));
         }
         dialog.confirm = true;
