@@ -10,7 +10,9 @@
 #include "platform/runtime/number_text.h"
 #include "saverlib/records_state.h"
 #include "tools/setup/desktop_entry.h"
+#include "tools/setup/display_properties_items.h"
 #include "tools/setup/engine_check.h"
+#include "tools/setup/idle_host_setup.h"
 #include "tools/setup/install_names.h"
 #include "tools/setup/install_record.h"
 #include "tools/setup/menu_folders.h"
@@ -384,7 +386,7 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
         talk.Tell("Setup cannot install " + saver + ": these files of the package are missing or damaged:" + IndentedLines(missing), true);
         return kStopped;
     }
-    PlanMenu(*list, targets, plan);
+    PlanMenu(WithDisplayPropertiesItems(*list), targets, plan);
 
     Installation installation(list->appToUninstall, ReadInstallRecord(InstallRecordPath(list->appToUninstall)), targets);
     if (const std::vector<std::string> conflicts = installation.Conflicts(plan); !conflicts.empty()) {
@@ -411,6 +413,7 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
     }
     for (const std::string& skipped : list->skippedItems) talk.Tell("Menu item left out: " + skipped, false);
     if (!wallpaperNote.empty()) talk.Tell(wallpaperNote, false);
+    SetUpIdleHost(packageFolder, saver, talk);
 
     const std::string engine = targets.Resolve(*list->engine);
     const std::string report = EngineCheckReport(engine, CheckEngineStarts(engine), ParseLibraryPackages(LibraryTable(*list, cabinets)));

@@ -3,6 +3,7 @@
 #include "platform/files/folder_listing.h"
 #include "platform/files/path_checks.h"
 #include "platform/files/registry_store.h"
+#include "tools/setup/idle_host_setup.h"
 #include "tools/setup/install_record.h"
 #include "tools/setup/package_wallpaper.h"
 #include "tools/setup/placed_files.h"
@@ -80,6 +81,7 @@ int RunUninstall(const std::string& saver, UserDialog& dialog) {
     }
     std::error_code ignored;
     fs::remove(listPath, ignored);
+    RemoveIdleHostAfterLastSaver();
     fs::remove(BackupFolder(record.saver), ignored);
     fs::remove(InstallRecordFolder(), ignored);  // only when no other saver's list is there
     for (auto folder = record.folders.rbegin(); folder != record.folders.rend(); ++folder) fs::remove(*folder, ignored);

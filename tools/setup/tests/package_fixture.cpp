@@ -95,7 +95,8 @@ std::string InstallTarget::MakePackage(const std::string& name, const PackageOpt
         std::optional<platform::ZipWriter> cabinet = platform::ZipWriter::Create(folder + "/glowmar1.cab");
         if (!cabinet || !cabinet->AddFile("glowmar", options.engine) ||
             !cabinet->AddBytes("ssicon.xpm", "/* XPM */", 0644, 0) ||
-            !cabinet->AddBytes("glowmar.lib", options.engineLibraries, 0644, 0) || !cabinet->Close())
+            !cabinet->AddBytes("glowmar.lib", options.engineLibraries, 0644, 0) ||
+            !cabinet->AddFile("idlehost", SETUP_IDLE_HOST) || !cabinet->Close())
             throw std::runtime_error("cannot make the engine's cabinet");
     }
     Write(folder + "/GLOWMAR.INI", "GLOWMAR", "SilentInstallation", " " + std::to_string(options.silent));

@@ -67,7 +67,7 @@ TEST(SetupPackage, InstallsEverythingAndTheUninstallerRemovesExactlyThat) {
     std::vector<std::string> entries;
     for (const auto& entry : fs::directory_iterator(menus)) entries.push_back(entry.path().string());
     std::sort(entries.begin(), entries.end());
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
     for (const std::string& entry : entries) {
         const platform::ProcessResult valid = platform::RunProcess({"desktop-file-validate", entry}, {}, kLimit);
         EXPECT_EQ(valid.status, 0) << entry << "\n" << valid.output;
@@ -79,6 +79,9 @@ TEST(SetupPackage, InstallsEverythingAndTheUninstallerRemovesExactlyThat) {
     EXPECT_NE(site.find("Type=Link\n"), std::string::npos) << site;
     EXPECT_NE(site.find("URL=https://example.org/savers?a=1&b=100%\n"), std::string::npos) << site;
     EXPECT_EQ(site.find("Exec="), std::string::npos);
+    const std::string password = ReadText(entries[4]);
+    EXPECT_NE(password.find("Name=Change screen saver password\n"), std::string::npos) << password;
+    EXPECT_NE(password.find("Exec=" + windows + "/glowmar /a\n"), std::string::npos) << password;
     const std::string id = fs::path(entries[0]).stem().string();
     const std::string menu = target.Home() + "/.config/menus/applications-merged/" + id.substr(0, id.size() - 2) + ".menu";
     const platform::ProcessResult xml = platform::RunProcess({"xmllint", "--noout", menu}, {}, kLimit);
@@ -88,7 +91,12 @@ TEST(SetupPackage, InstallsEverythingAndTheUninstallerRemovesExactlyThat) {
 
     const std::optional<setup::InstallRecord> record = setup::ReadInstallRecord(setup::InstallRecordPath("Test Saver"));
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->files.size(), 16u) << "10 files of the list, 4 entries, the directory entry and the menu";
+    EXPECT_EQ(record->files.size(), 17u) << "10 files of the list, 5 entries, the directory entry and the menu";
+    // The screen-saver host, shared by every saver, starts at log-in.
+    const std::string autostart = target.Home() + "/.config/autostart/glowmar-idlehost.desktop";
+    EXPECT_EQ(platform::RunProcess({"desktop-file-validate", autostart}, {}, kLimit).status, 0) << ReadText(autostart);
+    EXPECT_NE(ReadText(autostart).find("Exec=" + windows + "/idlehost\n"), std::string::npos) << ReadText(autostart);
+    EXPECT_TRUE(Executable(windows + "/idlehost"));
 
     const platform::ProcessResult removal = RunProgram(target, {windows + "/bins42.exe", "Test Saver"});
     ASSERT_EQ(removal.status, 0) << removal.output;
