@@ -3,6 +3,7 @@
 // near zero. Run under an X server: xvfb-run -a build/bench/idle_host_bench
 #include "platform/files/registry_store.h"
 #include "platform/files/whole_file.h"
+#include "bench/process_time.h"
 #include "platform/runtime/process.h"
 
 #include <benchmark/benchmark.h>
@@ -16,18 +17,7 @@
 
 namespace {
 
-// User plus system time of a process, in seconds.
-double ProcessorSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string field;
-    for (int i = 1; i <= 13 && stat >> field; ++i) {
-    }
-    long user = 0, system = 0;
-    stat >> user >> system;
-    return double(user + system) / double(sysconf(_SC_CLK_TCK));
-}
-
-// The same in nanoseconds, from the scheduler: the ticks above are too coarse for a sleeper.
+// The processor time in nanoseconds, from the scheduler: clock ticks are too coarse for a sleeper.
 double ScheduledMilliseconds(pid_t pid) {
     std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
     double nanoseconds = 0;
@@ -63,7 +53,7 @@ void BM_IdleHostWaitingProcessorTime(benchmark::State& state) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::seconds(60));
-        const double seconds = ProcessorSeconds(host->Pid());
+        const double seconds = bench::ProcessorSeconds(host->Pid());
         const double milliseconds = ScheduledMilliseconds(host->Pid());
         const bool running = host->Running();
         host->Terminate();
