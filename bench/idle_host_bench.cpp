@@ -1,9 +1,9 @@
 // The processor time the screen-saver host takes while it waits: 60 s on an idle desktop with a
 // 10-minute time-out. It sleeps on the X server's connection and its watched files, so this stays
 // near zero. Run under an X server: xvfb-run -a build/bench/idle_host_bench
+#include "bench/process_time.h"
 #include "platform/files/registry_store.h"
 #include "platform/files/whole_file.h"
-#include "bench/process_time.h"
 #include "platform/runtime/process.h"
 
 #include <benchmark/benchmark.h>
