@@ -111,7 +111,7 @@ protected:
     }
 
     std::optional<pid_t> Show() {
-        const std::vector<pid_t> children = ChildrenOf(host_->Pid());
+        const std::vector<pid_t> children = ChildrenOf(host_ ? host_->Pid() : hostPid_);
         if (children.empty()) return std::nullopt;
         return children.front();
     }
@@ -122,7 +122,17 @@ protected:
     Display* display_ = nullptr;
     std::string displayName_;
     std::optional<platform::ChildProcess> host_;
+    pid_t hostPid_ = 0;  // a host that is not our child
 };
+
+// The process running program, if one does.
+std::optional<pid_t> RunningProgram(const std::string& program) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path() / "exe", error) == program) return std::stoi(entry.path().filename().string());
+    }
+    return std::nullopt;
+}
 
 TEST_F(IdleHostSession, TheInstalledSaverStartsWhenTheDesktopIsIdleAndGoesWithTheLastSaver) {
     setuptest::InstallTarget target;
@@ -175,25 +185,39 @@ TEST_F(IdleHostSession, TheInstalledSaverStartsWhenTheDesktopIsIdleAndGoesWithTh
     host_.reset();
 }
 
-// A client that suspends the server's saver, as a video player does, holds the show off once the
-// server's own time has come; without it the server's saver, due first, starts the show.
-TEST_F(IdleHostSession, AServerSaverSuspendHoldsTheShowOff) {
+// The setup starts the host on the display it runs on. A client that suspends the server's saver,
+// as a video player does, holds the show off once the server's own time has come; without it the
+// server's saver, due first, starts the show.
+TEST_F(IdleHostSession, TheSetupStartsTheHostAndAServerSaverSuspendHoldsTheShowOff) {
     setuptest::InstallTarget target;
     const std::string package = target.MakePackage("package");
-    ASSERT_EQ(platform::RunProcess({package + "/setup.exe"}, target.Environment(), kLimit).status, 0);
-    ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3"));
-    Xset({"s", "2"});
     EnterSession();
+    std::vector<std::string> session = target.Environment();
+    std::erase(session, "DISPLAY=");
+    session.push_back("DISPLAY=" + displayName_);
     XScreenSaverSuspend(display_, True);
     XFlush(display_);
-    host_ = platform::StartProcess({target.Windows() + "/idlehost"});
-    ASSERT_TRUE(host_);
+    Xset({"s", "2"});
+    ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3"));
+
+    const platform::ProcessResult setup = platform::RunProcess({package + "/setup.exe"}, session, kLimit);
+    ASSERT_EQ(setup.status, 0) << setup.output;
+    ASSERT_TRUE(WaitUntil([&] { return RunningProgram(target.Windows() + "/idlehost").has_value(); }))
+        << "the setup does not start the host";
+    hostPid_ = *RunningProgram(target.Windows() + "/idlehost");
 
     std::this_thread::sleep_for(kQuietTime);
     EXPECT_TRUE(NoShow()) << "a suspended server saver holds the show off";
     XScreenSaverSuspend(display_, False);
     XFlush(display_);
     EXPECT_TRUE(WaitUntil([&] { return Show().has_value(); })) << "the show does not start once the suspend ends";
+    const std::optional<pid_t> show = Show();
+
+    fs::remove(target.Home() + "/.config/autostart/glowmar-idlehost.desktop");
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists("/proc/" + std::to_string(hostPid_)); }))
+        << "the host outlives its autostart entry";
+    ASSERT_TRUE(show);
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(*show))) << "the show is left behind";
 }
 
 }  // namespace
