@@ -65,7 +65,7 @@ public:
                                         {changes_.Get(), POLLIN, 0},
                                         {showEnd_.Get(), POLLIN, 0}}};
             const int timeout = lookAgainIn ? static_cast<int>(std::min<long long>(lookAgainIn->count(), 1 << 30)) : -1;
-            const int ready = poll(fds.data(), showEnd_.Get() >= 0 ? 4 : 3, timeout);
+            const int ready = poll(fds.data(), fds.size(), timeout);  // no show: its fd is -1 and not watched
             if (ready < 0 && errno != EINTR) break;
             if (fds[1].revents) break;  // a termination request
             if (fds[2].revents) {

@@ -2,7 +2,10 @@
 
 #include "platform/files/registry_store.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -26,8 +29,10 @@ SaverSettings ReadSaverSettings() {
     const std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
     if (!key) return settings;
     settings.active = Number(key->QueryText("ScreenSaveActive").value_or("")) == 1;
-    const long timeout = Number(key->QueryText("ScreenSaveTimeOut").value_or("")).value_or(0);
-    settings.timeout = std::chrono::seconds(timeout > 0 ? timeout : 0);
+    // Beyond 68 years a time-out is as good as none, and its milliseconds still fit.
+    const long timeout = std::clamp(Number(key->QueryText("ScreenSaveTimeOut").value_or("")).value_or(0), 0L,
+                                    static_cast<long>(std::numeric_limits<std::int32_t>::max()));
+    settings.timeout = std::chrono::seconds(timeout);
     settings.program = key->QueryText("SCRNSAVE.EXE").value_or("");
     return settings;
 }
