@@ -64,7 +64,10 @@ public:
                                         {signals_.Get(), POLLIN, 0},
                                         {changes_.Get(), POLLIN, 0},
                                         {showEnd_.Get(), POLLIN, 0}}};
-            const int timeout = lookAgainIn ? static_cast<int>(std::min<long long>(lookAgainIn->count(), 1 << 30)) : -1;
+            // Events that a query's reply brought along wait in the queue, not on the connection.
+            const int timeout = server_->EventsQueued() ? 0
+                                : lookAgainIn       ? static_cast<int>(std::min<long long>(lookAgainIn->count(), 1 << 30))
+                                                    : -1;
             const int ready = poll(fds.data(), fds.size(), timeout);  // no show: its fd is -1 and not watched
             if (ready < 0 && errno != EINTR) break;
             if (fds[1].revents) break;  // a termination request

@@ -54,6 +54,8 @@ bool ServerWatch::TakeEvents() {
     return wentOn;
 }
 
+bool ServerWatch::EventsQueued() { return XEventsQueued(display_, QueuedAlready) > 0; }
+
 void ServerWatch::LiftServerSaver() {
     XForceScreenSaver(display_, ScreenSaverReset);
     XFlush(display_);

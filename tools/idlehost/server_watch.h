@@ -25,6 +25,8 @@ public:
     // Reads every event that has arrived; true when the server's own saver went on among them
     // (its time came, or a client such as "xset s activate" forced it).
     bool TakeEvents();
+    // Events already read from the connection that TakeEvents has not taken yet.
+    bool EventsQueued();
     // The server's blank goes, so that the show is seen instead.
     void LiftServerSaver();
 
