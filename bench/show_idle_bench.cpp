@@ -1,5 +1,6 @@
 // The processor time a running show takes: 20 s of a show with a 10-second display time, off
 // screen. Between transitions the engine sleeps in its event loop, so this stays near zero.
+#include "bench/process_time.h"
 #include "platform/files/profile_file.h"
 #include "platform/runtime/process.h"
 
@@ -14,17 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// User plus system time of a process, in seconds.
-double ProcessorSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string field;
-    for (int i = 1; i <= 13 && stat >> field; ++i) {
-    }
-    long user = 0, system = 0;
-    stat >> user >> system;
-    return double(user + system) / double(sysconf(_SC_CLK_TCK));
-}
 
 void BM_ShowIdleProcessorTime(benchmark::State& state) {
     namespace fs = std::filesystem;
@@ -49,7 +39,7 @@ void BM_ShowIdleProcessorTime(benchmark::State& state) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::seconds(20));
-        const double seconds = ProcessorSeconds(show->Pid());
+        const double seconds = bench::ProcessorSeconds(show->Pid());
         show->Terminate();
         state.counters["cpu_seconds"] = seconds;
         state.counters["cpu_percent"] = 100.0 * seconds / 20.0;

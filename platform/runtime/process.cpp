@@ -213,11 +213,26 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
     return result;
 }
 
-bool StartDetachedProcess(const std::vector<std::string>& argv, const std::string& workingFolder) {
-    std::optional<ChildProcess> child = StartProcess(argv, workingFolder);
+namespace {
+
+bool ReapInBackground(std::optional<ChildProcess> child) {
     if (!child) return false;
     std::thread([child = std::move(*child)]() mutable { child.Wait(); }).detach();
     return true;
+}
+
+}  // namespace
+
+bool StartDetachedProcess(const std::vector<std::string>& argv, const std::string& workingFolder) {
+    return ReapInBackground(StartProcess(argv, workingFolder));
+}
+
+bool StartBackgroundProcess(const std::vector<std::string>& argv) {
+    SpawnSettings settings({}, false);
+    for (const int stream : {0, 1, 2})
+        if (settings.error == 0)
+            settings.error = posix_spawn_file_actions_addopen(&settings.actions, stream, "/dev/null", O_RDWR, 0);
+    return ReapInBackground(Spawn(argv, settings, environ, false));
 }
 
 }  // namespace platform

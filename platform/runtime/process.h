@@ -68,4 +68,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
 // Starts the child and reaps it in the background once it ends; false when it could not start.
 bool StartDetachedProcess(const std::vector<std::string>& argv, const std::string& workingFolder = {});
 
+// As StartDetachedProcess, with the child's standard streams on /dev/null: a program that outlives
+// us writes nothing into a terminal or pipe of ours, nor keeps it open.
+bool StartBackgroundProcess(const std::vector<std::string>& argv);
+
 }  // namespace platform

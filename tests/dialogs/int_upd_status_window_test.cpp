@@ -252,7 +252,7 @@ TEST_F(IntUpdStatusWindow, FromASettingsDialogTheHourglassShowsAndTheShowIsLeftA
 }
 
 TEST_F(IntUpdStatusWindow, TheRealDownloadProgramBringsThePicturesFromALocalServer) {
-    const std::string sun = std::string("\xFF\xD8 sun\0\r\n", 9) + std::string(50000, 'S');
+    const std::string sun = std::string("\xFF\xD8\xFF sun\0\r\n", 10) + std::string(50000, 'S');
     vexorin::LocalWebServer server({{"/pics/imglist.dat", "\"Sun.jpg,c:\\windows\\temp\\glowmar,Sun.jpg," +
                                                               std::to_string(sun.size()) + ",BINARY\"\r\n"},
                                     {"/pics/Sun.jpg", sun}});
@@ -279,7 +279,7 @@ TEST_F(IntUpdStatusWindow, AFailedDownloadStoresNoDateAndAFailureOfAnEarlierRunD
         vexorin::LocalWebServer closed({});
         refused = closed.Address("/pics/");
     }
-    const std::string sun(100, 'S');
+    const std::string sun = "\xFF\xD8\xFF" + std::string(97, 'S');
     const std::map<std::string, std::string> bodies{{"/pics/imglist.dat", "\"Sun.jpg,t,Sun.jpg,100,BINARY\"\r\n"},
                                                     {"/pics/sun.jpg", sun}};
     vexorin::LocalWebServer server(bodies);

@@ -6,7 +6,9 @@
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/number_text.h"
 #include "saverlib/records_state.h"
+#include "tools/setup/display_properties_items.h"
 #include "tools/setup/engine_check.h"
+#include "tools/setup/idle_host_setup.h"
 #include "tools/setup/install_names.h"
 #include "tools/setup/install_plan.h"
 #include "tools/setup/installation.h"
@@ -102,7 +104,7 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
         talk.Tell("Setup cannot install " + saver + ": these files of the package are missing or damaged:" + IndentedLines(missing), true);
         return kStopped;
     }
-    PlanMenu(*list, targets, plan);
+    PlanMenu(WithDisplayPropertiesItems(*list), targets, plan);
 
     std::optional<SetupLock> lock = SetupLock::Take();
     if (!lock) {
@@ -136,6 +138,7 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
     lock.reset();  // the last write is done; the engine's trial run needs no lock
     for (const std::string& skipped : list->skippedItems) talk.Tell("Menu item left out: " + skipped, false);
     if (!wallpaperNote.empty()) talk.Tell(wallpaperNote, false);
+    SetUpIdleHost(packageFolder, saver, talk);
 
     const std::string engine = targets.Resolve(*list->engine);
     const std::string report = EngineCheckReport(engine, CheckEngineStarts(engine), ParseLibraryPackages(LibraryTable(*list, cabinets)));

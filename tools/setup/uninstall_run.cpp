@@ -4,6 +4,7 @@
 #include "platform/files/path_checks.h"
 #include "platform/files/profile_file.h"
 #include "platform/files/registry_store.h"
+#include "tools/setup/idle_host_setup.h"
 #include "tools/setup/install_names.h"
 #include "tools/setup/install_record.h"
 #include "tools/setup/install_scope.h"
@@ -86,6 +87,7 @@ public:
         }
         fs::remove(InstallRecordPath(record_.saver), ignored_);
         fs::remove(BackupFolder(record_.saver), ignored_);
+        RemoveIdleHostAfterLastSaver();
         RemoveFolders();
         WriteLists();
         std::string text = record_.saver + " has been removed.";

@@ -2,7 +2,8 @@
 //   vexorin wEBxFER <address> <image folder>
 // brings the pictures and clips that the address's imglist.dat names into the image folder and
 // then deletes the folder's hold.dat, for which the engine waits. A run that did not bring every
-// listed file first leaves hold.err beside it, so the engine does not count the update as done.
+// listed file, or was answered with something other than a list, first leaves hold.err beside it,
+// so the engine does not count the update as done.
 #include "folder_names.h"
 #include "part_file.h"
 #include "update_run.h"
@@ -22,7 +23,7 @@ constexpr std::string_view kCommandWord = "wEBxFER";
 constexpr std::string_view kMarkerName = "hold.dat";
 constexpr std::string_view kFailureMarkerName = "hold.err";
 
-enum ExitCode { kComplete = 0, kListNotFetched = 1, kBadCommandLine = 2, kFilesMissing = 3 };
+enum ExitCode { kComplete = 0, kListNotFetched = 1, kBadCommandLine = 2, kFilesMissing = 3, kListNotValid = 4 };
 
 // The engine ends a run that takes too long with SIGTERM: the half-written file goes with it.
 void EndOnSignal(int signalNumber) {
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
     switch (outcome) {
     case vexorin::UpdateOutcome::Complete: return kComplete;
     case vexorin::UpdateOutcome::ListNotFetched: return kListNotFetched;
+    case vexorin::UpdateOutcome::ListNotValid: return kListNotValid;
     case vexorin::UpdateOutcome::FilesMissing: break;
     }
     return kFilesMissing;

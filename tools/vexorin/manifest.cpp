@@ -1,18 +1,16 @@
 #include "manifest.h"
 
 #include "ascii_text.h"
+#include "media_type.h"
 
-#include <array>
 #include <charconv>
-#include <optional>
-#include <vector>
 
 namespace vexorin {
 
 namespace {
 
 constexpr std::string_view kLineEnd = ",BINARY";
-constexpr std::array<std::string_view, 6> kMediaExtensions = {".JPG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"};
+constexpr std::string_view kHeaderStart = "\"imglist.dat,";
 
 bool IsControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -56,26 +54,35 @@ std::optional<ManifestEntry> ParseFileLine(std::string_view line) {
     return ManifestEntry{std::string(text.substr(0, *n)), length};
 }
 
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The first line names the list and the day it was written.
+bool IsHeaderLine(std::string_view line) {
+    return line.size() > kHeaderStart.size() && line.back() == '"' &&
+           EqualsIgnoringAsciiCase(line.substr(0, kHeaderStart.size()), kHeaderStart);
+}
+
 }  // namespace
 
 bool IsAcceptedMediaName(std::string_view name) {
     for (const char c : name)
         if (c == '/' || c == '\\' || IsControl(c)) return false;
-    for (const std::string_view extension : kMediaExtensions)
-        if (EndsWithIgnoringAsciiCase(name, extension)) return true;
-    return false;
+    return HasMediaExtension(name);
 }
 
-std::vector<ManifestEntry> ParseManifest(std::string_view text) {
+std::optional<std::vector<ManifestEntry>> ParseManifest(std::string_view text) {
     std::vector<ManifestEntry> entries;
     while (!text.empty()) {
         const std::size_t lineEnd = text.find('\n');
         std::string_view line = text.substr(0, lineEnd);
         text = lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        if (auto entry = ParseFileLine(line); entry && IsAcceptedMediaName(entry->name))
-            entries.push_back(std::move(*entry));
+        if (IsBlank(line) || IsHeaderLine(line)) continue;
+        std::optional<ManifestEntry> entry = ParseFileLine(line);
+        if (!entry) return std::nullopt;
+        if (IsAcceptedMediaName(entry->name)) entries.push_back(std::move(*entry));
     }
+    if (entries.empty()) return std::nullopt;
     return entries;
 }
 

@@ -3,6 +3,7 @@
 #include "ascii_text.h"
 #include "download.h"
 #include "manifest.h"
+#include "media_type.h"
 #include "part_file.h"
 
 #include <algorithm>
@@ -19,15 +20,25 @@ constexpr long kFileTimeoutSeconds = 600;
 constexpr std::chrono::seconds kRunBudget{30 * 60};
 
 // The length the list gives is the file's: a longer body stops early, a shorter one is refused.
+// So is a body that does not start as the kind of file its name says, at its first bytes.
 // The file keeps the name the list gives, whichever spelling the server had it under.
 FetchResult FetchFileAs(const UpdateSource& source, const std::filesystem::path& folder, const ManifestEntry& entry,
                         std::string_view webName, long timeoutSeconds) {
     PartFile part(folder);
     if (!part.Opened()) return FetchResult::Failed;
-    const FetchResult fetched = Fetch(source.FileUrl(webName), {entry.length, timeoutSeconds},
-                                      [&part](std::string_view bytes) { return part.Write(bytes); });
+    std::string head;
+    const auto keep = [&](std::string_view bytes) {
+        if (head.size() < kMediaHeadBytes) {
+            head.append(bytes.substr(0, kMediaHeadBytes - head.size()));
+            if (head.size() == kMediaHeadBytes && !StartsAsItsKind(entry.name, head)) return false;
+        }
+        return part.Write(bytes);
+    };
+    const FetchResult fetched = Fetch(source.FileUrl(webName), {entry.length, timeoutSeconds}, keep);
     if (fetched != FetchResult::Fetched) return fetched;
-    return part.Size() == entry.length && part.Commit(entry.name) ? FetchResult::Fetched : FetchResult::Failed;
+    return part.Size() == entry.length && StartsAsItsKind(entry.name, head) && part.Commit(entry.name)
+               ? FetchResult::Fetched
+               : FetchResult::Failed;
 }
 
 // Lists spell names "A1.jpg" while packages hold "a1.jpg", and web servers tell them apart.
@@ -55,9 +66,11 @@ UpdateOutcome RunUpdate(const UpdateSource& source, const std::filesystem::path&
         return true;
     });
     if (listFetched != FetchResult::Fetched) return UpdateOutcome::ListNotFetched;
+    const std::optional<std::vector<ManifestEntry>> entries = ParseManifest(list);
+    if (!entries) return UpdateOutcome::ListNotValid;
 
     bool allArrived = true;
-    for (const ManifestEntry& entry : ParseManifest(list)) {
+    for (const ManifestEntry& entry : *entries) {
         const long timeoutSeconds = secondsLeft();
         const bool arrived =
             timeoutSeconds > 0 && entry.length <= kFileMaxBytes && FetchFile(source, folder, entry, timeoutSeconds);

@@ -6,10 +6,11 @@
 
 namespace vexorin {
 
-enum class UpdateOutcome { Complete, ListNotFetched, FilesMissing };
+enum class UpdateOutcome { Complete, ListNotFetched, ListNotValid, FilesMissing };
 
-// A file that fails is left out and the run goes on with the next; the run is Complete only when
-// the list was fetched and every file it names arrived.
+// A text that is not an image list (a log-in page answered in its place) fetches nothing. A file
+// that fails is left out and the run goes on with the next; the run is Complete only when the list
+// was fetched and every file it names arrived.
 UpdateOutcome RunUpdate(const UpdateSource& source, const std::filesystem::path& folder);
 
 }  // namespace vexorin

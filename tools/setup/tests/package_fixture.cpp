@@ -6,7 +6,9 @@
 #include "wizard/core/project_record_file.h"
 #include "wizard/core/setup_list.h"
 
+#include <QProcess>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -95,7 +97,8 @@ std::string InstallTarget::MakePackage(const std::string& name, const PackageOpt
         std::optional<platform::ZipWriter> cabinet = platform::ZipWriter::Create(folder + "/glowmar1.cab");
         if (!cabinet || !cabinet->AddFile("glowmar", options.engine) ||
             !cabinet->AddBytes("ssicon.xpm", "/* XPM */", 0644, 0) ||
-            !cabinet->AddBytes("glowmar.lib", options.engineLibraries, 0644, 0) || !cabinet->Close())
+            !cabinet->AddBytes("glowmar.lib", options.engineLibraries, 0644, 0) ||
+            !cabinet->AddFile("idlehost", SETUP_IDLE_HOST) || !cabinet->Close())
             throw std::runtime_error("cannot make the engine's cabinet");
     }
     Write(folder + "/GLOWMAR.INI", "GLOWMAR", "SilentInstallation", " " + std::to_string(options.silent));
@@ -114,6 +117,27 @@ std::string InstallTarget::MakePackage(const std::string& name, const PackageOpt
     temp_.Write(name + "/chime.wav", "RIFF chime");
     FillSetupList(folder, project, options.webUpdate, {"Sunset.JPG", "beach.gif", "chime.wav", "chime.wav"});
     return folder;
+}
+
+platform::ProcessResult RunUninstaller(const InstallTarget& target, const std::string& saver, const char* answer) {
+    constexpr std::chrono::seconds kLimit(120);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const std::string& entry : target.Environment()) {
+        const std::size_t equals = entry.find('=');
+        environment.insert(QString::fromStdString(entry.substr(0, equals)), QString::fromStdString(entry.substr(equals + 1)));
+    }
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QString::fromStdString(target.Windows() + "/bins42.exe"), {QString::fromStdString(saver)});
+    platform::ProcessResult result;
+    result.started = process.waitForStarted();
+    process.write(answer);
+    process.closeWriteChannel();
+    process.waitForFinished(static_cast<int>(std::chrono::milliseconds(kLimit).count()));
+    result.output = process.readAll().toStdString();
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
 }
 
 }  // namespace setuptest

@@ -1,6 +1,7 @@
 #pragma once
 // Hand-made saver packages, as the wizard's build lays them out, and a fresh home and Windows
 // folder to install them into.
+#include "platform/runtime/process.h"
 #include "tests/support/temp_folder.h"
 #include "tools/setup/user_dialog.h"
 
@@ -76,6 +77,9 @@ public:
     bool Prompt(const std::string& request) override { return Confirm(request); }
     void Tell(const std::string& text, bool) override { told.push_back(text); }
 };
+
+// The uninstaller of the saver on a terminal, answering its question with answer.
+platform::ProcessResult RunUninstaller(const InstallTarget& target, const std::string& saver, const char* answer);
 
 // The built support files.
 std::string SupportFile(const std::string& name);

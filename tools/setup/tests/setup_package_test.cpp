@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
@@ -27,27 +26,6 @@ bool Executable(const std::string& path) {
 
 platform::ProcessResult RunProgram(const InstallTarget& target, const std::vector<std::string>& argv) {
     return platform::RunProcess(argv, target.Environment(), kLimit);
-}
-
-// The uninstaller on the terminal, answering its question with answer.
-platform::ProcessResult RunUninstaller(const InstallTarget& target, const std::string& saver, const char* answer) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const std::string& entry : target.Environment()) {
-        const std::size_t equals = entry.find('=');
-        environment.insert(QString::fromStdString(entry.substr(0, equals)), QString::fromStdString(entry.substr(equals + 1)));
-    }
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QString::fromStdString(target.Windows() + "/bins42.exe"), {QString::fromStdString(saver)});
-    platform::ProcessResult result;
-    result.started = process.waitForStarted();
-    process.write(answer);
-    process.closeWriteChannel();
-    process.waitForFinished(static_cast<int>(std::chrono::milliseconds(kLimit).count()));
-    result.output = process.readAll().toStdString();
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return result;
 }
 
 std::string ScreenSaver() {
@@ -89,7 +67,7 @@ TEST(SetupPackage, InstallsEverythingAndTheUninstallerRemovesExactlyThat) {
     std::vector<std::string> entries;
     for (const auto& entry : fs::directory_iterator(menus)) entries.push_back(entry.path().string());
     std::sort(entries.begin(), entries.end());
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
     for (const std::string& entry : entries) {
         const platform::ProcessResult valid = platform::RunProcess({"desktop-file-validate", entry}, {}, kLimit);
         EXPECT_EQ(valid.status, 0) << entry << "\n" << valid.output;
@@ -101,6 +79,9 @@ TEST(SetupPackage, InstallsEverythingAndTheUninstallerRemovesExactlyThat) {
     EXPECT_NE(site.find("Type=Link\n"), std::string::npos) << site;
     EXPECT_NE(site.find("URL=https://example.org/savers?a=1&b=100%\n"), std::string::npos) << site;
     EXPECT_EQ(site.find("Exec="), std::string::npos);
+    const std::string password = ReadText(entries[4]);
+    EXPECT_NE(password.find("Name=Change screen saver password\n"), std::string::npos) << password;
+    EXPECT_NE(password.find("Exec=" + windows + "/glowmar /a\n"), std::string::npos) << password;
     const std::string id = fs::path(entries[0]).stem().string();
     const std::string menu = target.Home() + "/.config/menus/applications-merged/" + id.substr(0, id.size() - 2) + ".menu";
     const platform::ProcessResult xml = platform::RunProcess({"xmllint", "--noout", menu}, {}, kLimit);
@@ -110,7 +91,12 @@ TEST(SetupPackage, InstallsEverythingAndTheUninstallerRemovesExactlyThat) {
 
     const std::optional<setup::InstallRecord> record = setup::ReadInstallRecord(setup::InstallRecordPath("Test Saver"));
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->files.size(), 16u) << "10 files of the list, 4 entries, the directory entry and the menu";
+    EXPECT_EQ(record->files.size(), 17u) << "10 files of the list, 5 entries, the directory entry and the menu";
+    // The screen-saver host, shared by every saver, starts at log-in.
+    const std::string autostart = target.Home() + "/.config/autostart/glowmar-idlehost.desktop";
+    EXPECT_EQ(platform::RunProcess({"desktop-file-validate", autostart}, {}, kLimit).status, 0) << ReadText(autostart);
+    EXPECT_NE(ReadText(autostart).find("Exec=" + windows + "/idlehost\n"), std::string::npos) << ReadText(autostart);
+    EXPECT_TRUE(Executable(windows + "/idlehost"));
 
     const std::vector<std::string> installed = target.Tree();
     const platform::ProcessResult kept = RunUninstaller(target, "Test Saver", "\n");

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSun = std::string("\xFF\xD8 sun\0\r\n\x1A", 11) + std::string(100000, 'S');
+const std::string kSun = std::string("\xFF\xD8\xFF sun\0\r\n\x1A", 12) + std::string(100000, 'S');
+const std::string kStar = std::string("\xFF\xD8\xFF\xE0 star", 9);
 const std::string kMoon = std::string("GIF89a\0\0\r\n moon", 16);
 
 std::string Line(const std::string& name, std::size_t length) {
@@ -123,9 +125,9 @@ TEST_F(UpdateRun, BringsTheListedPicturesAndDeletesTheMarker) {
 
 // Lists spell a name "A1.jpg", packages hold "a1.jpg", and web servers tell the two apart.
 TEST_F(UpdateRun, ANameTheServerDoesNotHaveIsAskedForInLowerCase) {
-    LocalWebServer server({{"/imglist.dat", Line("A1.jpg", kSun.size()) + Line("B2.jpg", kMoon.size())},
+    LocalWebServer server({{"/imglist.dat", Line("A1.jpg", kSun.size()) + Line("B2.jpg", kStar.size())},
                            {"/a1.jpg", kSun},
-                           {"/B2.jpg", kMoon}});
+                           {"/B2.jpg", kStar}});
 
     EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/"), FolderArgument()}), 0);
 
@@ -149,6 +151,49 @@ TEST_F(UpdateRun, AListedFileThatDoesNotArriveMarksTheRunFailed) {
                                                                  "/lower.jpg", "/Long.bmp"}));
 }
 
+// Random bytes or a log-in page of the listed length are not the picture the list names: the
+// picture already in the folder stays.
+TEST_F(UpdateRun, AFileThatIsNotTheKindItsNameSaysIsNotKept) {
+    std::mt19937 generator(20000);
+    std::string noise(20000, '\0');
+    for (char& c : noise) c = static_cast<char>(generator());
+    noise[0] = 'R';
+    const std::string page = "<html><body>Please sign in</body></html>";
+    std::ofstream(images_ / "g.jpg") << kStar;
+    LocalWebServer server({{"/imglist.dat", Line("g.jpg", noise.size()) + Line("Page.gif", page.size()) +
+                                                Line("Sun.jpg", kSun.size()) + Line("Moon.avi", kMoon.size())},
+                           {"/g.jpg", noise},
+                           {"/Page.gif", page},
+                           {"/Sun.jpg", kSun},
+                           {"/Moon.avi", kMoon}});
+
+    EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/"), FolderArgument()}), 3);
+
+    EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"g.jpg", "Sun.jpg", "hold.err"}));
+    EXPECT_TRUE(ReadFile(images_ / "g.jpg") == kStar) << "the picture was replaced";
+    EXPECT_EQ(ReadFile(images_ / "Sun.jpg"), kSun);
+}
+
+// A network that answers every address with its own page, or a damaged list: nothing is fetched
+// and the engine does not take the day's update as done.
+TEST_F(UpdateRun, AnAnswerThatIsNotAnImageListMarksTheRunFailed) {
+    const std::string page = "<!DOCTYPE html>\r\n<html><body><form action=\"/login\">Room number</form>"
+                             "</body></html>\r\n";
+    const std::vector<std::string> answers = {page, page + Line("Sun.jpg", kSun.size()),
+                                              "\"imglist.dat,03-14-2024\"\r\n", std::string("\x1f\x8b\x08\0garbage", 12)};
+    for (const std::string& answer : answers) {
+        SCOPED_TRACE(answer);
+        std::ofstream(images_ / "hold.dat").close();
+        std::ofstream(images_ / "Kept.jpg") << kStar;
+        LocalWebServer server({{"/imglist.dat", answer}, {"/Sun.jpg", kSun}});
+
+        EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/"), FolderArgument()}), 4);
+
+        EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"Kept.jpg", "hold.err"}));
+        EXPECT_EQ(server.RequestedPaths(), (std::vector<std::string>{"/imglist.dat"}));
+    }
+}
+
 TEST_F(UpdateRun, AListThatCannotBeFetchedMarksTheRunFailedAndStillDeletesTheMarker) {
     std::string refused;
     {
@@ -170,7 +215,7 @@ TEST_F(UpdateRun, AListThatCannotBeFetchedMarksTheRunFailedAndStillDeletesTheMar
 
 TEST_F(UpdateRun, ATerminationRequestTakesThePartFileAlongAndStalePartFilesGoAtStart) {
     std::ofstream(images_ / ".vexorin.part.Ab12Cd") << "left by a killed run";
-    const std::string slow(64 * 1024, 'S');
+    const std::string slow = kStar + std::string(64 * 1024 - kStar.size(), 'S');
     LocalWebServer server({{"/imglist.dat", Line("Slow.jpg", slow.size())}, {"/Slow.jpg", slow}}, {"/Slow.jpg"});
 
     const pid_t child = StartVexorin({"wEBxFER", server.Address("/"), FolderArgument()});

@@ -1,0 +1,36 @@
+// idlehost: the desktop's screen-saver host. Started at log-in by its autostart entry, it starts
+// the program that the registry store's SCRNSAVE.EXE names with /s once the X server has seen no
+// input for ScreenSaveTimeOut seconds while ScreenSaveActive is 1, one show at a time. It ends
+// when its autostart entry goes (the last saver was removed), on SIGTERM, or with the X session.
+#include "platform/desktop/single_instance.h"
+#include "platform/files/file_names.h"
+#include "platform/files/windows_folder.h"
+#include "tools/idlehost/host_loop.h"
+#include "tools/idlehost/server_watch.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char**) {
+    if (argc > 1) {
+        std::cerr << "usage: idlehost\nStarts the installed screen saver when the desktop has been idle.\n";
+        return 2;
+    }
+    // The host is installed in the Windows folder; the shows it starts use the same one.
+    const std::string program = platform::ModuleFileName();
+    setenv(platform::kWindowsFolderVariable, program.substr(0, program.find_last_of('/')).c_str(), 1);
+    // Out of the starting terminal's session: closing that terminal does not end the host.
+    setsid();
+
+    const std::optional<platform::InstanceClaim> claim = platform::ClaimSingleInstance();
+    if (!claim) return 0;  // the running host goes on
+    std::string problem;
+    std::unique_ptr<idlehost::ServerWatch> server = idlehost::ServerWatch::Open(problem);
+    if (!server) {
+        std::cerr << "idlehost: " << problem << "\n";
+        return 1;
+    }
+    return idlehost::RunHost(std::move(server));
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The desktop's screen-saver values, read from the registry store each time they are needed, so
+// that a change takes effect without a restart.
+#include <chrono>
+#include <string>
+
+namespace idlehost {
+
+struct SaverSettings {
+    bool active = false;               // ScreenSaveActive is 1
+    std::chrono::seconds timeout{0};   // ScreenSaveTimeOut; 0 when it is not a positive number
+    std::string program;               // SCRNSAVE.EXE
+
+    // A show starts only with all three.
+    bool StartsShows() const { return active && timeout.count() > 0 && !program.empty(); }
+};
+
+// The values as the store holds them now; a store that cannot be read starts no show.
+SaverSettings ReadSaverSettings();
+
+}  // namespace idlehost

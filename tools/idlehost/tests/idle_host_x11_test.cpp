@@ -1,0 +1,222 @@
+// A saver installed on a fresh home and Windows folder, the host started from its autostart entry
+// as at log-in, and the desktop left alone, on an X server of the test's own.
+#include "platform/files/registry_store.h"
+#include "platform/files/whole_file.h"
+#include "platform/runtime/process.h"
+#include "tools/setup/setup_list.h"
+#include "tools/setup/tests/package_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+// Xlib's macros (Status, None, Bool) clash with the headers above: it comes last.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/scrnsaver.h>
+#include <X11/keysym.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Limits for what must happen; none of them is what the test measures.
+constexpr auto kLimit = 20s;
+// How long nothing must happen: past the 3-second time-out with room to spare.
+constexpr auto kQuietTime = 6s;
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = kLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// The children of pid, as /proc tells them.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const std::size_t end = line.rfind(')');
+        if (end == std::string::npos) continue;
+        char state = 0;
+        pid_t parent = 0;
+        if (std::sscanf(line.c_str() + end + 1, " %c %d", &state, &parent) == 2 && parent == pid && state != 'Z')
+            children.push_back(std::stoi(entry.path().filename().string()));
+    }
+    return children;
+}
+
+bool SetDesktopValue(const char* name, const char* value) {
+    std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
+    return key && key->SetText(name, value);
+}
+
+class IdleHostSession : public testing::Test {
+protected:
+    void SetUp() override {
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr) << "run under xvfb-run";
+        displayName_ = DisplayString(display_);
+    }
+    void TearDown() override {
+        if (host_) host_->Terminate();
+        Xset({"s", "default"});
+        XCloseDisplay(display_);
+    }
+
+    // The X session as a desktop gives it to the programs it starts at log-in.
+    void EnterSession() {
+        setenv("DISPLAY", displayName_.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("MEDIA_AUDIO_SINK", "fakesink", 1);
+    }
+
+    void Xset(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{"xset", "-display", displayName_};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        EXPECT_EQ(platform::RunProcess(argv, {}, kLimit).status, 0);
+    }
+
+    void PressKey() {
+        const KeyCode key = XKeysymToKeycode(display_, XK_space);
+        XTestFakeKeyEvent(display_, key, True, 0);
+        XTestFakeKeyEvent(display_, key, False, 0);
+        XFlush(display_);
+    }
+
+    bool ViewableWindowOnScreen() {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        bool viewable = false;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !viewable; ++i) {
+                XWindowAttributes attributes{};
+                viewable = XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable;
+            }
+            XFree(children);
+        }
+        return viewable;
+    }
+
+    std::optional<pid_t> Show() {
+        const std::vector<pid_t> children = ChildrenOf(host_ ? host_->Pid() : hostPid_);
+        if (children.empty()) return std::nullopt;
+        return children.front();
+    }
+
+    bool ShowOnScreen() { return Show() && ViewableWindowOnScreen(); }
+    bool NoShow() { return !Show(); }
+
+    Display* display_ = nullptr;
+    std::string displayName_;
+    std::optional<platform::ChildProcess> host_;
+    pid_t hostPid_ = 0;  // a host that is not our child
+};
+
+// The process running program, if one does.
+std::optional<pid_t> RunningProgram(const std::string& program) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path() / "exe", error) == program) return std::stoi(entry.path().filename().string());
+    }
+    return std::nullopt;
+}
+
+TEST_F(IdleHostSession, TheInstalledSaverStartsWhenTheDesktopIsIdleAndGoesWithTheLastSaver) {
+    setuptest::InstallTarget target;
+    const std::string package = target.MakePackage("package");
+    const platform::ProcessResult setup = platform::RunProcess({package + "/setup.exe"}, target.Environment(), kLimit);
+    ASSERT_EQ(setup.status, 0) << setup.output;
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    for (const char* name : {"Sunset.JPG", "beach.gif"}) fs::remove(target.App() + "/" + name);
+    ASSERT_TRUE(picture.save(QString::fromStdString(target.App() + "/lake.bmp")));
+    ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3"));
+
+    const std::string entry = target.Home() + "/.config/autostart/glowmar-idlehost.desktop";
+    const platform::ProcessResult valid = platform::RunProcess({"desktop-file-validate", entry}, {}, kLimit);
+    EXPECT_EQ(valid.status, 0) << valid.output;
+    const std::string text = platform::ReadWholeFile(entry).bytes;
+    const std::size_t exec = text.find("\nExec=");
+    ASSERT_NE(exec, std::string::npos) << text;
+    const std::string line = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
+    EnterSession();
+    host_ = platform::StartProcess(setup::SplitCommand(line));
+    ASSERT_TRUE(host_) << line;
+
+    ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "no show after the time-out";
+    PressKey();
+    ASSERT_TRUE(WaitUntil([&] { return NoShow(); })) << "a key does not end the show";
+    ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "the show does not come back";
+    PressKey();
+    ASSERT_TRUE(WaitUntil([&] { return NoShow(); }));
+
+    ASSERT_TRUE(SetDesktopValue("ScreenSaveActive", "0"));
+    std::this_thread::sleep_for(kQuietTime);
+    EXPECT_TRUE(NoShow()) << "ScreenSaveActive 0 starts no show";
+
+    Xset({"s", "off"});
+    ASSERT_TRUE(SetDesktopValue("ScreenSaveActive", "1"));
+    std::this_thread::sleep_for(kQuietTime);
+    EXPECT_TRUE(NoShow()) << "the server's saver switched off holds the show off";
+    Xset({"s", "activate"});
+    ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "xset s activate starts no show";
+    const pid_t show = *Show();
+
+    const platform::ProcessResult removal = setuptest::RunUninstaller(target, "Test Saver", "y\n");
+    ASSERT_EQ(removal.status, 0) << removal.output;
+    EXPECT_TRUE(WaitUntil([&] { return !host_->Running(); })) << "the host outlives the last saver";
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_FALSE(fs::exists(target.Windows() + "/idlehost"));
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(show))) << "the show is left behind";
+    host_.reset();
+}
+
+// The setup starts the host on the display it runs on. A client that suspends the server's saver,
+// as a video player does, holds the show off once the server's own time has come; without it the
+// server's saver, due first, starts the show.
+TEST_F(IdleHostSession, TheSetupStartsTheHostAndAServerSaverSuspendHoldsTheShowOff) {
+    setuptest::InstallTarget target;
+    const std::string package = target.MakePackage("package");
+    EnterSession();
+    std::vector<std::string> session = target.Environment();
+    std::erase(session, "DISPLAY=");
+    session.push_back("DISPLAY=" + displayName_);
+    XScreenSaverSuspend(display_, True);
+    XFlush(display_);
+    Xset({"s", "2"});
+    ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3"));
+
+    const platform::ProcessResult setup = platform::RunProcess({package + "/setup.exe"}, session, kLimit);
+    ASSERT_EQ(setup.status, 0) << setup.output;
+    ASSERT_TRUE(WaitUntil([&] { return RunningProgram(target.Windows() + "/idlehost").has_value(); }))
+        << "the setup does not start the host";
+    hostPid_ = *RunningProgram(target.Windows() + "/idlehost");
+
+    std::this_thread::sleep_for(kQuietTime);
+    EXPECT_TRUE(NoShow()) << "a suspended server saver holds the show off";
+    XScreenSaverSuspend(display_, False);
+    XFlush(display_);
+    EXPECT_TRUE(WaitUntil([&] { return Show().has_value(); })) << "the show does not start once the suspend ends";
+    const std::optional<pid_t> show = Show();
+
+    fs::remove(target.Home() + "/.config/autostart/glowmar-idlehost.desktop");
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists("/proc/" + std::to_string(hostPid_)); }))
+        << "the host outlives its autostart entry";
+    ASSERT_TRUE(show);
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(*show))) << "the show is left behind";
+}
+
+}  // namespace
