@@ -1,7 +1,9 @@
 // The image-folder page's Next and "Distribute Images ONLY": what they check, ask and store.
+#include "wizard/pages/sel_dir_page.h"
+
 #include "platform/files/folder_listing.h"
-#include "platform/forms/form_dir_list.h"
 #include "platform/forms/form_check_box.h"
+#include "platform/forms/form_dir_list.h"
 #include "platform/forms/form_file_list.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
@@ -11,17 +13,16 @@
 #include "saverlib/text_routines.h"
 #include "wizard/core/disk_estimate.h"
 #include "wizard/core/image_manifest.h"
-#include "wizard/core/page_value_ranges.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/settings_key_names.h"
 #include "wizard/core/sound_list.h"
 #include "wizard/core/wizard_settings.h"
 #include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
-#include "wizard/pages/sel_dir_page.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace wizard {
 
