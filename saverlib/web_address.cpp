@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <string_view>
 
 namespace saver {
 
@@ -39,6 +40,12 @@ bool HasHost(const std::string& address) {
 bool IsWebAddress(const std::string& address) {
     if (!IsOpenableAddress(address, false)) return false;
     return std::none_of(address.begin(), address.end(), IsForbidden) && HasHost(address);
+}
+
+bool IsLinkAddress(const std::string& address) {
+    if (IsWebAddress(address)) return true;
+    const bool mail = IsOpenableAddress(address, true) && !IsOpenableAddress(address, false);
+    return mail && address.size() > std::string_view("mailto:").size() && std::none_of(address.begin(), address.end(), IsForbidden);
 }
 
 bool IsEmptyWebAddress(const std::string& text) {

@@ -12,6 +12,10 @@ namespace saver {
 // characters anywhere.
 bool IsWebAddress(const std::string& address);
 
+// What an About line may link to: a web address, or a mailto address with something after
+// "mailto:" and no blanks, quotes or control characters anywhere.
+bool IsLinkAddress(const std::string& address);
+
 // A box that holds no address: nothing but blanks, or only "http://" or "https://" (in any case).
 bool IsEmptyWebAddress(const std::string& text);
 

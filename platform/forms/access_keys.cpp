@@ -51,10 +51,11 @@ QChar AccessKeyOf(const QString& caption) {
     return index < 0 ? QChar() : caption[index].toLower();
 }
 
-void ResolveAccessKeyClashes(QWidget* window) {
+void ResolveAccessKeyClashes(QWidget* window, const QString& reserved) {
     std::vector<QAbstractButton*> buttons;
     CollectButtons(window, buttons);
     std::vector<QChar> assigned;
+    for (const QChar key : reserved) assigned.push_back(key.toLower());
     for (std::size_t k = 0; k < buttons.size(); ++k) {
         const QChar key = AccessKeyOf(buttons[k]->text());
         if (key.isNull()) continue;

@@ -12,6 +12,7 @@ namespace platform {
 // The character after a caption's lone "&", lower-cased; a null QChar when there is none.
 QChar AccessKeyOf(const QString& caption);
 
-void ResolveAccessKeyClashes(QWidget* window);
+// reserved: keys the window itself handles, which count as held before every caption.
+void ResolveAccessKeyClashes(QWidget* window, const QString& reserved = {});
 
 }  // namespace platform

@@ -72,7 +72,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
-    ResolveAccessKeyClashes(this);
+    ResolveAccessKeyClashes(this, reservedAccessKeys_);
     // The first stop by position, unless the form chose its focus itself.
     if (!focusWidget() || focusWidget() == this) {
         const std::vector<QWidget*> stops = TabStops(this);

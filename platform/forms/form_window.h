@@ -35,6 +35,10 @@ public:
 
     void SetHourglass(bool on);
 
+    // Alt with one of these keys is the form's own (its KeyUp gives the focus to a control): a
+    // caption holding one of them as its access key takes its next free letter.
+    void ReserveAccessKeys(const QString& keys) { reservedAccessKeys_ = keys; }
+
     void SetHeightTwips(int heightTwips);
     int WidthTwips() const { return widthTwips_; }
     int HeightTwips() const { return heightTwips_; }
@@ -52,6 +56,7 @@ private:
     int heightTwips_;
     bool unloaded_ = false;
     QPointer<QPushButton> cancelButton_;
+    QString reservedAccessKeys_;
 };
 
 // The one instance of a form class: referring to it loads it; it is gone once unloaded.

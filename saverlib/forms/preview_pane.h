@@ -5,7 +5,11 @@
 #include "platform/forms/form_frame.h"
 #include "saverlib/image_preview.h"
 
+#include <QRect>
+
+#include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 
@@ -31,6 +35,11 @@ public:
     bool ShowImagePreview(const std::string& path);
     // Picture1 emptied and hidden.
     void ClearPreview();
+    // Controls of the frame (a "click a file" hint) shown only while no picture is: beside a
+    // narrow picture they would show through.
+    void SetHint(std::vector<QWidget*> hint);
+    // The shown picture's box in twips of the frame; the preview area while none is shown.
+    QRect ThumbnailBox() const;
 
     // The shown preview, hidden until a picture is drawn; other controls of the frame stay below it.
     QLabel* Picture1() const { return picture1_; }
@@ -39,9 +48,13 @@ public:
 
 private:
     void SetHourglass(bool on);
+    void ShowHint(bool shown);
 
     ImagePreview preview_;
     QLabel* picture1_;
+    PreviewArea area_;
+    std::optional<PreviewPlace> shown_;  // where Picture1 stands while it shows a picture
+    std::vector<QWidget*> hint_;
 };
 
 }  // namespace saver

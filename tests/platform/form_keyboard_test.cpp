@@ -103,6 +103,12 @@ TEST(FormKeyboard, AClashingAccessKeyMovesToTheLaterCaptionsNextFreeLetter) {
     withoutRun.show();
     EXPECT_EQ(withoutRun.Create->text(), "C&reate");
     EXPECT_EQ(withoutRun.Cancel->text(), "&Cancel");
+
+    // A key the form keeps for itself is held before every caption.
+    ScrambledForm reserving;
+    reserving.ReserveAccessKeys("C");
+    reserving.show();
+    EXPECT_EQ(reserving.Cancel->text(), "Ca&ncel") << "a is Alpha's";
 }
 
 }  // namespace

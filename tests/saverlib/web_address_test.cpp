@@ -40,6 +40,14 @@ TEST(WebAddress, OnlyHttpOrHttpsWithAHostAndNothingThatCouldSplitIt) {
     for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.address), c.accepted) << c.address;
 }
 
+TEST(WebAddress, ALinkIsAWebAddressOrAMailtoAddress) {
+    for (const char* address : {"http://example.org", "mailto:someone@example.org", "MAILTO:a@b?subject=Hello%20there"})
+        EXPECT_TRUE(saver::IsLinkAddress(address)) << address;
+    for (const char* address : {"mailto:", "mailto:a b@example.org", "mailto:\"a\"@b", "mailto:a@b\nX", "javascript:alert(1)",
+                                "http://", "file:///etc/passwd", ""})
+        EXPECT_FALSE(saver::IsLinkAddress(address)) << address;
+}
+
 TEST(WebAddress, ABoxWithOnlyTheSchemeCountsAsEmpty) {
     for (const char* text : {"", "   ", "http://", "https://", "HTTP://", " https:// "}) EXPECT_TRUE(IsEmptyWebAddress(text)) << text;
     for (const char* text : {"http://a", "ftp://", "http:/", "x"}) EXPECT_FALSE(IsEmptyWebAddress(text)) << text;

@@ -29,10 +29,12 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class ImageManifest : public ::testing::Test {
 protected:
+    ImageManifest() { std::filesystem::create_directories(temp.File("home")); }
     std::string Folder() const { return temp.File("pictures/"); }
+    std::string Home() const { return temp.File("home/"); }
     void Put(const std::string& name, std::size_t size) const { temp.Write("pictures/" + name, std::string(size, 'x')); }
-    ManifestResult Write() const { return WriteImageList(Folder(), kManifestTempFolder); }
-    std::vector<std::string> Written() const { return Lines(temp.Read("pictures/imglist.dat")); }
+    ManifestResult Write() const { return WriteImageList(Folder(), Home(), kManifestTempFolder); }
+    std::vector<std::string> Written() const { return Lines(temp.Read("home/imglist.dat")); }
 
     testsupport::TempFolder temp;
     platform::ManualClock clock{kAfternoon};
@@ -72,27 +74,30 @@ TEST_F(ImageManifest, NamesThatWouldBreakTheQuotedLineAreLeftOutAndReported) {
 
 TEST_F(ImageManifest, AFolderWithoutMediaGetsTheHeaderAlone) {
     Put("readme.txt", 4);
-    ASSERT_TRUE(Write().written);
+    const ManifestResult result = Write();
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.path, Home() + "imglist.dat");
     EXPECT_THAT(Written(), ElementsAre("\"imglist.dat,12-16-2026 14:05:09\""));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("pictures/imglist.dat"))) << "the picture folder is only read";
 }
 
 TEST_F(ImageManifest, WritingAgainReplacesTheOldListWhateverItsCase) {
-    Put("IMGLIST.DAT", 100);
+    temp.Write("home/IMGLIST.DAT", std::string(100, 'x'));
     Put("one.jpg", 1);
     ASSERT_TRUE(Write().written);
     clock.Advance(std::chrono::hours(10) - std::chrono::minutes(5) - std::chrono::seconds(9));
     ASSERT_TRUE(Write().written);
-    EXPECT_THAT(temp.Read("pictures/IMGLIST.DAT"), ::testing::StartsWith("\"imglist.dat,12-17-2026\"\r\n"))
+    EXPECT_THAT(temp.Read("home/IMGLIST.DAT"), ::testing::StartsWith("\"imglist.dat,12-17-2026\"\r\n"))
         << "midnight gives the date alone";
-    EXPECT_FALSE(std::filesystem::exists(temp.File("pictures/imglist.dat")));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("home/imglist.dat")));
 }
 
 TEST_F(ImageManifest, AFailedWriteSaysSoAndNamesTheFile) {
     Put("one.jpg", 1);
-    std::filesystem::create_directories(temp.File("pictures/imglist.dat"));
+    std::filesystem::create_directories(temp.File("home/imglist.dat"));
     const ManifestResult result = Write();
     EXPECT_FALSE(result.written);
-    EXPECT_EQ(result.path, Folder() + "imglist.dat");
+    EXPECT_EQ(result.path, Home() + "imglist.dat");
 }
 
 TEST(ManifestText, SizesBeyondFourGigabytesAreWrittenWhole) {

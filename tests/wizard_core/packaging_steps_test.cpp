@@ -67,6 +67,19 @@ TEST_F(PackagingSteps, APackageHoldsTheRenamedSupportFilesTheProjectThePicturesA
     EXPECT_TRUE(messages.Shown().empty());
 }
 
+TEST_F(PackagingSteps, ThePictureListIsTheHomeFoldersAndAProjectorHasNone) {
+    temp.Write("pictures/IMGLIST.DAT", "another program's list");
+    ASSERT_TRUE(CopyAll(Gather()));
+    EXPECT_EQ(temp.Read("build/imglist.dat"), "\"Sunset.JPG\"\r\n");
+
+    state.settings.FlashMode = -1;
+    state.settings.FlashFileName = "beach.gif";
+    state.settings.FlashExeDir = state.settings.ImageDir;
+    const PackageFiles projector = Gather();
+    ASSERT_EQ(projector.images.size(), 1u);
+    EXPECT_EQ(projector.images[0].target, "beach.gif");
+}
+
 TEST_F(PackagingSteps, WithTheWebUpdateTheDownloadProgramIsListedFirst) {
     state.settings.IntUpdateFlag = 1;
     const PackageFiles files = Gather();

@@ -51,7 +51,7 @@ protected:
             picture.save(QString::fromStdString(temp.File(std::string("pictures/") + name)),
                          std::string(name).ends_with("gif") ? "PNG" : nullptr);
         }
-        temp.Write("pictures/imglist.dat", "\"One.JPG\"\r\n");
+        temp.Write("base/home1/imglist.dat", "\"One.JPG\"\r\n");  // where the image-folder page writes it
         temp.Write("sounds/bell.wav", "RIFF");
 
         state.startup.WindowsDir = temp.WindowsFolder() + "/";

@@ -3,7 +3,9 @@
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
 #include "platform/forms/form_label.h"
+#include "platform/forms/form_frame.h"
 #include "platform/forms/form_scroll_bar.h"
+#include "platform/forms/twips.h"
 #include "tests/support/screenshot.h"
 #include "tests/wizard_pages/settings_pages_fixture.h"
 #include "wizard/pages/cust_text_page.h"
@@ -43,6 +45,10 @@ TEST_F(OptionsPage, AFileWithoutEffectKeysOpensWithEveryEffectButAllAndNoneAndNe
     EXPECT_EQ(page.Check2[11]->text(), "Float Fill");
     EXPECT_EQ(page.Check2[19]->text(), "Raindrops");
     for (int i = 0; i < 20; ++i) EXPECT_EQ(page.Check2[static_cast<std::size_t>(i)]->Value(), i == 0 || i == 17 ? 0 : 1) << i;
+    // "Hide Effects" at its design place, its caption whole inside the effects frame.
+    EXPECT_EQ(page.HideEffects_CheckBox->pos(), QPoint(platform::TwipsToPixels(6240), platform::TwipsToPixels(1950)));
+    EXPECT_LE(page.HideEffects_CheckBox->x() + page.HideEffects_CheckBox->sizeHint().width(), page.Frame6->contentsRect().right());
+    EXPECT_LE(page.HideEffects_CheckBox->sizeHint().height(), page.HideEffects_CheckBox->height());
     EXPECT_TRUE(test_support::SaveScreenshot(page, "wizard_options"));
     ClickNext(page);
     EXPECT_TRUE(messages.Shown().empty());

@@ -35,7 +35,8 @@ protected:
         testsupport::SavePicture(temp, "pics/Beach.bmp", testsupport::HalvesPicture(370, 100), "BMP");
         testsupport::SavePicture(temp, "pics/cliff.bmp", testsupport::HalvesPicture(20, 20), "BMP");
         temp.Write("pics/INTRO.MPG", std::string(300, 'm'));
-        temp.Write("pics/show.exe", std::string(40, 'e'));
+        temp.Write("pics/show.exe", "#!/bin/sh\nexit 0\n");
+        std::filesystem::permissions(temp.File("pics/show.exe"), std::filesystem::perms::owner_all);
         temp.Write("pics/notes.txt", "n");
         state.settings.ImageDir = Pictures();
     }
@@ -55,8 +56,9 @@ protected:
     static void ClickNext(SelDir& page) { QTest::mouseClick(page.Command1, Qt::LeftButton); }
     // Every file the page may write, as it stands.
     std::vector<std::string> Files() const {
-        return {WizardSettingsText(), SaverSettingsText(), temp.Read("pics/imglist.dat")};
+        return {WizardSettingsText(), SaverSettingsText(), temp.Read("base/home1/imglist.dat")};
     }
+    std::string ImageList() const { return temp.Read("base/home1/imglist.dat"); }
 };
 
 TEST_F(SelDirPage, LoadShowsTheStoredFolderAndBoxesInImageMode) {
@@ -91,12 +93,17 @@ TEST_F(SelDirPage, ClickedFilesShowTheirNameAndAPreviewOrTheirKind) {
     for (const char* name : {"Beach.bmp", "cliff.bmp", "Beach.bmp"}) Pick(page, name);
     EXPECT_EQ(page.SelDirName->Caption().toStdString(), shown + "/Beach.bmp");
     EXPECT_TRUE(page.Frame2->Picture1()->isVisibleTo(&page));
-    EXPECT_EQ(page.Frame2->Picture1()->size(), QSize(174, 47)) << "fitted to the preview area, never enlarged";
+    EXPECT_EQ(page.Frame2->Picture1()->size(), QSize(185, 50)) << "fitted to the 2775 x 2175 box, never enlarged";
+    EXPECT_FALSE(page.Label9->isVisibleTo(&page)) << "the hint would show beside a narrow picture";
+    EXPECT_FALSE(page.Label10->isVisibleTo(&page));
     EXPECT_EQ(page.LastPick, 1);
+    EXPECT_TRUE(test_support::SaveScreenshot(page, "wizard_sel_dir_preview"));
 
     Pick(page, "INTRO.MPG");
     EXPECT_EQ(page.Label12->Caption(), "Movie: INTRO.MPG");
     EXPECT_FALSE(page.Frame2->Picture1()->isVisibleTo(&page));
+    EXPECT_TRUE(page.Label9->isVisibleTo(&page));
+    EXPECT_TRUE(page.Label10->isVisibleTo(&page));
     EXPECT_FALSE(page.Command8->isEnabled());
     Pick(page, "cliff.bmp");
     EXPECT_TRUE(page.Command8->isEnabled());
@@ -155,8 +162,7 @@ TEST_F(SelDirPage, NextStoresThePageInBothFilesWritesTheListAndOpensTheUpdatePag
     for (const char* key : {"WPCreateType", "WPTileOption", "WPEnlargeFlag"}) EXPECT_EQ(Stored(key), Both("0")) << key;
     EXPECT_EQ(Stored("WPFileName").first, "");
     EXPECT_NE(SaverSettingsText().find("WPFileName="), std::string::npos);
-    EXPECT_NE(temp.Read("pics/imglist.dat").find("\"Intro.mpg,c:\\windows\\temp\\glowmar,Intro.mpg,300,BINARY\"\r\n"),
-              std::string::npos);
+    EXPECT_NE(ImageList().find("\"Intro.mpg,c:\\windows\\temp\\glowmar,Intro.mpg,300,BINARY\"\r\n"), std::string::npos);
 }
 
 TEST_F(SelDirPage, AFolderOnlyHighlightedInTheFolderListIsTheOneTaken) {
@@ -170,7 +176,7 @@ TEST_F(SelDirPage, AFolderOnlyHighlightedInTheFolderListIsTheOneTaken) {
     EXPECT_EQ(page.Chooser->Folder(), temp.File("pics")) << "a click only highlights";
     ClickNext(page);
     EXPECT_EQ(state.settings.ImageDir, temp.File("pics/sub") + "/");
-    EXPECT_TRUE(std::filesystem::exists(temp.File("pics/sub/imglist.dat")));
+    EXPECT_EQ(ImageList().find("Beach.bmp"), std::string::npos) << "the list is the empty folder's";
 }
 
 TEST_F(SelDirPage, NoToTheRemoteLocationQuestionLeavesEveryFileAsItWas) {
@@ -201,7 +207,7 @@ TEST_F(SelDirPage, ImagesOnlyAsksFirstAndGoesStraightToTheDestination) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{
                                     "Images can be distributed to users who\ralready have your screen savers.\r\rDo you want to continue ?"});
     EXPECT_EQ(Visible<SelDir>(), &page);
-    EXPECT_FALSE(std::filesystem::exists(temp.File("pics/imglist.dat")));
+    EXPECT_FALSE(std::filesystem::exists(HomeFile("imglist.dat")));
 
     messages.QueueAnswer(platform::MessageResult::Yes);
     QTest::mouseClick(page.Command7, Qt::LeftButton);
@@ -250,11 +256,72 @@ TEST_F(SelDirPage, AWriteThatDoesNotHoldIsToldAndThePageStays) {
     EXPECT_EQ(Visible<SelDir>(), &page);
 
     std::filesystem::remove(HomeFile("GLOWMAR.INI"));
-    std::filesystem::create_directories(temp.File("pics/imglist.dat"));
+    std::filesystem::create_directories(HomeFile("imglist.dat"));
     ClickNext(page);
-    EXPECT_EQ(messages.Texts().back(), "The image list " + Pictures() + "imglist.dat could not be written.");
+    EXPECT_EQ(messages.Texts().back(), "The image list " + HomeFile("imglist.dat") + " could not be written.");
     EXPECT_EQ(Visible<SelDir>(), &page);
     EXPECT_EQ(Loaded<wizard::IntUpdate>(), nullptr);
+}
+
+// A CD or a share: nothing can be written there (the list's own name is taken, even for root).
+TEST_F(SelDirPage, AFolderThatCannotBeWrittenMakesASaverAndStaysAsItWas) {
+    namespace fs = std::filesystem;
+    fs::create_directories(temp.File("pics/imglist.dat"));
+    const fs::file_time_type before = fs::last_write_time(temp.File("pics"));
+    fs::permissions(temp.File("pics"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+    for (bool imagesOnly : {false, true}) {
+        SCOPED_TRACE(imagesOnly);
+        SelDir& page = Open();
+        if (imagesOnly) {
+            messages.QueueAnswer(platform::MessageResult::Yes);
+            QTest::mouseClick(page.Command7, Qt::LeftButton);
+        } else {
+            ClickNext(page);
+        }
+        ASSERT_EQ(messages.Texts().size(), imagesOnly ? 1u : 0u) << messages.Texts().back();  // the question alone
+        EXPECT_EQ(Loaded<SelDir>(), nullptr);
+        EXPECT_NE(ImageList().find("\"Beach.bmp,c:\\windows\\temp\\glowmar,Beach.bmp,"), std::string::npos);
+        EXPECT_TRUE(fs::is_directory(temp.File("pics/imglist.dat")));
+        EXPECT_EQ(fs::last_write_time(temp.File("pics")), before);
+        if (imagesOnly)
+            Loaded<wizard::Form2>()->Unload();
+        else
+            Loaded<wizard::IntUpdate>()->Unload();
+        DeleteUnloaded();
+    }
+    fs::permissions(temp.File("pics"), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The engine starts the projector itself: a file it cannot run would make a saver that shows nothing.
+TEST_F(SelDirPage, AProjectorThatCannotRunHereIsRefusedWithTheReason) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* bytes;
+        fs::perms perms;
+        const char* reason;
+    } cases[] = {
+        {"MZ\x90\0\3", fs::perms::owner_all, "not a program of this system"},
+        {"#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_write, "set its run permission"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        temp.Write("pics/show.exe", c.bytes);
+        fs::permissions(temp.File("pics/show.exe"), c.perms);
+        const std::size_t told = messages.Texts().size();
+        SelDir& page = Open();
+        page.FileTypes->SetListIndex(1);
+        Pick(page, "show.exe");
+        ClickNext(page);
+        ASSERT_EQ(messages.Texts().size(), told + 1);
+        const std::string text = messages.Texts().back();
+        EXPECT_TRUE(text.starts_with("The projector " + Pictures() + "show.exe cannot run on this system:\r")) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(Visible<SelDir>(), &page);
+        EXPECT_EQ(state.settings.FlashMode, 0);
+        EXPECT_EQ(Stored("FlashFileName").first, "");
+        page.Unload();
+        DeleteUnloaded();
+    }
 }
 
 TEST_F(SelDirPage, ADriveThatCannotBeOpenedIsToldAndTheDriveListGoesBack) {
@@ -275,6 +342,11 @@ TEST_F(SelDirPage, KeysBackCancelAndTheAltShortcuts) {
     EXPECT_EQ(QApplication::focusWidget(), page.Dir1);
     QTest::keyRelease(&page, Qt::Key_V, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), page.Drive1);
+    // Alt+D is the folder list's: the images-only button takes its next free letter.
+    EXPECT_EQ(page.Command7->text(), "D&istribute Images ONLY");
+    QTest::keyClick(&page, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), page.Dir1);
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts()[0];
 
     QTest::keyClick(&page, Qt::Key_Escape);
     EXPECT_NE(Visible<wizard::SelText>(), nullptr) << "Escape clicks Enter Text, the page's cancel button";

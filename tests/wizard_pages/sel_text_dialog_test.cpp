@@ -7,7 +7,9 @@
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/twips.h"
+#include "saverlib/forms/preview_pane.h"
 #include "tests/support/picture_fixtures.h"
+#include "tests/support/screenshot.h"
 #include "tests/wizard_pages/wizard_fixture.h"
 #include "wizard/core/wizard_settings.h"
 
@@ -57,9 +59,39 @@ TEST_F(TextDialog, ShowsTheStoredRecordOfItsPicture) {
     EXPECT_EQ(dialog.Footer.FontStyle[2]->Value(), 1);
     EXPECT_EQ(dialog.Header.Location->Text(), "Right Corner");
 
-    // Left corner: the footer sample 10 twips from the thumbnail's left edge.
-    dialog.Footer.Location->SetListIndex(1);
-    EXPECT_EQ(dialog.Footer.sample->x(), platform::TwipsToPixels(120 + 10)) << "the area starts 120 twips into the frame";
+}
+
+// The samples stand where the saver prints on the picture: on the thumbnail, not the preview box.
+TEST_F(TextDialog, TheSamplesArePlacedOnTheFittedThumbnail) {
+    testsupport::SavePicture(temp, "pics/tower.bmp", testsupport::FilledPicture(20, 60, 0xFF3366CC), "BMP");
+    SelText& dialog = Open("tower.bmp");
+    // 300 x 900 twips, never enlarged, centred in the 2535 x 1965 box that starts 120 twips into the frame.
+    const QRect thumbnail(120 + (2535 - 300) / 2, 120 + (1965 - 900) / 2, 300, 900);
+    ASSERT_EQ(dialog.Picture1->ThumbnailBox(), thumbnail);
+    EXPECT_EQ(dialog.Picture1->Picture1()->geometry(), QRect(platform::TwipsToPixels(thumbnail.left()),
+                                                             platform::TwipsToPixels(thumbnail.top()), 20, 60));
+    const auto twips = [](int pixels) { return platform::PixelsToTwips(pixels); };
+    platform::FormLabel& header = *dialog.Header.sample;
+    platform::FormLabel& footer = *dialog.Footer.sample;
+    const struct {
+        int location;
+        int left;  // of the header sample, twips in the thumbnail
+    } cases[] = {
+        {0, thumbnail.width() / 2 - twips(header.width()) / 2},
+        {1, 10},
+        {2, thumbnail.width() - twips(header.width()) - 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        dialog.Header.Location->SetListIndex(c.location);
+        dialog.Footer.Location->SetListIndex(c.location);
+        EXPECT_EQ(header.pos(), QPoint(platform::TwipsToPixels(thumbnail.left() + c.left), platform::TwipsToPixels(thumbnail.top())));
+        EXPECT_EQ(footer.y(), platform::TwipsToPixels(thumbnail.top() + thumbnail.height() - twips(footer.height()) - 10));
+    }
+    EXPECT_TRUE(test_support::SaveScreenshot(dialog, "wizard_sel_text_tall"));
+
+    SelText& none = (dialog.Unload(), DeleteUnloaded(), Open(""));
+    EXPECT_EQ(none.Picture1->ThumbnailBox(), QRect(120, 120, 2535, 1965)) << "without a picture the samples use the box";
 }
 
 TEST_F(TextDialog, OkStoresTheLinesAsTypedUnderThePictureItOpenedWith) {

@@ -81,6 +81,29 @@ TEST_F(WebLinksPageTest, NextStoresAddressesAndTheShortcut) {
     EXPECT_NE(Visible<wizard::CustInst>(), nullptr);
 }
 
+// Only the box's own "http://" means "no change"; a box without an address removes the link's.
+TEST_F(WebLinksPageTest, AnEmptiedAddressRemovesTheLinkAndAMailAddressIsTaken) {
+    const struct {
+        const char* box;
+        const char* stored;
+    } cases[] = {{"", ""}, {"   ", ""}, {"https://", ""}, {"http://", "http://old.example/"},
+                 {"mailto:me@example.org", "mailto:me@example.org"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        project.AboutLines[0] = "Write to me";
+        project.LinkFlags[0] = 1;
+        project.LinkUrls[0] = "http://old.example/";
+        SetupWebLinks& page = Open();
+        page.Text1[0]->setText(c.box);
+        page.Command1->click();
+        DeleteUnloaded();
+        ASSERT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+        EXPECT_EQ(SavedRecord().LinkUrls[0], c.stored);
+        Loaded<wizard::CustInst>()->Unload();
+        DeleteUnloaded();
+    }
+}
+
 TEST_F(WebLinksPageTest, ABareSchemeAddressStoresNoShortcut) {
     for (const char* bare : {"http://", "https://"}) {
         SetupWebLinks& page = Open();
@@ -121,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"Quote", "a\"b", "http://", "punctuation"},
                       Refusal{"TooLong", std::string(46, 'n'), "http://", "too long"},
                       Refusal{"OtherScheme", "Site", "ftp://files.example/", "not a web address"},
+                      Refusal{"MailAsSite", "Site", "mailto:me@example.org", "not a web address"},
                       Refusal{"NoHost", "Site", "http:///x", "not a web address"},
                       Refusal{"Blank", "Site", "http://a b.example/", "not a web address"},
                       Refusal{"QuoteInAddress", "Site", "http://a\"b.example/", "not a web address"}),

@@ -5,7 +5,7 @@
 // its disks changed as it asks), every installed file compared with the project's, the installed
 // saver shown on the X server with its settings and About windows, its menu entries, and its
 // uninstaller, which leaves nothing of what was installed. An images-only package of each kind
-// holds the pictures alone.
+// holds the pictures alone. A picture folder that cannot be written makes a Directory package too.
 #include "platform/files/profile_file.h"
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
@@ -24,7 +24,9 @@
 #include "wizard/core/wizard_settings.h"
 #include "wizard/pages/conf_sound_dialog.h"
 #include "wizard/pages/destination_page.h"
+#include "wizard/pages/int_update_page.h"
 #include "wizard/pages/navigation.h"
+#include "wizard/pages/sel_dir_page.h"
 #include "wizard/pages/sel_text_dialog.h"
 #include "wizard/pages/set_wp_dialog.h"
 #include "wizard/pages/status_win.h"
@@ -37,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <random>
@@ -509,5 +512,72 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ImagesOnlyPackage,
                                            wizard::DestinationKind::SelfExtracting, wizard::DestinationKind::Zip,
                                            wizard::DestinationKind::Floppy),
                          [](const auto& info) { return std::string(KindName(info.param)); });
+
+// A picture folder on a CD or a share: the image-folder page's Next and the build only read it,
+// and the package installs a saver that shows its pictures. Write permission is taken away, and
+// the list's name is taken by a folder so that even root cannot write it there.
+class ReadOnlyPictures : public PackageInstall {};
+
+TEST_F(ReadOnlyPictures, MakeADirectoryPackageThatInstallsAndShows) {
+    const std::string pictures = temp.File("pictures");
+    fs::create_directories(pictures + "/imglist.dat");
+    const auto contents = [&] {
+        std::vector<std::pair<std::string, fs::file_time_type>> found;
+        for (const auto& entry : fs::directory_iterator(pictures)) found.emplace_back(entry.path().filename(), entry.last_write_time());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto before = contents();
+    const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(pictures, writable, fs::perm_options::remove);
+    const std::shared_ptr<void> writableAgain(nullptr, [&](void*) { fs::permissions(pictures, fs::perms::owner_write, fs::perm_options::add); });
+
+    wizard::ShowImageFolderPage(context);
+    wizard::SelDir* page = forms.Get<wizard::SelDir>();
+    ASSERT_NE(page, nullptr);
+    page->Command1->click();
+    ASSERT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+    ASSERT_NE(forms.Get<wizard::IntUpdate>(), nullptr);
+    forms.Get<wizard::IntUpdate>()->Unload();
+    wizard::StatusWin* status = Create(wizard::DestinationKind::Directory, "read-only-pictures");
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+    EXPECT_EQ(status->windowTitle(), "Screen Saver Creation Complete");
+    EXPECT_EQ(contents(), before) << "nothing was written into the picture folder";
+
+    const std::string package = temp.File("base/output/GLOWMAR");
+    const std::string list = ReadText(temp.File("base/files/imglist.dat"));
+    EXPECT_THAT(list, HasSubstr("\"Bay.bmp,c:\\windows\\temp\\glowmar,Bay.bmp,"));
+    EXPECT_EQ(ReadText(package + "/imglist.dat"), list);
+    BecomeTheUser();
+    const std::string copy = temp.File("user/Downloads/package");
+    fs::create_directories(copy);
+    fs::copy(package, copy, fs::copy_options::recursive);
+    std::optional<platform::ChildProcess> setup = platform::StartProcess({copy + "/setup.exe"}, copy);
+    ASSERT_TRUE(setup);
+    int exitStatus = -1;
+    ASSERT_TRUE(testsupport::WaitForEnd(*setup, 60s, exitStatus));
+    ASSERT_EQ(exitStatus, 0);
+
+    const std::string app = temp.File("user/.local/share/savers/Coast Views");
+    EXPECT_EQ(ReadText(app + "/imglist.dat"), list);
+    for (const char* name : kPictures) EXPECT_EQ(ReadText(app + "/" + name), ReadText(pictures + "/" + name)) << name;
+    std::optional<platform::ChildProcess> started = platform::StartProcess({temp.File("user/windows/glowmar"), "/s"});
+    ASSERT_TRUE(started);
+    testsupport::RunningEngine show(std::move(*started));
+    const std::string shot = std::string(WIZARD_SCREENSHOT_DIR) + "/package-show-read-only-pictures.png";
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            x.Screenshot(shot);
+            const QImage screen(QString::fromStdString(shot));
+            if (screen.isNull()) return false;
+            for (const QPoint& p : {QPoint(0, 0), QPoint(-125, 100), QPoint(125, -100)})
+                if ((screen.pixel(screen.width() / 2 + p.x(), screen.height() / 2 + p.y()) | 0xFF000000u) != kColours[0]) return false;
+            return true;
+        },
+        30s))
+        << "the first picture is shown whole; see " << shot;
+    show.Terminate();
+}
 
 }  // namespace

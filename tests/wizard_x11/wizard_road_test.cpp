@@ -184,7 +184,7 @@ TEST_F(WizardRoad, TheWholeRoadLeavesTheChoicesInTheWizardsFiles) {
     const std::string windows = temp.WindowsFolder();
     EXPECT_EQ(ReadText(temp.File("base/files/GLOWMAR.INI")), Expected("GLOWMAR.INI", base, windows));
     // The list's first line holds the date and time it was written.
-    const std::string list = ReadText(temp.File("windows/imglist.dat"));
+    const std::string list = ReadText(temp.File("base/files/imglist.dat"));
     EXPECT_EQ(list.substr(list.find('\n') + 1), Expected("imglist.dat", base, windows));
     // The road's keys follow the packaging keys of the installation.
     EXPECT_EQ(ReadText(temp.File("windows/pelmora.ini")), installedSettings_ + Expected("pelmora.ini", base, windows));
@@ -247,7 +247,7 @@ TEST_F(WizardRoad, TheImagesOnlyRoadGoesFromTheImageFolderToTheDestination) {
     Start();
     WalkTo(1);
     x.PointInto(kImageFolder);
-    x.Key("d", true);  // &Distribute Images ONLY
+    x.Key("i", true);  // D&istribute Images ONLY: Alt+D is the folder list's
     ASSERT_TRUE(x.WaitForWindow("Confirmation"));
     x.PointInto("Confirmation");
     x.Key("y", true);  // &Yes
@@ -258,11 +258,12 @@ TEST_F(WizardRoad, TheImagesOnlyRoadGoesFromTheImageFolderToTheDestination) {
     ASSERT_TRUE(x.WaitForWindow(kImageFolder));  // Back follows the mode
     x.Click(kImageFolder, kRoad[1].cancel.left, kRoad[1].cancel.top);
     ExpectEnded();
-    EXPECT_TRUE(std::filesystem::exists(temp.File("windows/imglist.dat")));
+    EXPECT_TRUE(std::filesystem::exists(temp.File("base/files/imglist.dat")));
 }
 
 TEST_F(WizardRoad, TheProjectorRoadSkipsTheUpdateAndSettingsPages) {
     temp.Write("windows/show.exe", "#!/bin/sh\n");
+    std::filesystem::permissions(temp.File("windows/show.exe"), std::filesystem::perms::owner_all);
     Start();
     WalkTo(1);
     x.PointInto(kImageFolder);

@@ -19,8 +19,8 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 void AppendLine(std::string& text, std::string_view line) { text.append("\"").append(line).append("\"\r\n"); }
 
-// Others may fetch the list from where the pictures are served: readable by all unless the old
-// file said otherwise.
+// Others may fetch the list from where the pictures are served (an images-only package put on a
+// web site): readable by all unless the old file said otherwise.
 mode_t ManifestPermissions(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status.st_mode & 07777;
@@ -55,9 +55,11 @@ std::string ManifestDateText() {
     return text;
 }
 
-ManifestResult WriteImageList(const std::string& imageDir, const std::string& tempFolder) {
+std::string ManifestPath(const std::string& homeDir) { return platform::ResolveFileName(homeDir + kManifestName); }
+
+ManifestResult WriteImageList(const std::string& imageDir, const std::string& homeDir, const std::string& tempFolder) {
     ManifestResult result;
-    result.path = platform::ResolveFileName(imageDir + kManifestName);
+    result.path = ManifestPath(homeDir);
     const std::optional<std::vector<std::string>> listing = platform::ListNormalFiles(imageDir);
     if (!listing) return result;
     std::vector<ManifestFile> files;

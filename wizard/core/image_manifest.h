@@ -1,6 +1,7 @@
 #pragma once
-// The list file "imglist.dat" that the image-folder page leaves in the image folder: one quoted
-// line per picture or video file with its size, which the build packs with the pictures.
+// The list file "imglist.dat" of the image folder's pictures and video files, one quoted line
+// each with its size. It lives in the project's home folder, so a picture folder that cannot be
+// written (a CD, a share) makes a saver too; the build packs it with the pictures.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,8 +39,13 @@ std::string ManifestText(const std::string& dateText, const std::vector<Manifest
 // blank unless it is exactly midnight. Read from the layer's clock.
 std::string ManifestDateText();
 
+// The list of the project whose home folder is homeDir (with its trailing separator), whatever
+// the case of an existing file's name.
+std::string ManifestPath(const std::string& homeDir);
+
 // Lists imageDir's media files in listing order (a file gone before its size was taken is not
-// listed) and replaces imageDir & "imglist.dat" whole. imageDir ends in a separator.
-ManifestResult WriteImageList(const std::string& imageDir, const std::string& tempFolder);
+// listed) and replaces the list of homeDir whole; nothing is written into imageDir. Both folders
+// end in a separator.
+ManifestResult WriteImageList(const std::string& imageDir, const std::string& homeDir, const std::string& tempFolder);
 
 }  // namespace wizard

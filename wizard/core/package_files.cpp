@@ -6,16 +6,16 @@
 #include "saverlib/image_list.h"
 #include "saverlib/text_routines.h"
 #include "wizard/core/file_bytes.h"
+#include "wizard/core/image_manifest.h"
 #include "wizard/core/wizard_settings.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace wizard {
 
 namespace {
-
-constexpr const char* kImageManifest = "IMGLIST.DAT";
 
 std::string WithSeparator(std::string folder) {
     if (folder.empty() || folder.back() != platform::kPathSeparator) folder += platform::kPathSeparator;
@@ -102,13 +102,19 @@ void GatherImages(const WizardContext& wizard, Gathering& gathering, PackageFile
         return;
     }
     for (const std::string& name : *names) {
-        const bool taken = projector ? saver::UCase(name) == saver::UCase(settings.FlashFileName)
-                                     : saver::UCase(name) == kImageManifest || saver::IsImageFileName(name);
+        const bool taken = projector ? saver::UCase(name) == saver::UCase(settings.FlashFileName) : saver::IsImageFileName(name);
         // Only the names change case: the package's pictures are named as a web site serves them.
         // An images-only package has no setup list.
         if (taken) gathering.Add(files.images, folder, name, saver::LCase(name), settings.ImagesOnly == 0);
     }
     if (projector && files.images.empty()) gathering.Problem("Missing: " + folder + settings.FlashFileName);
+    // The picture list comes from the home folder, where the image-folder page writes it; a list
+    // left in the picture folder by another program is not the project's.
+    const std::string list = ManifestPath(wizard.startup.HomeDir);
+    std::error_code error;
+    if (!projector && std::filesystem::is_regular_file(list, error))
+        gathering.Add(files.images, wizard.startup.HomeDir, list.substr(list.rfind(platform::kPathSeparator) + 1), kManifestName,
+                      settings.ImagesOnly == 0);
 }
 
 void GatherSounds(const WizardContext& wizard, Gathering& gathering, PackageFiles& files) {

@@ -41,7 +41,8 @@ Options::Options(PagesContext& context)
     Frame6 = new platform::FormFrame(this, "Frame6", " Transition Effects  ", 480, 120, 7215, 2535);
     EffectBoxes = new saver::EffectBoxControls(Frame6, saver::EffectBoxCaptions::Wizard, context_.wizard.settings.EffectFlags);
     Check2 = EffectBoxes->Check2;
-    HideEffects_CheckBox = new platform::FormCheckBox(Frame6, "HideEffects_CheckBox", "Hide Effects", 5280, 1950, 1620, 255);
+    // The frame's edge leaves the caption one word's room at its design place: a line each.
+    HideEffects_CheckBox = new platform::FormCheckBox(Frame6, "HideEffects_CheckBox", "Hide\nEffects", 6240, 1950, 945, 480);
     HideEffects_CheckBox->setToolTip("If checked, the screen saver settings will not allow the user to select the effects.");
 
     Frame4 = new platform::FormFrame(this, "Frame4", " Transition Speed  ", 600, 2880, 1935, 1095);

@@ -11,29 +11,21 @@
 #include "platform/forms/form_geometry.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
-#include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
 #include "saverlib/chooser_paths.h"
 #include "saverlib/forms/file_chooser.h"
 #include "saverlib/forms/preview_pane.h"
-#include "saverlib/image_list.h"
-#include "wizard/core/disk_estimate.h"
-#include "wizard/core/image_manifest.h"
+#include "saverlib/text_routines.h"
 #include "wizard/core/page_value_ranges.h"
-#include "wizard/core/saver_key_writers.h"
-#include "wizard/core/settings_key_names.h"
-#include "wizard/core/sound_list.h"
 #include "wizard/core/wizard_settings.h"
 #include "wizard/pages/conf_sound_dialog.h"
 #include "wizard/pages/drive_access_message.h"
-#include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
 #include "wizard/pages/sel_text_dialog.h"
 #include "wizard/pages/set_wp_dialog.h"
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <algorithm>
 #include <filesystem>
 
 namespace wizard {
@@ -47,6 +39,10 @@ using platform::kButtonWidth;
 
 constexpr int kWidth = 8205;
 constexpr int kHeight = 4980;
+// The preview frame, and PictTemp in it: its design size is the preview box.
+constexpr int kFrameLeft = 5205;
+constexpr int kFrameWidth = 2880;
+constexpr saver::PreviewArea kPictTemp{.left = 52, .top = 240, .width = 2775, .height = 2175};
 
 const char* const kImageTypes = "(*.BMP;*.GIF;*.JPG;*.AVI;*.MOV;*.MPG)";
 const char* const kProjectorTypes = "Flash Projector Files:(*.exe)";
@@ -60,32 +56,10 @@ FormLabel* CaptionedLabel(QWidget* parent, const QString& name, const QString& c
     return label;
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-bool EndsWith(const std::string& text, const char* tail) { return text.ends_with(tail); }
-
 // A folder the page can list: one that is gone or cannot be read is not.
 bool ListableFolder(const std::string& folder) {
     std::error_code error;
     return !folder.empty() && std::filesystem::is_directory(folder, error) && platform::ListNormalFiles(folder).has_value();
-}
-
-// A name as a message can show it: control characters would break or hide the line.
-std::string Shown(const std::string& name) {
-    std::string shown = name;
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return shown;
-}
-
-std::string NameLines(const std::vector<std::string>& names) {
-    std::string lines;
-    for (const std::string& name : names) lines += "\r" + Shown(name);
-    return lines;
 }
 
 }  // namespace
@@ -109,25 +83,27 @@ SelDir::SelDir(PagesContext& context)
     Label3->setBuddy(FileTypes);
     Chooser = new saver::FileChooser(this, Drive1, Dir1, File1, FileTypes);
 
-    Frame2 = new saver::PreviewPane(this, "Frame2", QString(), 5235, 900, 2730, 2535, saver::PreviewArea{60, 240, 2610, 2175});
+    Frame2 = new saver::PreviewPane(this, "Frame2", QString(), kFrameLeft, 900, kFrameWidth, 2535, kPictTemp);
     Label9 = CaptionedLabel(Frame2, "Label9", "Click on image file name", 0, 1050);
     Label10 = CaptionedLabel(Frame2, "Label10", "for a thumbnail display", 0, 1290);
     Label12 = CaptionedLabel(Frame2, "Label12", QString(), 0, 2220);
-    for (FormLabel* label : {Label9, Label10}) label->SetLeftTwips((2730 - label->WidthTwips()) / 2);
+    for (FormLabel* label : {Label9, Label10}) label->SetLeftTwips((kFrameWidth - label->WidthTwips()) / 2);
+    Frame2->SetHint({Label9, Label10});
 
     EnlargeImageCheck = new platform::FormCheckBox(this, "EnlargeImageCheck", "  Enlarge Images to fit display size.", 240, 3480,
                                                    4875, 255);
     Check1 = new platform::FormCheckBox(this, "Check1", "  Play single AVI forward && backward", 240, 3780, 4875, 255);
 
-    Command8 = new FormButton(this, "Command8", "Enter Text", 5235, 3540, kButtonWidth, kButtonHeight);
-    Command6 = new FormButton(this, "Command6", "Select Sound Files", 6390, 3540, 1575, kButtonHeight);
-    Command5 = new FormButton(this, "Command5", "Wallpaper Settings", 5235, 3960, 1575, kButtonHeight);
+    Command8 = new FormButton(this, "Command8", "Enter Text", kFrameLeft, 3540, kButtonWidth, kButtonHeight);
+    Command6 = new FormButton(this, "Command6", "Select Sound Files", kFrameLeft + kFrameWidth - 1575, 3540, 1575, kButtonHeight);
+    Command5 = new FormButton(this, "Command5", "Wallpaper Settings", kFrameLeft, 3960, 1575, kButtonHeight);
     Command7 = new FormButton(this, "Command7", "&Distribute Images ONLY", 240, 4440, 2295, kButtonHeight);
     Command4 = new FormButton(this, "Command4", "< &Back", 3960, 4440, 1215, kButtonHeight);
     Command1 = new FormButton(this, "Command1", "&Next >", 5280, 4440, 1215, kButtonHeight);
     Command2 = new FormButton(this, "Command2", "Cancel", 6720, 4440, 1215, kButtonHeight);
     SetDefaultButton(Command1);
     SetCancelButton(Command8);
+    ReserveAccessKeys("dtv");  // FocusByAltKey's
 
     Text1 = new platform::FormTextBox(this, "Text1", 0, 0, 0, 0);
     Text1->hide();
@@ -255,10 +231,10 @@ void SelDir::PickImageFile() {
     if (!name.empty()) {
         SelDirName->SetCaption(Text(saver::FileInFolder(saver::ShortFolderCaption(Chooser->Folder()), name)));
         Text1->setText(Text(name));
-        const std::string upper = Upper(name);
-        const char* kind = EndsWith(upper, ".MOV") || EndsWith(upper, ".MPG") ? "Movie: "
-                           : EndsWith(upper, ".AVI")                          ? "AVI: "
-                           : EndsWith(upper, ".EXE")                          ? "EXE: "
+        const std::string upper = saver::UCase(name);
+        const char* kind = upper.ends_with(".MOV") || upper.ends_with(".MPG") ? "Movie: "
+                           : upper.ends_with(".AVI")                          ? "AVI: "
+                           : upper.ends_with(".EXE")                          ? "EXE: "
                                                                               : nullptr;
         if (kind) {
             Frame2->ClearPreview();
@@ -271,137 +247,6 @@ void SelDir::PickImageFile() {
         }
     }
     LastPick = 1;
-}
-
-void SelDir::DistributeImagesOnly() {
-    PageSettingsState& settings = context_.wizard.settings;
-    settings.ImagesOnly = 0;
-    const platform::MessageResult answer =
-        platform::ShowMessage("Images can be distributed to users who\ralready have your screen savers.\r\rDo you want to continue ?",
-                              platform::MessageButtons::YesNo, platform::MessageIcon::Question, "Confirmation");
-    if (answer != platform::MessageResult::Yes) return;
-    settings.ImagesOnly = -1;
-    AcceptImageFolder();
-}
-
-void SelDir::AcceptImageFolder() {
-    WizardContext& wizard = context_.wizard;
-    PageSettingsState& settings = wizard.settings;
-    if (ProjectorMode() && File1->ListIndex() < 0) {
-        platform::ShowMessage("Projector EXE file not selected.");
-        return;
-    }
-    if (LastPick == 2) {
-        Chooser->SetFolder(Dir1->HighlightedPath());
-        LastPick = 0;
-    }
-    const std::string folder = Chooser->Folder();
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        platform::ShowMessage("Diectory " + folder + " does not exist");
-        return;
-    }
-    const std::string imageDir = folder.ends_with('/') ? folder : folder + "/";
-    settings.ImageDir = imageDir;
-    const std::string picked = File1->FileName();
-    if (EndsWith(Upper(picked), ".EXE")) {
-        settings.FlashMode = -1;
-        settings.FlashFileName = picked;
-        settings.FlashExeDir = imageDir;
-    } else {
-        settings.FlashMode = 0;
-        settings.FlashFileName.clear();
-        settings.FlashExeDir.clear();
-    }
-    RebuildSoundList(wizard.sound, wizard.startup.WindowsDir, SoundKeyedFiles(imageDir));
-    wizard.build.DiskCount = EstimateDiskCount(wizard, imageDir);
-    settings.ImagesLocation = Text2->text().toStdString();
-    // Every question comes before the first write, so a No leaves both files as they were.
-    if (!settings.ImagesLocation.empty() && wizard.build.ImageCount != 0 &&
-        platform::ShowMessage("You have specified Remote Image Location. Images distributed \rwith the screen saver will not be "
-                              "displayed. Only the images \rfrom the remote location will be displayed. Do you want to continue ?",
-                              platform::MessageButtons::YesNo, platform::MessageIcon::Question,
-                              "Confirmation") != platform::MessageResult::Yes)
-        return;
-    std::vector<std::string> leftOut;
-    if (!StoreFolderChoice(imageDir, leftOut)) return;
-    WarnOfUnfitNames(imageDir, leftOut);
-
-    if (settings.ImagesOnly != 0)
-        ShowDestinationPage(context_);
-    else if (settings.FlashMode != 0)
-        ShowTextsPage(context_);
-    else
-        ShowInternetUpdatePage(context_);
-    Unload();
-}
-
-std::vector<std::string> SelDir::SoundKeyedFiles(const std::string& imageDir) const {
-    const PageSettingsState& settings = context_.wizard.settings;
-    if (settings.FlashMode != 0) return {settings.FlashFileName};
-    std::vector<std::string> media = platform::ListNormalFiles(imageDir).value_or(std::vector<std::string>{});
-    std::erase_if(media, [](const std::string& name) { return !saver::IsImageFileName(name); });
-    return media;
-}
-
-bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::string>& leftOut) {
-    const StartupState& startup = context_.wizard.startup;
-    PageSettingsState& s = context_.wizard.settings;
-    const std::string& home = startup.HomeDir;
-    const std::string& windows = startup.WindowsDir;
-    using Writer = bool (*)(const PageSettingsState&, const std::string&, const std::string&);
-    const auto saverOnly = [&](Writer writer) { return KeysHeld(writer(s, home, kSaverName), home, kSaverName); };
-    const auto both = [&](Writer writer) {
-        return saverOnly(writer) && KeysHeld(writer(s, windows, kWizardName), windows, kWizardName);
-    };
-
-    if (!saverOnly(WriteFlashFileName)) return false;
-    std::error_code error;
-    if (startup.WallpaperConfirmed == 0) {
-        s.WPFileName.clear();
-        s.WPCreateType = s.WPTileOption = s.WPEnlargeFlag = 0;
-        if (!saverOnly(WriteWPFileName) || !both(WriteWPCreateType) || !both(WriteWPTileOption) || !both(WriteWPEnlargeFlag))
-            return false;
-    } else if (!s.WPFileName.empty() && !std::filesystem::is_regular_file(imageDir + s.WPFileName, error)) {
-        // The confirmed wallpaper is a picture of the folder that was chosen then.
-        s.WPFileName.clear();
-        if (!saverOnly(WriteWPFileName)) return false;
-    }
-    s.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value() == 1 ? 1 : 0);
-    s.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
-    if (!both(WriteEnlargeImage) || !both(WriteImagesLocation) || !both(WriteVideoReversePlay)) return false;
-
-    const ManifestResult list = WriteImageList(imageDir, kManifestTempFolder);
-    if (!list.written) {
-        platform::ShowMessage("The image list " + list.path + " could not be written.", platform::MessageButtons::Ok,
-                              platform::MessageIcon::Critical);
-        return false;
-    }
-    leftOut = list.leftOut;
-    return true;
-}
-
-void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std::string>& leftOut) const {
-    const PageSettingsState& settings = context_.wizard.settings;
-    std::vector<std::string> unfit;
-    if (settings.FlashMode != 0) {
-        if (!FitsSettingsKey(settings.FlashFileName)) unfit.push_back(settings.FlashFileName);
-    } else {
-        unfit = NamesUnfitForKeys(SoundKeyedFiles(imageDir));
-    }
-    std::vector<std::string> unlisted;
-    if (settings.FlashMode == 0)
-        for (const std::string& name : leftOut)
-            if (std::find(unfit.begin(), unfit.end(), name) == unfit.end()) unlisted.push_back(name);
-    if (unfit.empty() && unlisted.empty()) return;
-
-    std::string text;
-    if (!unfit.empty())
-        text = "The names of these files cannot carry texts or sounds of their own, and a build will refuse them; rename them "
-               "first:" + NameLines(unfit);
-    if (!unlisted.empty())
-        text += std::string(text.empty() ? "" : "\r\r") + "These files are left out of " + kManifestName + ":" + NameLines(unlisted);
-    platform::ShowMessage(text, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
 void SelDir::BackFromFolderPage() {

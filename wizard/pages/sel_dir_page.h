@@ -1,7 +1,7 @@
 #pragma once
 // The image-folder page: the folder of pictures and clips, or the projector program, that the
 // saver shows. Next checks the choice, asks what it must ask, then stores the page's settings in
-// both settings files, rewrites the folder's image list and opens the next page of the road.
+// both settings files, rewrites the project's image list and opens the next page of the road.
 #include "platform/forms/form_window.h"
 #include "wizard/pages/pages_context.h"
 

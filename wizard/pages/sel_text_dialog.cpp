@@ -166,13 +166,15 @@ void SelText::RestyleSample(TextBlockControls& block) {
     if (block.FontColor->ListIndex() != -1) block.sample->SetForeColor(QColor::fromRgb(saver::TextColor(block.FontColor->ListIndex())));
     block.sample->adjustSize();
 
-    const int width = kPictTemp.width;
+    // On the thumbnail as the saver prints on the picture; on the preview box without one.
+    const QRect thumbnail = Picture1->ThumbnailBox();
+    const int width = thumbnail.width();
     const int sampleWidth = platform::PixelsToTwips(block.sample->width());
     int left = width - sampleWidth - kSampleEdge;
     if (block.Location->ListIndex() == 0) left = width / 2 - sampleWidth / 2;
     if (block.Location->ListIndex() == 1) left = kSampleEdge;
-    const int top = &block == &Header ? 0 : kPictTemp.height - platform::PixelsToTwips(block.sample->height()) - kSampleEdge;
-    block.sample->move(Pixels(kPictTemp.left + left), Pixels(kPictTemp.top + top));
+    const int top = &block == &Header ? 0 : thumbnail.height() - platform::PixelsToTwips(block.sample->height()) - kSampleEdge;
+    block.sample->move(Pixels(thumbnail.left() + left), Pixels(thumbnail.top() + top));
     block.sample->raise();
 }
 

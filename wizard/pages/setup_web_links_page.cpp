@@ -29,11 +29,12 @@ const QString kNoAddress = "http://";
 
 int RowTop(std::size_t i) { return 600 + 420 * static_cast<int>(i); }
 
-// An empty box or a web address; anything else is told.
-bool AcceptedOrSay(const std::string& text) {
-    if (saver::IsEmptyWebAddress(text) || saver::IsWebAddress(text)) return true;
-    platform::ShowMessage("\"" + text + "\" is not a web address.\rPlease enter an address that starts with http:// or "
-                          "https:// and names a host, without blanks or quotes.");
+// An empty box or an address of the kind asked for; anything else is told.
+bool AcceptedOrSay(const std::string& text, bool link) {
+    if (saver::IsEmptyWebAddress(text) || (link ? saver::IsLinkAddress(text) : saver::IsWebAddress(text))) return true;
+    platform::ShowMessage("\"" + text + "\" is not a web address.\rPlease enter an address that starts with " +
+                          (link ? "http://, https:// or mailto: and names a host or a recipient" : "http:// or https:// and names a host") +
+                          ", without blanks or quotes.");
     return false;
 }
 
@@ -150,16 +151,19 @@ void SetupWebLinks::SaveWebLinks() {
         platform::ShowMessage("Web Site Name is too long. Please use shorter name.");
         return;
     }
-    // Addresses go to the shell as they stand, so only web addresses are taken.
+    // Addresses go to the shell as they stand, so only web and mail addresses are taken.
     for (std::size_t i = 0; i < kLinkRowCount; ++i)
-        if (Label1Tag[i] >= 0 && !AcceptedOrSay(Text1[i]->text().toStdString())) return;
-    if (!AcceptedOrSay(address)) return;
+        if (Label1Tag[i] >= 0 && !AcceptedOrSay(Text1[i]->text().toStdString(), true)) return;
+    if (!AcceptedOrSay(address, false)) return;
 
     saver::ProjectRecord& project = context_.wizard.startup.Project;
     for (std::size_t i = 0; i < kLinkRowCount; ++i) {
+        if (Label1Tag[i] < 0) continue;
+        // The box's own "http://" keeps the stored address; a box without an address (emptied,
+        // blanks, or a scheme alone) removes it.
         const std::string url = Text1[i]->text().toStdString();
-        if (Label1Tag[i] >= 0 && !saver::IsEmptyWebAddress(url))
-            project.LinkUrls[static_cast<std::size_t>(Label1Tag[i])] = url;
+        if (url == kNoAddress.toStdString()) continue;
+        project.LinkUrls[static_cast<std::size_t>(Label1Tag[i])] = saver::IsEmptyWebAddress(url) ? "" : url;
     }
     project.WebSiteName = name;
     project.WebSiteAddress = saver::IsEmptyWebAddress(address) ? "" : address;

@@ -1,0 +1,200 @@
+// The image-folder page's Next and "Distribute Images ONLY": what they check, ask and store.
+#include "wizard/pages/sel_dir_page.h"
+
+#include "platform/files/folder_listing.h"
+#include "platform/forms/form_check_box.h"
+#include "platform/forms/form_dir_list.h"
+#include "platform/forms/form_file_list.h"
+#include "platform/forms/form_text_box.h"
+#include "platform/forms/message_box.h"
+#include "platform/runtime/runnable_program.h"
+#include "saverlib/forms/file_chooser.h"
+#include "saverlib/image_list.h"
+#include "saverlib/text_routines.h"
+#include "wizard/core/disk_estimate.h"
+#include "wizard/core/image_manifest.h"
+#include "wizard/core/saver_key_writers.h"
+#include "wizard/core/settings_key_names.h"
+#include "wizard/core/sound_list.h"
+#include "wizard/core/wizard_settings.h"
+#include "wizard/pages/key_write_check.h"
+#include "wizard/pages/navigation.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+namespace wizard {
+
+namespace {
+
+// A name as a message can show it: control characters would break or hide the line.
+std::string Shown(const std::string& name) {
+    std::string shown = name;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return shown;
+}
+
+std::string NameLines(const std::vector<std::string>& names) {
+    std::string lines;
+    for (const std::string& name : names) lines += "\r" + Shown(name);
+    return lines;
+}
+
+// Why the engine could not start the projector, or nothing when it can.
+std::optional<std::string> ProjectorFault(const std::string& path) {
+    const char* reason = nullptr;
+    switch (platform::CheckRunnableProgram(path)) {
+        case platform::ProgramCheck::Runnable: return std::nullopt;
+        case platform::ProgramCheck::NotAFile: reason = "it is not a file."; break;
+        case platform::ProgramCheck::NotPermitted: reason = "it may not be run; set its run permission first."; break;
+        case platform::ProgramCheck::NotAProgram:
+            reason = "it is not a program of this system (a projector made for Windows shows nothing here).";
+            break;
+        case platform::ProgramCheck::OtherMachine: reason = "it is a program for another kind of processor."; break;
+    }
+    return "The projector " + Shown(path) + " cannot run on this system:\r" + reason;
+}
+
+}  // namespace
+
+void SelDir::DistributeImagesOnly() {
+    PageSettingsState& settings = context_.wizard.settings;
+    settings.ImagesOnly = 0;
+    const platform::MessageResult answer =
+        platform::ShowMessage("Images can be distributed to users who\ralready have your screen savers.\r\rDo you want to continue ?",
+                              platform::MessageButtons::YesNo, platform::MessageIcon::Question, "Confirmation");
+    if (answer != platform::MessageResult::Yes) return;
+    settings.ImagesOnly = -1;
+    AcceptImageFolder();
+}
+
+void SelDir::AcceptImageFolder() {
+    WizardContext& wizard = context_.wizard;
+    PageSettingsState& settings = wizard.settings;
+    if (ProjectorMode() && File1->ListIndex() < 0) {
+        platform::ShowMessage("Projector EXE file not selected.");
+        return;
+    }
+    if (LastPick == 2) {
+        Chooser->SetFolder(Dir1->HighlightedPath());
+        LastPick = 0;
+    }
+    const std::string folder = Chooser->Folder();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        platform::ShowMessage("Diectory " + folder + " does not exist");
+        return;
+    }
+    const std::string imageDir = folder.ends_with('/') ? folder : folder + "/";
+    const std::string picked = File1->FileName();
+    const bool projector = saver::UCase(picked).ends_with(".EXE");
+    if (projector) {
+        if (const std::optional<std::string> fault = ProjectorFault(imageDir + picked)) {
+            platform::ShowMessage(*fault, platform::MessageButtons::Ok, platform::MessageIcon::Critical);
+            return;
+        }
+    }
+    settings.ImageDir = imageDir;
+    if (projector) {
+        settings.FlashMode = -1;
+        settings.FlashFileName = picked;
+        settings.FlashExeDir = imageDir;
+    } else {
+        settings.FlashMode = 0;
+        settings.FlashFileName.clear();
+        settings.FlashExeDir.clear();
+    }
+    RebuildSoundList(wizard.sound, wizard.startup.WindowsDir, SoundKeyedFiles(imageDir));
+    wizard.build.DiskCount = EstimateDiskCount(wizard, imageDir);
+    settings.ImagesLocation = Text2->text().toStdString();
+    // Every question comes before the first write, so a No leaves both files as they were.
+    if (!settings.ImagesLocation.empty() && wizard.build.ImageCount != 0 &&
+        platform::ShowMessage("You have specified Remote Image Location. Images distributed \rwith the screen saver will not be "
+                              "displayed. Only the images \rfrom the remote location will be displayed. Do you want to continue ?",
+                              platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+                              "Confirmation") != platform::MessageResult::Yes)
+        return;
+    std::vector<std::string> leftOut;
+    if (!StoreFolderChoice(imageDir, leftOut)) return;
+    WarnOfUnfitNames(imageDir, leftOut);
+
+    if (settings.ImagesOnly != 0)
+        ShowDestinationPage(context_);
+    else if (settings.FlashMode != 0)
+        ShowTextsPage(context_);
+    else
+        ShowInternetUpdatePage(context_);
+    Unload();
+}
+
+std::vector<std::string> SelDir::SoundKeyedFiles(const std::string& imageDir) const {
+    const PageSettingsState& settings = context_.wizard.settings;
+    if (settings.FlashMode != 0) return {settings.FlashFileName};
+    std::vector<std::string> media = platform::ListNormalFiles(imageDir).value_or(std::vector<std::string>{});
+    std::erase_if(media, [](const std::string& name) { return !saver::IsImageFileName(name); });
+    return media;
+}
+
+bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::string>& leftOut) {
+    const StartupState& startup = context_.wizard.startup;
+    PageSettingsState& s = context_.wizard.settings;
+    const std::string& home = startup.HomeDir;
+    const std::string& windows = startup.WindowsDir;
+    using Writer = bool (*)(const PageSettingsState&, const std::string&, const std::string&);
+    const auto saverOnly = [&](Writer writer) { return KeysHeld(writer(s, home, kSaverName), home, kSaverName); };
+    const auto both = [&](Writer writer) {
+        return saverOnly(writer) && KeysHeld(writer(s, windows, kWizardName), windows, kWizardName);
+    };
+
+    if (!saverOnly(WriteFlashFileName)) return false;
+    std::error_code error;
+    if (startup.WallpaperConfirmed == 0) {
+        s.WPFileName.clear();
+        s.WPCreateType = s.WPTileOption = s.WPEnlargeFlag = 0;
+        if (!saverOnly(WriteWPFileName) || !both(WriteWPCreateType) || !both(WriteWPTileOption) || !both(WriteWPEnlargeFlag))
+            return false;
+    } else if (!s.WPFileName.empty() && !std::filesystem::is_regular_file(imageDir + s.WPFileName, error)) {
+        // The confirmed wallpaper is a picture of the folder that was chosen then.
+        s.WPFileName.clear();
+        if (!saverOnly(WriteWPFileName)) return false;
+    }
+    s.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value() == 1 ? 1 : 0);
+    s.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
+    if (!both(WriteEnlargeImage) || !both(WriteImagesLocation) || !both(WriteVideoReversePlay)) return false;
+
+    const ManifestResult list = WriteImageList(imageDir, home, kManifestTempFolder);
+    if (!list.written) {
+        platform::ShowMessage("The image list " + list.path + " could not be written.", platform::MessageButtons::Ok,
+                              platform::MessageIcon::Critical);
+        return false;
+    }
+    leftOut = list.leftOut;
+    return true;
+}
+
+void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std::string>& leftOut) const {
+    const PageSettingsState& settings = context_.wizard.settings;
+    std::vector<std::string> unfit;
+    if (settings.FlashMode != 0) {
+        if (!FitsSettingsKey(settings.FlashFileName)) unfit.push_back(settings.FlashFileName);
+    } else {
+        unfit = NamesUnfitForKeys(SoundKeyedFiles(imageDir));
+    }
+    std::vector<std::string> unlisted;
+    if (settings.FlashMode == 0)
+        for (const std::string& name : leftOut)
+            if (std::find(unfit.begin(), unfit.end(), name) == unfit.end()) unlisted.push_back(name);
+    if (unfit.empty() && unlisted.empty()) return;
+
+    std::string text;
+    if (!unfit.empty())
+        text = "The names of these files cannot carry texts or sounds of their own, and a build will refuse them; rename them "
+               "first:" + NameLines(unfit);
+    if (!unlisted.empty())
+        text += std::string(text.empty() ? "" : "\r\r") + "These files are left out of " + kManifestName + ":" + NameLines(unlisted);
+    platform::ShowMessage(text, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+}
+
+}  // namespace wizard
