@@ -36,6 +36,7 @@ public:
     void SetHourglass(bool on);
 
     void SetHeightTwips(int heightTwips);
+    void SetSizeTwips(int widthTwips, int heightTwips);
     int WidthTwips() const { return widthTwips_; }
     int HeightTwips() const { return heightTwips_; }
 

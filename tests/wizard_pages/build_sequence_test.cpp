@@ -248,7 +248,7 @@ TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysWhatWasMade) {
 }
 
 // Accepted names come to the prompt for the first disk, whose Cancel goes back to the start and
-// keeps the staged files; refused names stop before anything is written.
+// removes the staged files; refused names stop before anything is written.
 TEST_F(BuildSequence, TheFloppySetsFileNameIsAnExeName) {
     temp.Write("base/xcdsfx32.bin", "#!/bin/sh\n");
     struct Case {
@@ -276,7 +276,7 @@ TEST_F(BuildSequence, TheFloppySetsFileNameIsAnExeName) {
             EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Please insert a blank floppy disk in drive a:."));
             EXPECT_NE(Visible<Form1>(), nullptr);
             EXPECT_EQ(Loaded<StatusWin>(), nullptr);
-            EXPECT_FALSE(NoStaging(Output()));
+            EXPECT_TRUE(NoStaging(Output()));
         } else {
             EXPECT_EQ(answers.Shown()[0].text, c.refusal);
             EXPECT_NE(Visible<Form2>(), nullptr);
@@ -322,7 +322,7 @@ TEST_F(BuildSequence, ACdImageCarriesTheAutorunFiles) {
 
 TEST_F(BuildSequence, AFolderOfTheProjectIsRefusedBeforeAnythingIsWritten) {
     Form2& page = Open(DestinationKind::Directory);
-    page.Label13->SetCaption(QString::fromStdString(temp.File("pictures")));
+    page.SetDestination(temp.File("pictures"), "");
     page.Command1->click();
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_THAT(messages.Shown()[0].text, HasSubstr("the image folder"));
@@ -359,7 +359,7 @@ TEST_F(BuildSequence, AFullSmallDiskGivesOneMessageAndLeavesNoStagingFolder) {
         }
         const std::string folder = removable ? drive->Path() : Output();
         Form2& page = Open(DestinationKind::Directory);
-        page.Label13->SetCaption(QString::fromStdString(folder));
+        page.SetDestination(folder, "");
         page.Command1->click();
         ASSERT_EQ(answers.Shown().size(), 1u) << ::testing::PrintToString(answers.Texts());
         EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Needed: "));

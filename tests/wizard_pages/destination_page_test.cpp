@@ -114,7 +114,7 @@ TEST_F(DestinationPageTest, EachKindSetsItsPathAndControls) {
     EXPECT_TRUE(std::filesystem::is_directory(Output()));
     EXPECT_FALSE(std::filesystem::exists(Output() + "/CDImage"));
     EXPECT_FALSE(Shown(page.BrowseBtn));
-    EXPECT_EQ(state.build.BuildDir, Output());  // kept from the Load
+    EXPECT_EQ(state.build.BuildDir, Output() + "/CDImage");
 }
 
 TEST_F(DestinationPageTest, ImagesOnlyShowsTheExtractionFolderForTheExeAndFloppyKinds) {

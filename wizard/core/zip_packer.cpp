@@ -111,7 +111,7 @@ std::int32_t ZipPacker::Pack() {
         std::error_code sizeError;
         const std::uint64_t stubBytes = stub_.empty() ? 0 : std::filesystem::file_size(stub_, sizeError);
         const std::string name = std::filesystem::path(output_).filename().string();
-        const SpanOutcome outcome = SpanOntoMedia(part, name, sizeError ? 0 : stubBytes, diskRequest_, error);
+        const SpanOutcome outcome = SpanOntoMedia(part, name, sizeError ? 0 : stubBytes, diskRequest_, spanProgress_, error);
         std::remove(part.c_str());
         if (outcome == SpanOutcome::Cancelled) return Fail(kDiskCancelled, "");
         return outcome == SpanOutcome::Written ? 0 : Fail(kCannotWrite, error);
