@@ -167,6 +167,12 @@ TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysWhatWasMade) {
         EXPECT_EQ(temp.Read("base/output/glowmar.zip"), "an earlier build's");
         EXPECT_EQ(temp.Read("base/output/setup.exe"), "the user's");
         EXPECT_EQ(page.Label14->Caption(), "Floppy Drive: a:\\Sea.exe");
+        // The page says how many disks the set took, and its destination line is not overdrawn.
+        int used = 0;
+        for (int n = 1; n <= 8; ++n) used += fs::is_empty(temp.File("disk" + std::to_string(n))) ? 0 : 1;
+        EXPECT_EQ(page.Label5->Caption(), QString::number(used));
+        EXPECT_TRUE(page.Label21->isHidden());
+        EXPECT_TRUE(page.Text2->isHidden());
         StatusWin* status = Visible<StatusWin>();
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(status->windowTitle(), c.title);

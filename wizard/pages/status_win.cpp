@@ -85,6 +85,7 @@ void StatusWin::ShowCompletionLines() {
     const int most = std::max(kWidth, screenTwips) - 2 * kMargin;
     int widest = 0;
     for (platform::FormLabel* label : labels) {
+        label->setAlignment(Qt::AlignHCenter);
         label->setText(WrapAfterSeparators(label->Caption(), label->fontMetrics(), platform::TwipsToPixels(most)));
         label->adjustSize();
         widest = std::max(widest, label->WidthTwips());
