@@ -173,6 +173,9 @@ TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysWhatWasMade) {
         EXPECT_EQ(page.Label5->Caption(), QString::number(used));
         EXPECT_TRUE(page.Label21->isHidden());
         EXPECT_TRUE(page.Text2->isHidden());
+        if (!c.imagesOnly) {
+            EXPECT_TRUE(test_support::SaveScreenshot(page, "build_floppy_done"));
+        }
         StatusWin* status = Visible<StatusWin>();
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(status->windowTitle(), c.title);

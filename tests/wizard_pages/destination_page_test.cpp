@@ -1,6 +1,8 @@
 #include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
+#include "platform/forms/form_frame.h"
+#include "tests/support/screenshot.h"
 #include "tests/wizard_pages/wizard_fixture.h"
 #include "wizard/pages/cust_inst_page.h"
 #include "wizard/pages/destination_page.h"
@@ -131,6 +133,19 @@ TEST_F(DestinationPageTest, ImagesOnlyShowsTheExtractionFolderForTheExeAndFloppy
     EXPECT_FALSE(Shown(page.Label18));
     Choose(page, DestinationKind::Floppy);
     EXPECT_TRUE(Shown(page.Text1));
+}
+
+// A long destination stays inside the frame, shortened in the middle, with the whole path as its tip.
+TEST_F(DestinationPageTest, TheBuildingStatesDestinationLineIsShortenedLikeThePathLine) {
+    Form2& page = Open();
+    const QString path = QString::fromStdString(Output() + "/a folder of a photographer's many holidays by the sea/glowmar.exe");
+    page.Label14->SetCaption("Self-extracting EXE file: " + path);
+    page.ShowBuildingState();
+    EXPECT_TRUE(Shown(page.Label14));
+    EXPECT_LE(page.Label14->x() + page.Label14->width(), page.Frame1->width());
+    EXPECT_TRUE(page.Label14->text().contains(QChar(0x2026)));
+    EXPECT_EQ(page.Label14->toolTip(), page.Label14->Caption());
+    EXPECT_TRUE(test_support::SaveScreenshot(page, "wizard_destination_building"));
 }
 
 TEST_F(DestinationPageTest, CancelDuringABuildOnlyAsksItToStop) {
