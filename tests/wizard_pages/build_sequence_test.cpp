@@ -35,9 +35,9 @@ TEST_F(BuildSequence, ADirectoryPackageHoldsExactlyThePackageFiles) {
     page.Command1->click();
     const std::string package = Output() + "/GLOWMAR";
     EXPECT_THAT(Names(package),
-                ElementsAre(".pelmora-package", "GLOWMAR.INI", "autorun.sh", "bell.wav", "bins42.exe", "disk1.dat",
-                            "five.bmp", "four.jpg", "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "imglist.dat",
-                            "one.jpg", "readme.txt", "setup.exe", "setup.lst", "three.gif", "two.bmp"));
+                ElementsAre(".pelmora-package", "GLOWMAR.INI", "One.JPG", "autorun.sh", "bell.wav", "bins42.exe",
+                            "disk1.dat", "five.bmp", "four.jpg", "glowmar.lir", "glowmar1.cab", "glowmar3.cab",
+                            "imglist.dat", "readme.txt", "setup.exe", "setup.lst", "three.gif", "two.bmp"));
     EXPECT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
     EXPECT_TRUE(NoStaging(Output()));
     EXPECT_EQ(state.build.Building, 0);
@@ -253,8 +253,8 @@ TEST_F(BuildSequence, AnImagesOnlyPackageHoldsThePicturesAlone) {
     state.settings.ImagesOnly = -1;
     Form2& page = Open(DestinationKind::Directory);
     page.Command1->click();
-    EXPECT_THAT(Names(Output() + "/GLOWMAR"), ElementsAre(".pelmora-package", "five.bmp", "four.jpg", "imglist.dat",
-                                                        "one.jpg", "three.gif", "two.bmp"));
+    EXPECT_THAT(Names(Output() + "/GLOWMAR"), ElementsAre(".pelmora-package", "One.JPG", "five.bmp", "four.jpg",
+                                                        "imglist.dat", "three.gif", "two.bmp"));
     EXPECT_EQ(page.windowTitle(), "Preparing files for distribution ...");
     EXPECT_EQ(Visible<StatusWin>()->windowTitle(), "File Copying Complete.");
     EXPECT_FALSE(fs::exists(HomeFile("glowmar.lir")));
@@ -263,7 +263,7 @@ TEST_F(BuildSequence, AnImagesOnlyPackageHoldsThePicturesAlone) {
 TEST_F(BuildSequence, ACdImageCarriesTheAutorunFiles) {
     Open(DestinationKind::Cd).Command1->click();
     const std::vector<std::string> names = Names(Output() + "/CDImage");
-    for (const char* name : {"autorun.inf", "ssicon.ico", "setup.exe", "one.jpg"})
+    for (const char* name : {"autorun.inf", "ssicon.ico", "setup.exe", "One.JPG"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     EXPECT_EQ(Visible<StatusWin>()->Label16->Caption(), "screen saver distribution. To create a screen saver CD, ");
 }

@@ -311,10 +311,11 @@ protected:
 
     // Exactly the package's files, its programs executable.
     void CheckPackageFolder(const std::string& package, bool cd) {
-        std::vector<std::string> expected = {".pelmora-package", "GLOWMAR.INI", kSound, "alpine lake.bmp", "autorun.sh",
-                                             "bay.bmp", "bins42.exe", "cliff k\xC3\xBCste.bmp", "disk1.dat", "dunes.bmp",
-                                             "estuary.bmp", "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "readme.txt",
+        // The pictures keep their names.
+        std::vector<std::string> expected = {".pelmora-package", "GLOWMAR.INI", kSound, "autorun.sh", "bins42.exe",
+                                             "disk1.dat", "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "readme.txt",
                                              "setup.exe", "setup.lst"};
+        expected.insert(expected.end(), std::begin(kPictures), std::end(kPictures));
         if (cd) expected.insert(expected.end(), {"autorun.inf", "ssicon.ico"});
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Names(package), expected);
@@ -499,9 +500,9 @@ TEST_P(ImagesOnlyPackage, HoldsEveryPictureAndSetsNothingUp) {
     if (HasFatalFailure()) return;
     std::vector<std::string> expected = extra;
     for (const char* name : kPictures) {
-        const std::string served = QString::fromUtf8(name).toLower().toStdString();
-        expected.push_back(served);
-        EXPECT_EQ(ReadText(folder + "/" + served), ReadText(temp.File(std::string("pictures/") + name))) << name;
+        // Under its own name.
+        expected.push_back(name);
+        EXPECT_EQ(ReadText(folder + "/" + name), ReadText(temp.File(std::string("pictures/") + name))) << name;
     }
     EXPECT_EQ(Names(folder), SortedNames(expected));
     // Nothing was set up: no settings, no menu entry, no engine.

@@ -99,8 +99,8 @@ Form2::Form2(PagesContext& context) : FormWindow("Form2", "Select Destination", 
 
     Label20 = new platform::FormLabel(this, "Label20", 120, 3720);
     Label20->setWordWrap(true);
-    Label20->SetCaption("** If you plan to distribute your images from a web site, Please refer to READ1ST.txt file "
-                        "regarding file name case-sensitivity.");
+    Label20->SetCaption("** If you plan to distribute your images from a web site, upload each file under its name as it "
+                        "is: the addresses of a web site are case-sensitive.");
     platform::PlaceInTwips(Label20, 120, 3720, 7935, 480);
 
     Command4 = new platform::FormButton(this, "Command4", "< &Back", 3600, 4380, 1215, 375);
