@@ -7,7 +7,8 @@ build="$top/build-fuzz"
 seconds=${FUZZ_SECONDS:-20}
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link"
 targets=(record_decoder_fuzz profile_reader_fuzz profile_round_trip_fuzz manifest_parse_fuzz registry_store_fuzz
-         media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz sfx_archive_fuzz)
+         media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz sfx_archive_fuzz
+         package_list_fuzz)
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
@@ -70,6 +71,10 @@ with zipfile.ZipFile(folder + "/installer", "w") as z:
 data = open(folder + "/installer", "rb").read()
 open(folder + "/cut", "wb").write(data[:len(data) // 2])
 PY
+
+# A package folder's list: the files an earlier build put there, and lines a hand or a fault added.
+printf 'setup.exe\nSunset.JPG\nnight sky.jpg\n' >"$corpus/package_list_fuzz/list"
+printf '../secret\r\n/etc/passwd\n.\n..\n.pelmora-package\n\nsub/a.jpg\nok.bmp' >"$corpus/package_list_fuzz/hostile"
 
 for target in "${targets[@]}"; do
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$build/findings/$target-" "$corpus/$target"

@@ -95,6 +95,23 @@ TEST_F(BuildSequence, ThePackagesSettingsComeFromTheWizardsStateOfTheBuild) {
     EXPECT_THAT(ini, ::testing::Not(HasSubstr("old.exe")));
 }
 
+// The projector road never loads the web-update and default-settings pages: their keys are the
+// stored ones or the defaults, never zeros.
+TEST_F(BuildSequence, AProjectorPackageTakesTheStoredSettingsOfThePagesItsRoadSkips) {
+    temp.Write("windows/pelmora.ini", temp.Read("windows/pelmora.ini") + "DelayOption=12\r\nSe003=0\r\n");
+    temp.Write("projector/Show.exe", "#!/bin/sh\n");
+    state.settings.FlashMode = -1;
+    state.settings.FlashFileName = "Show.exe";
+    state.settings.FlashExeDir = temp.File("projector/");
+    Open(DestinationKind::Directory).Command1->click();
+    EXPECT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+    const std::string ini = temp.Read("base/output/GLOWMAR/GLOWMAR.INI");
+    for (const char* line : {"DelayOption= 12", "DelayFactor= 5", "ImgOrder= 1", "SeOption= 99", "Se001=-1", "Se003= 0",
+                             "IntUpdateFreq= 1", "IntUpdWait= 2"})
+        EXPECT_THAT(ini, HasSubstr(line)) << line;
+    EXPECT_TRUE(fs::exists(Output() + "/GLOWMAR/Show.exe"));
+}
+
 // The packed kinds go through the packer: the installer, and for ZIP the zip file that holds it.
 TEST_F(BuildSequence, TheExeAndZipKindsPackTheStagedFiles) {
     temp.Write("base/xcdsfx32.bin", "#!/bin/sh\n");

@@ -127,7 +127,7 @@ TEST_F(DestinationPageTest, ImagesOnlyShowsTheExtractionFolderForTheExeAndFloppy
     EXPECT_FALSE(Shown(page.Label18));
     EXPECT_TRUE(Shown(page.Label20));
     EXPECT_TRUE(Shown(page.Text1));
-    EXPECT_EQ(page.Text1->text(), "~/.local/share/savers/Screen Saver Name");
+    EXPECT_EQ(page.Text1->text(), "~/.local/share/savers/Screen Saver Name");  // no project yet
     Choose(page, DestinationKind::Zip);
     EXPECT_FALSE(Shown(page.Text1));
     EXPECT_FALSE(Shown(page.Label18));
@@ -146,6 +146,23 @@ TEST_F(DestinationPageTest, TheBuildingStatesDestinationLineIsShortenedLikeThePa
     EXPECT_TRUE(page.Label14->text().contains(QChar(0x2026)));
     EXPECT_EQ(page.Label14->toolTip(), page.Label14->Caption());
     EXPECT_TRUE(test_support::SaveScreenshot(page, "wizard_destination_building"));
+}
+
+// The images-only installer's pictures go where the project's saver is installed.
+TEST_F(DestinationPageTest, TheExtractionFolderIsTheProjectsInstallationFolder) {
+    state.settings.ImagesOnly = -1;
+    struct Case {
+        const char* installDir;
+        const char* shown;
+    };
+    const Case cases[] = {{"", "~/.local/share/savers/Sea Views"}, {"/opt/savers/Sea", "/opt/savers/Sea"}};
+    for (const Case& c : cases) {
+        state.startup.Project.SaverName = "Sea Views";
+        state.startup.Project.InstallDir = c.installDir;
+        EXPECT_EQ(Open().Text1->text().toStdString(), c.shown);
+        Loaded<Form2>()->Unload();
+        DeleteUnloaded();
+    }
 }
 
 TEST_F(DestinationPageTest, CancelDuringABuildOnlyAsksItToStop) {

@@ -248,7 +248,12 @@ void Form2::SelectDestinationKind() {
 
 void Form2::ShowImagesOnlyExtraction() {
     if (!context_.wizard.settings.ImagesOnly) return;
-    if (Text1->text().isEmpty()) Text1->setText(Text(DefaultInstallDir("Screen Saver Name")));
+    // The pictures go where the project's saver is installed, so that it shows them.
+    const saver::ProjectRecord& project = context_.wizard.startup.Project;
+    if (Text1->text().isEmpty())
+        Text1->setText(Text(project.SaverName.empty() && project.InstallDir.empty()
+                                ? DefaultInstallDir("Screen Saver Name")
+                                : ProjectInstallDir(project.InstallDir, project.SaverName)));
     Label18->hide();
     Label15->show();
     Text1->show();
