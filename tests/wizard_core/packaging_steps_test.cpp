@@ -142,6 +142,9 @@ TEST_F(PackagingSteps, AProjectorPackageCarriesTheProjectorProgramInsteadOfThePi
     ASSERT_EQ(files.images.size(), 1u);
     EXPECT_EQ(files.images[0].name, "Show.EXE");
     EXPECT_EQ(files.images[0].target, "show.exe");
+    // The setup list names the program as the package holds it.
+    ASSERT_TRUE(CopyAll(files));
+    EXPECT_EQ(Listed(7), "show.exe,$(AppPath),,,01/01/01 00:00:00 PM,100000,");
     state.settings.FlashFileName = "gone.exe";
     std::vector<std::string> problems;
     GatherPackageFiles(state, false, problems);
