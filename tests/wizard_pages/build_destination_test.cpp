@@ -141,7 +141,8 @@ TEST_F(BuildDestination, ALaterBuildRemovesWhatKilledBuildsLeft) {
     fs::create_directories(Output() + "/sstemp7/.pelmora-build-" + gone);
     temp.Write("base/output/sstemp7/one.jpg", "staged");
     temp.Write("base/output/glowmar.exe.part" + gone, "half an installer");
-    temp.Write("base/output/Other.ZIP.part" + gone, "half a zip");
+    temp.Write("base/output/glowmar.zip.part" + gone, "half a zip");
+    temp.Write("base/output/other.exe.part" + gone, "another program's");
     fs::create_directories(Output() + "/sstemp8/.pelmora-build-" + alive);
     fs::create_directories(Output() + "/sstemp9");
     temp.Write("base/output/photo.part" + gone, "the user's");
@@ -149,7 +150,7 @@ TEST_F(BuildDestination, ALaterBuildRemovesWhatKilledBuildsLeft) {
 
     Open(DestinationKind::SelfExtracting).Command1->click();
     EXPECT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
-    EXPECT_THAT(Names(Output()), ::testing::ElementsAre("glowmar.exe", "glowmar.exe.part" + alive,
+    EXPECT_THAT(Names(Output()), ::testing::ElementsAre("glowmar.exe", "glowmar.exe.part" + alive, "other.exe.part" + gone,
                                                         "photo.part" + gone, "sstemp8", "sstemp9"));
 }
 

@@ -5,7 +5,6 @@
 #include "platform/files/path_checks.h"
 #include "platform/forms/message_box.h"
 #include "platform/runtime/number_text.h"
-#include "saverlib/text_routines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -151,7 +150,7 @@ std::string MakeStagingFolder(const std::string& parent, int second) {
     return {};
 }
 
-void RemoveLeftovers(const std::string& folder) {
+void RemoveLeftovers(const std::string& folder, const std::vector<std::string>& packages) {
     std::error_code error;
     std::vector<fs::path> gone;
     for (fs::directory_iterator it(WithoutSeparator(folder), error), end; !error && it != end; it.increment(error)) {
@@ -164,9 +163,9 @@ void RemoveLeftovers(const std::string& folder) {
         }
         const std::size_t part = name.rfind(".part");
         if (part == std::string::npos || !it->is_regular_file(kindError) || it->is_symlink(kindError)) continue;
-        const std::string before = saver::LCase(name.substr(0, part));
         const std::string digits = name.substr(part + 5);
-        if ((before.ends_with(".exe") || before.ends_with(".zip")) && AllDigits(digits) && ProcessGone(digits))
+        if (std::find(packages.begin(), packages.end(), name.substr(0, part)) != packages.end() && AllDigits(digits) &&
+            ProcessGone(digits))
             gone.push_back(it->path());
     }
     for (const fs::path& path : gone) fs::remove_all(path, error);

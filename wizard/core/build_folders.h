@@ -32,9 +32,9 @@ bool PrepareOutputFolder(const std::string& folder, const std::vector<std::strin
 std::string MakeStagingFolder(const std::string& parent, int second);
 
 // Removes from folder what builds of the wizard left when their process ended before them: the
-// staging folders that name a process that is gone, and the part files of the installers and zip
-// files ("<name>.exe.part<pid>", "<name>.zip.part<pid>") of such a process. Nothing else.
-void RemoveLeftovers(const std::string& folder);
+// staging folders that name a process that is gone, and the part files ("<package>.part<pid>") of
+// such a process for the packages named. Nothing else.
+void RemoveLeftovers(const std::string& folder, const std::vector<std::string>& packages);
 
 // Removes a staging folder made by MakeStagingFolder (path with its trailing separator) and what
 // it holds; any other path is refused with a message.

@@ -167,7 +167,7 @@ private:
         const std::string parent = Packed() ? build_.DestDir
                                             : std::filesystem::path(platform::WithoutTrailingSeparator(packageFolder_)).parent_path().string();
         // What earlier builds left when they were killed goes before this one adds its own.
-        RemoveLeftovers(parent);
+        RemoveLeftovers(parent, {Base() + ".exe", Base() + ".zip"});
         staging_ = MakeStagingFolder(parent, QTime::currentTime().second());
         if (staging_.empty()) {
             platform::ShowMessage("Can not access " + parent);
