@@ -51,8 +51,12 @@ TEST_F(StatusWinTest, TheLinesAndTheBandFollowTheBuild) {
     for (platform::FormLabel* label : {status.Label10, status.Label11})
         EXPECT_EQ(label->x() + label->width() / 2, status.width() / 2) << label->Caption().toStdString();
 
+    // A set being written onto its disks: the disk line comes under the set's name.
+    status.Label11->SetCaption("a:\\Sea.exe");
     status.ShowDiskProgress(3, 7);
     EXPECT_EQ(status.Label12->Caption(), "Creating Disk number 3 of 7");
+    EXPECT_GE(status.Label12->y(), status.Label11->y() + status.Label11->height());
+    EXPECT_TRUE(test_support::SaveScreenshot(status, "build_status_floppy_set"));
 
     // The finished band takes the window's face.
     status.ShowBuildProgress(16, 16);

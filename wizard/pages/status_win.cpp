@@ -24,6 +24,10 @@ constexpr int kBandTop = 900;
 constexpr int kBandHeight = 300;
 constexpr int kMargin = 240;
 constexpr int kButtonTop = 2460;
+// The lines of a running build; the completion lines start 900 above the first.
+constexpr int kFileLineTop = 1400;
+constexpr int kDiskLineTop = 1700;
+constexpr int kSetLineTop = 2000;
 
 // text broken after its "/" into lines no wider than width where it can be.
 QString WrapAfterSeparators(const QString& text, const QFontMetrics& metrics, int width) {
@@ -73,7 +77,7 @@ void StatusWin::CentreLabel(platform::FormLabel* label) const {
 
 void StatusWin::ShowDiskProgress(std::int32_t disk, std::int32_t total) {
     Label12->SetCaption("Creating Disk number " + QString::number(disk) + " of " + QString::number(total));
-    platform::MoveInTwips(Label12, 0, 1700);
+    platform::MoveInTwips(Label12, 0, kSetLineTop);
     CentreLabel(Label12);
     Label12->show();
 }
@@ -92,7 +96,7 @@ void StatusWin::ShowCompletionLines() {
     }
     const int width = std::clamp(widest + 2 * kMargin, kWidth, most + 2 * kMargin);
     // Below a wrapped line everything moves down by its extra lines.
-    int top = Label10->TopTwips() - 900;
+    int top = kFileLineTop - 900;
     int grown = 0;
     const int steps[] = {0, 300, 200, 400, 300, 300};
     for (int i = 0; i < 6; ++i) {
@@ -134,8 +138,8 @@ void StatusWin::ShowBuildProgress(std::int32_t total, std::int16_t current) {
         CentreLabel(label);
         label->show();
     }
-    platform::MoveInTwips(Label10, Label10->LeftTwips(), 1400);
-    platform::MoveInTwips(Label11, Label11->LeftTwips(), 1700);
+    platform::MoveInTwips(Label10, Label10->LeftTwips(), kFileLineTop);
+    platform::MoveInTwips(Label11, Label11->LeftTwips(), kDiskLineTop);
     update();
 }
 
