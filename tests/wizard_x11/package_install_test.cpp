@@ -471,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PackageInstall,
                                            wizard::DestinationKind::Floppy),
                          [](const auto& info) { return std::string(KindName(info.param)); });
 
-// An images-only package of each kind: the pictures alone, under the names a web site serves,
+// An images-only package of each kind: the pictures alone, under their own names,
 // where the receiver takes them from (the folder the installer was told, the package folder).
 class ImagesOnlyPackage : public PackageInstall {};
 
@@ -479,7 +479,8 @@ TEST_P(ImagesOnlyPackage, HoldsEveryPictureAndSetsNothingUp) {
     const wizard::DestinationKind kind = GetParam();
     state.settings.ImagesOnly = -1;
     wizard::StatusWin* status = nullptr;
-    std::string folder = temp.File("user/.local/share/savers/Screen Saver Name");
+    // By default the installer puts the pictures where the project's saver is installed.
+    std::string folder = temp.File("user/.local/share/savers/Coast Views");
     std::vector<std::string> extra;
     if (kind == wizard::DestinationKind::Floppy) {
         InstallFloppySet(status);
