@@ -8,7 +8,8 @@ seconds=${FUZZ_SECONDS:-20}
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link"
 targets=(record_decoder_fuzz profile_reader_fuzz profile_round_trip_fuzz manifest_parse_fuzz registry_store_fuzz
          media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz sfx_archive_fuzz
-         setup_list_fuzz install_list_fuzz)
+         setup_list_fuzz install_list_fuzz
+         package_list_fuzz)
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
@@ -77,6 +78,9 @@ printf '[setup]\nTitle=Sea\nAppToUninstall=Sea\nEngine=$(WinPath)glowmar\nMenuIc
   >"$corpus/setup_list_fuzz/list"
 printf '[Installation]\nSaver="Sea"\nOrder="3"\nAppFolder="/tmp/sea"\nScreenSaver="/w/glowmar"\n[Files]\nFile1="/tmp/sea/a.jpg"\nContent1="4 %064d"\nBackup1="/w/uninstall/Sea.bak/1-a.jpg"\nFile2="/w/GLOWMAR.INI"\nKept2="/w/uninstall/Sea.bak/2-GLOWMAR.INI"\n[Folders]\nFolder1="/tmp/sea"\n' 0 \
   >"$corpus/install_list_fuzz/list"
+# A package folder's list: the files an earlier build put there, and lines a hand or a fault added.
+printf 'setup.exe\nSunset.JPG\nnight sky.jpg\n' >"$corpus/package_list_fuzz/list"
+printf '../secret\r\n/etc/passwd\n.\n..\n.pelmora-package\n\nsub/a.jpg\nok.bmp' >"$corpus/package_list_fuzz/hostile"
 
 for target in "${targets[@]}"; do
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$build/findings/$target-" "$corpus/$target"

@@ -40,7 +40,10 @@ FormWindow::FormWindow(const QString& name, const QString& caption, int widthTwi
     if (border == Border::Sizable) setSizeGripEnabled(true);
 }
 
-void FormWindow::SetHeightTwips(int heightTwips) {
+void FormWindow::SetHeightTwips(int heightTwips) { SetSizeTwips(widthTwips_, heightTwips); }
+
+void FormWindow::SetSizeTwips(int widthTwips, int heightTwips) {
+    widthTwips_ = widthTwips;
     heightTwips_ = heightTwips;
     // The forms were laid out with these sizes as their client area; the frame comes on top.
     setFixedSize(TwipsToPixels(widthTwips_), TwipsToPixels(heightTwips_));

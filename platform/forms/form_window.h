@@ -40,6 +40,7 @@ public:
     void ReserveAccessKeys(const QString& keys) { reservedAccessKeys_ = keys; }
 
     void SetHeightTwips(int heightTwips);
+    void SetSizeTwips(int widthTwips, int heightTwips);
     int WidthTwips() const { return widthTwips_; }
     int HeightTwips() const { return heightTwips_; }
 

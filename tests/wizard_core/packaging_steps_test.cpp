@@ -44,14 +44,14 @@ protected:
 TEST_F(PackagingSteps, APackageHoldsTheRenamedSupportFilesTheProjectThePicturesAndTheSounds) {
     const PackageFiles files = Gather(true);
     ASSERT_TRUE(CopyAll(files));
-    EXPECT_THAT(BuildFiles(), ElementsAre("Chime.wav", "GLOWMAR.INI", "autorun.inf", "beach.gif", "bins42.exe",
-                                          "disk1.dat", "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "imglist.dat",
-                                          "readme.txt", "setup.exe", "setup.lst", "ssicon.ico", "sunset.jpg"));
+    EXPECT_THAT(BuildFiles(), ElementsAre("Chime.wav", "GLOWMAR.INI", "Sunset.JPG", "autorun.inf", "beach.gif",
+                                          "bins42.exe", "disk1.dat", "glowmar.lir", "glowmar1.cab", "glowmar3.cab",
+                                          "imglist.dat", "readme.txt", "setup.exe", "setup.lst", "ssicon.ico"));
     EXPECT_FALSE(std::filesystem::exists(temp.File("build/readxxp.tx_")));
     EXPECT_FALSE(std::filesystem::exists(temp.File("build/notes.txt")));
     // Without the web update the download program's cabinet is the empty one.
     EXPECT_EQ(temp.Read("build/glowmar3.cab"), "bytes of blank.cab");
-    // The list keeps the names as found, the package the lower-case ones.
+    // The list and the package keep the names as found.
     std::vector<std::string> entries;
     for (int n = 7; n <= 10; ++n) entries.push_back(Listed(n));
     std::sort(entries.begin(), entries.end());
@@ -110,7 +110,9 @@ TEST_F(PackagingSteps, SupportFileNamesMustBeBareAndTargetsMustStayApart) {
     GatherPackageFiles(state, false, problems);
     const std::string text = PackageProblemsText(problems);
     EXPECT_THAT(text, HasSubstr("SUPFILE9"));
-    EXPECT_THAT(text, HasSubstr("Two files would be sunset.jpg"));
+    // Names that differ only in case would be one file where names ignore case.
+    EXPECT_THAT(text, HasSubstr("Sunset.JPG"));
+    EXPECT_THAT(text, HasSubstr("SUNSET.jpg"));
     EXPECT_EQ(problems.size(), 2u) << text;
 }
 
@@ -153,6 +155,9 @@ TEST_F(PackagingSteps, AProjectorPackageCarriesTheProjectorProgramInsteadOfThePi
     ASSERT_EQ(files.images.size(), 1u);
     EXPECT_EQ(files.images[0].name, "Show.EXE");
     EXPECT_EQ(files.images[0].target, "show.exe");
+    // The setup list names the program as the package holds it.
+    ASSERT_TRUE(CopyAll(files));
+    EXPECT_EQ(Listed(7), "show.exe,$(AppPath),,,01/01/01 00:00:00 PM,100000,");
     state.settings.FlashFileName = "gone.exe";
     std::vector<std::string> problems;
     GatherPackageFiles(state, false, problems);

@@ -6,7 +6,7 @@
 #include "tests/support/disk_drive.h"
 #include "tests/support/opener_recorder.h"
 #include "tests/support/screenshot.h"
-#include "tests/wizard_pages/wizard_fixture.h"
+#include "tests/wizard_pages/build_fixture.h"
 #include "wizard/core/build_folders.h"
 #include "wizard/pages/build_sequence.h"
 #include "wizard/pages/destination_page.h"
@@ -25,80 +25,19 @@
 namespace {
 
 using namespace wizard;
+using testsupport::BuildSequence;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
-
-// The five pictures of a small project, a manifest and a sound, and the support files of an
-// installed home folder.
-class BuildSequence : public testsupport::WizardFixture {
-protected:
-    BuildSequence() {
-        const std::vector<std::string> support = {"setxx.ex_", "setxx.ls_", "setxx1.ex_", "readxx.tx_", "readxxp.tx_",
-                                                  "diskno.txt", "glowmar1.cab", "glowmar3.cab", "autorun.sh"};
-        std::string keys = "[pelmora]\r\nhome_dir=" + HomeFolder() + "/\r\nFILESIZE=1000\r\nFILECOUNT=" + std::to_string(support.size()) + "\r\n";
-        for (std::size_t n = 0; n < support.size(); ++n) {
-            keys += "SUPFILE" + std::to_string(n + 1) + "=" + support[n] + "\r\n";
-            temp.Write("base/home1/" + support[n], support[n] == "setxx.ls_" ? "[setup]\r\nTitle=samp2_ss\r\n" : support[n]);
-        }
-        WriteWizardSettings(keys);
-        for (const char* name : {"blank.cab", "autorxx.in_"}) temp.Write(std::string("base/home1/") + name, name);
-        temp.Write("base/ssicon.ico", "icon");
-        fs::create_directories(temp.File("pictures"));
-        for (const char* name : {"One.JPG", "two.bmp", "three.gif", "four.jpg", "five.bmp"}) {
-            QImage picture(4, 4, QImage::Format_RGB32);
-            picture.fill(Qt::darkCyan);
-            picture.save(QString::fromStdString(temp.File(std::string("pictures/") + name)),
-                         std::string(name).ends_with("gif") ? "PNG" : nullptr);
-        }
-        temp.Write("base/home1/imglist.dat", "\"One.JPG\"\r\n");  // where the image-folder page writes it
-        temp.Write("sounds/bell.wav", "RIFF");
-
-        state.startup.WindowsDir = temp.WindowsFolder() + "/";
-        state.startup.HomeDir = HomeFolder() + "/";
-        state.startup.WizardDir = BaseFolder() + "/";
-        state.startup.SupportFileCount = static_cast<std::int16_t>(support.size());
-        state.startup.Project.SaverName = "Sea Views";
-        state.settings.ImageDir = temp.File("pictures/");
-        state.build.ImageCount = 5;
-        state.build.DiskCount = 1;
-        state.sound.SoundCount = 1;
-        state.sound.SoundImageName[0] = "two.bmp";
-        state.sound.SoundFileName[0] = "bell.wav";
-        state.sound.SoundFolder[0] = temp.File("sounds/");
-    }
-
-    Form2& Open(DestinationKind kind) {
-        ShowDestinationPage(context);
-        Form2& page = *Loaded<Form2>();
-        page.DestList->SetListIndex(static_cast<int>(kind));
-        return page;
-    }
-
-    std::vector<std::string> Names(const std::string& folder) const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    // Nothing of a staging folder is left in folder.
-    bool NoStaging(const std::string& folder) const {
-        const std::vector<std::string> names = fs::exists(folder) ? Names(folder) : std::vector<std::string>{};
-        return std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with("sstemp"); });
-    }
-
-    std::string Output() const { return BaseFolder() + "/output"; }
-};
 
 TEST_F(BuildSequence, ADirectoryPackageHoldsExactlyThePackageFiles) {
     Form2& page = Open(DestinationKind::Directory);
     page.Command1->click();
     const std::string package = Output() + "/GLOWMAR";
     EXPECT_THAT(Names(package),
-                ElementsAre(".pelmora-package", "GLOWMAR.INI", "autorun.sh", "bell.wav", "bins42.exe", "disk1.dat",
-                            "five.bmp", "four.jpg", "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "imglist.dat",
-                            "one.jpg", "readme.txt", "setup.exe", "setup.lst", "three.gif", "two.bmp"));
+                ElementsAre(".pelmora-package", "GLOWMAR.INI", "One.JPG", "autorun.sh", "bell.wav", "bins42.exe",
+                            "disk1.dat", "five.bmp", "four.jpg", "glowmar.lir", "glowmar1.cab", "glowmar3.cab",
+                            "imglist.dat", "readme.txt", "setup.exe", "setup.lst", "three.gif", "two.bmp"));
     EXPECT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
     EXPECT_TRUE(NoStaging(Output()));
     EXPECT_EQ(state.build.Building, 0);
@@ -154,6 +93,23 @@ TEST_F(BuildSequence, ThePackagesSettingsComeFromTheWizardsStateOfTheBuild) {
     EXPECT_THAT(ini, HasSubstr("IntUpdateFlag= 0"));
     EXPECT_THAT(ini, HasSubstr("DelayOption= 30"));
     EXPECT_THAT(ini, ::testing::Not(HasSubstr("old.exe")));
+}
+
+// The projector road never loads the web-update and default-settings pages: their keys are the
+// stored ones or the defaults, never zeros.
+TEST_F(BuildSequence, AProjectorPackageTakesTheStoredSettingsOfThePagesItsRoadSkips) {
+    temp.Write("windows/pelmora.ini", temp.Read("windows/pelmora.ini") + "DelayOption=12\r\nSe003=0\r\n");
+    temp.Write("projector/Show.exe", "#!/bin/sh\n");
+    state.settings.FlashMode = -1;
+    state.settings.FlashFileName = "Show.exe";
+    state.settings.FlashExeDir = temp.File("projector/");
+    Open(DestinationKind::Directory).Command1->click();
+    EXPECT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+    const std::string ini = temp.Read("base/output/GLOWMAR/GLOWMAR.INI");
+    for (const char* line : {"DelayOption= 12", "DelayFactor= 5", "ImgOrder= 1", "SeOption= 99", "Se001=-1", "Se003= 0",
+                             "IntUpdateFreq= 1", "IntUpdWait= 2"})
+        EXPECT_THAT(ini, HasSubstr(line)) << line;
+    EXPECT_TRUE(fs::exists(Output() + "/GLOWMAR/Show.exe"));
 }
 
 // The packed kinds go through the packer: the installer, and for ZIP the zip file that holds it.
@@ -228,6 +184,15 @@ TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysWhatWasMade) {
         EXPECT_EQ(temp.Read("base/output/glowmar.zip"), "an earlier build's");
         EXPECT_EQ(temp.Read("base/output/setup.exe"), "the user's");
         EXPECT_EQ(page.Label14->Caption(), "Floppy Drive: a:\\Sea.exe");
+        // The page says how many disks the set took, and its destination line is not overdrawn.
+        int used = 0;
+        for (int n = 1; n <= 8; ++n) used += fs::is_empty(temp.File("disk" + std::to_string(n))) ? 0 : 1;
+        EXPECT_EQ(page.Label5->Caption(), QString::number(used));
+        EXPECT_TRUE(page.Label21->isHidden());
+        EXPECT_TRUE(page.Text2->isHidden());
+        if (!c.imagesOnly) {
+            EXPECT_TRUE(test_support::SaveScreenshot(page, "build_floppy_done"));
+        }
         StatusWin* status = Visible<StatusWin>();
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(status->windowTitle(), c.title);
@@ -248,7 +213,7 @@ TEST_F(BuildSequence, AFloppySetSpansTheMediaAndSaysWhatWasMade) {
 }
 
 // Accepted names come to the prompt for the first disk, whose Cancel goes back to the start and
-// keeps the staged files; refused names stop before anything is written.
+// removes the staged files; refused names stop before anything is written.
 TEST_F(BuildSequence, TheFloppySetsFileNameIsAnExeName) {
     temp.Write("base/xcdsfx32.bin", "#!/bin/sh\n");
     struct Case {
@@ -276,7 +241,7 @@ TEST_F(BuildSequence, TheFloppySetsFileNameIsAnExeName) {
             EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Please insert a blank floppy disk in drive a:."));
             EXPECT_NE(Visible<Form1>(), nullptr);
             EXPECT_EQ(Loaded<StatusWin>(), nullptr);
-            EXPECT_FALSE(NoStaging(Output()));
+            EXPECT_TRUE(NoStaging(Output()));
         } else {
             EXPECT_EQ(answers.Shown()[0].text, c.refusal);
             EXPECT_NE(Visible<Form2>(), nullptr);
@@ -305,8 +270,8 @@ TEST_F(BuildSequence, AnImagesOnlyPackageHoldsThePicturesAlone) {
     state.settings.ImagesOnly = -1;
     Form2& page = Open(DestinationKind::Directory);
     page.Command1->click();
-    EXPECT_THAT(Names(Output() + "/GLOWMAR"), ElementsAre(".pelmora-package", "five.bmp", "four.jpg", "imglist.dat",
-                                                        "one.jpg", "three.gif", "two.bmp"));
+    EXPECT_THAT(Names(Output() + "/GLOWMAR"), ElementsAre(".pelmora-package", "One.JPG", "five.bmp", "four.jpg",
+                                                        "imglist.dat", "three.gif", "two.bmp"));
     EXPECT_EQ(page.windowTitle(), "Preparing files for distribution ...");
     EXPECT_EQ(Visible<StatusWin>()->windowTitle(), "File Copying Complete.");
     EXPECT_FALSE(fs::exists(HomeFile("glowmar.lir")));
@@ -315,14 +280,14 @@ TEST_F(BuildSequence, AnImagesOnlyPackageHoldsThePicturesAlone) {
 TEST_F(BuildSequence, ACdImageCarriesTheAutorunFiles) {
     Open(DestinationKind::Cd).Command1->click();
     const std::vector<std::string> names = Names(Output() + "/CDImage");
-    for (const char* name : {"autorun.inf", "ssicon.ico", "setup.exe", "one.jpg"})
+    for (const char* name : {"autorun.inf", "ssicon.ico", "setup.exe", "One.JPG"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     EXPECT_EQ(Visible<StatusWin>()->Label16->Caption(), "screen saver distribution. To create a screen saver CD, ");
 }
 
 TEST_F(BuildSequence, AFolderOfTheProjectIsRefusedBeforeAnythingIsWritten) {
     Form2& page = Open(DestinationKind::Directory);
-    page.Label13->SetCaption(QString::fromStdString(temp.File("pictures")));
+    page.SetDestination(temp.File("pictures"), "");
     page.Command1->click();
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_THAT(messages.Shown()[0].text, HasSubstr("the image folder"));
@@ -359,7 +324,7 @@ TEST_F(BuildSequence, AFullSmallDiskGivesOneMessageAndLeavesNoStagingFolder) {
         }
         const std::string folder = removable ? drive->Path() : Output();
         Form2& page = Open(DestinationKind::Directory);
-        page.Label13->SetCaption(QString::fromStdString(folder));
+        page.SetDestination(folder, "");
         page.Command1->click();
         ASSERT_EQ(answers.Shown().size(), 1u) << ::testing::PrintToString(answers.Texts());
         EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Needed: "));

@@ -41,6 +41,24 @@ TEST_F(CustInstPageTest, TheDefaultFolderIsThePerUserSaversFolder) {
     EXPECT_NE(Visible<wizard::Form2>(), nullptr);
 }
 
+// A new record is spelt in lower case; one of another spelling is the same file.
+TEST_F(CustInstPageTest, TheRecordIsGlowmarLirOrTheOneThereAlready) {
+    for (const char* existing : {"", "GLOWMAR.lir"}) {
+        SCOPED_TRACE(existing);
+        std::filesystem::remove_all(HomeFolder());
+        std::filesystem::create_directories(HomeFolder());
+        if (*existing) temp.Write("base/home1/" + std::string(existing), "");
+        Open().Command1->click();
+        DeleteUnloaded();
+        std::vector<std::string> records;
+        for (const auto& entry : std::filesystem::directory_iterator(HomeFolder()))
+            if (entry.path().extension() == ".lir") records.push_back(entry.path().filename().string());
+        EXPECT_EQ(records, std::vector<std::string>{*existing ? existing : "glowmar.lir"});
+        forms.End(0);
+        DeleteUnloaded();
+    }
+}
+
 TEST_F(CustInstPageTest, NextStoresTheTrimmedFolderAndTheSilentFlagInBothFiles) {
     state.startup.Project.InstallDir = "/opt/savers/old";
     state.settings.SilentInstallation = 1;

@@ -1,6 +1,8 @@
 #include "platform/forms/form_combo_box.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
+#include "platform/forms/form_frame.h"
+#include "tests/support/screenshot.h"
 #include "tests/wizard_pages/wizard_fixture.h"
 #include "wizard/pages/cust_inst_page.h"
 #include "wizard/pages/destination_page.h"
@@ -114,7 +116,7 @@ TEST_F(DestinationPageTest, EachKindSetsItsPathAndControls) {
     EXPECT_TRUE(std::filesystem::is_directory(Output()));
     EXPECT_FALSE(std::filesystem::exists(Output() + "/CDImage"));
     EXPECT_FALSE(Shown(page.BrowseBtn));
-    EXPECT_EQ(state.build.BuildDir, Output());  // kept from the Load
+    EXPECT_EQ(state.build.BuildDir, Output() + "/CDImage");
 }
 
 TEST_F(DestinationPageTest, ImagesOnlyShowsTheExtractionFolderForTheExeAndFloppyKinds) {
@@ -125,12 +127,42 @@ TEST_F(DestinationPageTest, ImagesOnlyShowsTheExtractionFolderForTheExeAndFloppy
     EXPECT_FALSE(Shown(page.Label18));
     EXPECT_TRUE(Shown(page.Label20));
     EXPECT_TRUE(Shown(page.Text1));
-    EXPECT_EQ(page.Text1->text(), "~/.local/share/savers/Screen Saver Name");
+    EXPECT_EQ(page.Text1->text(), "~/.local/share/savers/Screen Saver Name");  // no project yet
     Choose(page, DestinationKind::Zip);
     EXPECT_FALSE(Shown(page.Text1));
     EXPECT_FALSE(Shown(page.Label18));
     Choose(page, DestinationKind::Floppy);
     EXPECT_TRUE(Shown(page.Text1));
+}
+
+// A long destination stays inside the frame, shortened in the middle, with the whole path as its tip.
+TEST_F(DestinationPageTest, TheBuildingStatesDestinationLineIsShortenedLikeThePathLine) {
+    Form2& page = Open();
+    const QString path = QString::fromStdString(Output() + "/a folder of a photographer's many holidays by the sea/glowmar.exe");
+    page.Label14->SetCaption("Self-extracting EXE file: " + path);
+    page.ShowBuildingState();
+    EXPECT_TRUE(Shown(page.Label14));
+    EXPECT_LE(page.Label14->x() + page.Label14->width(), page.Frame1->width());
+    EXPECT_TRUE(page.Label14->text().contains(QChar(0x2026)));
+    EXPECT_EQ(page.Label14->toolTip(), page.Label14->Caption());
+    EXPECT_TRUE(test_support::SaveScreenshot(page, "wizard_destination_building"));
+}
+
+// The images-only installer's pictures go where the project's saver is installed.
+TEST_F(DestinationPageTest, TheExtractionFolderIsTheProjectsInstallationFolder) {
+    state.settings.ImagesOnly = -1;
+    struct Case {
+        const char* installDir;
+        const char* shown;
+    };
+    const Case cases[] = {{"", "~/.local/share/savers/Sea Views"}, {"/opt/savers/Sea", "/opt/savers/Sea"}};
+    for (const Case& c : cases) {
+        state.startup.Project.SaverName = "Sea Views";
+        state.startup.Project.InstallDir = c.installDir;
+        EXPECT_EQ(Open().Text1->text().toStdString(), c.shown);
+        Loaded<Form2>()->Unload();
+        DeleteUnloaded();
+    }
 }
 
 TEST_F(DestinationPageTest, CancelDuringABuildOnlyAsksItToStop) {

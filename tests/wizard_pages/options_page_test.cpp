@@ -13,6 +13,8 @@
 #include "wizard/pages/navigation.h"
 
 #include <QTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +63,32 @@ TEST_F(OptionsPage, AFileWithoutEffectKeysOpensWithEveryEffectButAllAndNoneAndNe
     EXPECT_EQ(Stored("DelayFactor"), Both("5"));
     EXPECT_EQ(Stored("ImgOrder"), Both("1"));
     EXPECT_EQ(Stored("HideEffectsList"), Both("0"));
+}
+
+// Each key goes to the saver's file, then the wizard's; the first-image choice the other way round.
+TEST_F(OptionsPage, NextWritesTheFirstImageChoiceToTheWizardsFileFirst) {
+    Options& page = Open();
+    page.SkipTitle->SetValue(1);  // a write that changes both files
+    const int watch = ::inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    const int home = ::inotify_add_watch(watch, HomeFolder().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    ASSERT_GE(::inotify_add_watch(watch, temp.WindowsFolder().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    ClickNext(page);
+    // S: the saver's settings file was replaced by a write, W: the wizard's.
+    std::string order;
+    alignas(inotify_event) char events[16384];
+    for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;)
+        for (char* at = events; at < events + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            const std::string name = event->len ? event->name : "";
+            if (name == "GLOWMAR.INI" || name == "pelmora.ini") {
+                order += event->wd == home ? 'S' : 'W';
+            }
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    // Delay, speed and order; then the first image; then effects, effect flags and the hidden list.
+    EXPECT_EQ(order.substr(0, 8), "SWSWSWWS") << order;
 }
 
 TEST_F(OptionsPage, TheDisplayTimeShowsByLoadsMaskAndThenByTheBarsMask) {

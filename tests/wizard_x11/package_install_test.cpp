@@ -314,10 +314,11 @@ protected:
 
     // Exactly the package's files, its programs executable.
     void CheckPackageFolder(const std::string& package, bool cd) {
-        std::vector<std::string> expected = {".pelmora-package", "GLOWMAR.INI", kSound, "alpine lake.bmp", "autorun.sh",
-                                             "bay.bmp", "bins42.exe", "cliff k\xC3\xBCste.bmp", "disk1.dat", "dunes.bmp",
-                                             "estuary.bmp", "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "readme.txt",
+        // The pictures keep their names.
+        std::vector<std::string> expected = {".pelmora-package", "GLOWMAR.INI", kSound, "autorun.sh", "bins42.exe",
+                                             "disk1.dat", "glowmar.lir", "glowmar1.cab", "glowmar3.cab", "readme.txt",
                                              "setup.exe", "setup.lst"};
+        expected.insert(expected.end(), std::begin(kPictures), std::end(kPictures));
         if (cd) expected.insert(expected.end(), {"autorun.inf", "ssicon.ico"});
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Names(package), expected);
@@ -468,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PackageInstall,
                                            wizard::DestinationKind::Floppy),
                          [](const auto& info) { return std::string(KindName(info.param)); });
 
-// An images-only package of each kind: the pictures alone, under the names a web site serves,
+// An images-only package of each kind: the pictures alone, under their own names,
 // where the receiver takes them from (the folder the installer was told, the package folder).
 class ImagesOnlyPackage : public PackageInstall {};
 
@@ -476,7 +477,8 @@ TEST_P(ImagesOnlyPackage, HoldsEveryPictureAndSetsNothingUp) {
     const wizard::DestinationKind kind = GetParam();
     state.settings.ImagesOnly = -1;
     wizard::StatusWin* status = nullptr;
-    std::string folder = temp.File("user/.local/share/savers/Screen Saver Name");
+    // By default the installer puts the pictures where the project's saver is installed.
+    std::string folder = temp.File("user/.local/share/savers/Coast Views");
     std::vector<std::string> extra;
     if (kind == wizard::DestinationKind::Floppy) {
         InstallFloppySet(status);
@@ -497,9 +499,9 @@ TEST_P(ImagesOnlyPackage, HoldsEveryPictureAndSetsNothingUp) {
     if (HasFatalFailure()) return;
     std::vector<std::string> expected = extra;
     for (const char* name : kPictures) {
-        const std::string served = QString::fromUtf8(name).toLower().toStdString();
-        expected.push_back(served);
-        EXPECT_EQ(ReadText(folder + "/" + served), ReadText(temp.File(std::string("pictures/") + name))) << name;
+        // Under its own name.
+        expected.push_back(name);
+        EXPECT_EQ(ReadText(folder + "/" + name), ReadText(temp.File(std::string("pictures/") + name))) << name;
     }
     EXPECT_EQ(Names(folder), SortedNames(expected));
     // Nothing was set up: no settings, no menu entry, no engine.

@@ -220,7 +220,7 @@ TEST_F(WizardRoad, CreateBuildsADirectoryPackageAndOkEndsTheWizard) {
     ASSERT_TRUE(x.WaitForWindow("Screen Saver Creation Complete"));
     Shot("build-complete");
     const std::string package = temp.File("base/output/GLOWMAR");
-    for (const char* name : {"setup.exe", "setup.lst", "GLOWMAR.INI", "glowmar.lir", "harbour.bmp"})
+    for (const char* name : {"setup.exe", "setup.lst", "GLOWMAR.INI", "glowmar.lir", "Harbour.BMP"})
         EXPECT_TRUE(std::filesystem::exists(package + "/" + name)) << name;
     x.Click("Screen Saver Creation Complete", 1777 + 607, 2460 + 187);  // OK
     ExpectEnded();

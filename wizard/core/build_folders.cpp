@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unistd.h>
 
 namespace wizard {
 
@@ -32,6 +35,44 @@ bool Within(const fs::path& inner, const fs::path& outer) {
 }
 
 std::string WithoutSeparator(const std::string& path) { return platform::WithoutTrailingSeparator(path); }
+
+// The subfolder of a staging folder that names the process of its build.
+constexpr const char* kOwnerPrefix = ".pelmora-build-";
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && text.size() < 10 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// No process of that number runs, or it is this one (whose build has not started yet).
+bool ProcessGone(const std::string& digits) {
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid <= 0) return false;
+    if (pid == ::getpid()) return true;
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+bool IsStagingName(const std::string& name) {
+    std::string upper = name.substr(0, std::min<std::size_t>(name.size(), 6));
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper == "SSTEMP" && name.size() > 6 && name.size() <= 8 && AllDigits(name.substr(6));
+}
+
+// The process number a staging folder names, or empty.
+std::string StagingOwner(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(kOwnerPrefix) && AllDigits(name.substr(std::string(kOwnerPrefix).size())))
+            return name.substr(std::string(kOwnerPrefix).size());
+    }
+    return {};
+}
+
+void RemoveOwnerMark(const std::string& staging) {
+    std::error_code error;
+    fs::remove(staging + kOwnerPrefix + std::to_string(::getpid()), error);
+}
 
 bool WriteList(const std::string& folder, const std::vector<std::string>& targets) {
     std::ofstream list(folder + kPackageListFile, std::ios::binary | std::ios::trunc);
@@ -101,19 +142,38 @@ std::string MakeStagingFolder(const std::string& parent, int second) {
     fs::create_directories(WithoutSeparator(parent), error);
     for (int i = 0; i < 60; ++i) {
         const std::string path = base + std::to_string((second + i) % 60);
-        if (fs::create_directory(path, error)) return path + "/";
+        if (!fs::create_directory(path, error)) continue;
+        if (fs::create_directory(path + "/" + kOwnerPrefix + std::to_string(::getpid()), error)) return path + "/";
+        fs::remove_all(path, error);
+        return {};
     }
     return {};
 }
 
+void RemoveLeftovers(const std::string& folder, const std::vector<std::string>& packages) {
+    std::error_code error;
+    std::vector<fs::path> gone;
+    for (fs::directory_iterator it(WithoutSeparator(folder), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kindError;
+        if (it->is_directory(kindError) && !it->is_symlink(kindError) && IsStagingName(name)) {
+            const std::string owner = StagingOwner(it->path());
+            if (!owner.empty() && ProcessGone(owner)) gone.push_back(it->path());
+            continue;
+        }
+        const std::size_t part = name.rfind(".part");
+        if (part == std::string::npos || !it->is_regular_file(kindError) || it->is_symlink(kindError)) continue;
+        const std::string digits = name.substr(part + 5);
+        if (std::find(packages.begin(), packages.end(), name.substr(0, part)) != packages.end() && AllDigits(digits) &&
+            ProcessGone(digits))
+            gone.push_back(it->path());
+    }
+    for (const fs::path& path : gone) fs::remove_all(path, error);
+}
+
 void RemoveStagingFolder(const std::string& path) {
     const std::string folder = WithoutSeparator(path);
-    const std::string name = fs::path(folder).filename().string();
-    std::string upper = name.substr(0, std::min<std::size_t>(name.size(), 6));
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool staging = upper == "SSTEMP" && name.size() > 6 && name.size() <= 8 &&
-                         std::all_of(name.begin() + 6, name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    if (!staging) {
+    if (!IsStagingName(fs::path(folder).filename().string())) {
         platform::ShowMessage("Error: Failed to remove temperory directory.");
         return;
     }
@@ -130,6 +190,8 @@ bool PublishPackage(const std::string& staging, const std::string& folder, const
         return false;
     }
     if (!fs::exists(path, error)) {
+        // The whole folder becomes the package: the mark of its build is not part of it.
+        RemoveOwnerMark(staging);
         fs::rename(WithoutSeparator(staging), path, error);
         if (!error) return true;
         platform::ShowMessage("Failed to move the screen saver into " + path);

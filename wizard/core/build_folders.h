@@ -27,8 +27,14 @@ std::vector<std::string> EarlierPackageFiles(const std::string& folder);
 bool PrepareOutputFolder(const std::string& folder, const std::vector<std::string>& targets);
 
 // A staging folder made afresh in parent: "sstemp" and the first of second, second + 1, ... (mod
-// 60) that is not taken; its path with a trailing separator, or empty when none could be made.
+// 60) that is not taken; its path with a trailing separator, or empty when none could be made. It
+// holds a subfolder naming this process, so a later build knows it for its own.
 std::string MakeStagingFolder(const std::string& parent, int second);
+
+// Removes from folder what builds of the wizard left when their process ended before them: the
+// staging folders that name a process that is gone, and the part files ("<package>.part<pid>") of
+// such a process for the packages named. Nothing else.
+void RemoveLeftovers(const std::string& folder, const std::vector<std::string>& packages);
 
 // Removes a staging folder made by MakeStagingFolder (path with its trailing separator) and what
 // it holds; any other path is refused with a message.

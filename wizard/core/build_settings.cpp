@@ -17,6 +17,26 @@ constexpr MainKeyWriter kMainKeyWriters[] = {
     WriteVideoReversePlay,  WriteSilentInstallation, WriteLockImgsOnInst,
 };
 
+// A projector saver's road skips the web-update and default-settings pages: their keys are the
+// ones the wizard stored last, as those pages would load them, or the defaults.
+PageSettingsState WithSkippedPagesKeys(const PageSettingsState& settings, const std::string& windowsDir) {
+    if (settings.FlashMode != -1) return settings;
+    PageSettingsState stored;
+    ReadWizardSettings(stored, windowsDir);
+    ReadEffectFlags(stored);
+    PageSettingsState written = settings;
+    written.DelayOption = stored.DelayOption;
+    written.DelayFactor = stored.DelayFactor;
+    written.ImgOrder = stored.ImgOrder;
+    written.SkipTitleImage = stored.SkipTitleImage;
+    written.SeOption = stored.SeOption;
+    written.EffectFlags = stored.EffectFlags;
+    written.HideEffectsList = stored.HideEffectsList;
+    written.IntUpdateFreq = stored.IntUpdateFreq;
+    written.IntUpdWait = stored.IntUpdWait;
+    return written;
+}
+
 }  // namespace
 
 std::string WriteBuildSettings(WizardContext& wizard, const std::function<void()>& pumpEvents) {
@@ -27,8 +47,9 @@ std::string WriteBuildSettings(WizardContext& wizard, const std::function<void()
     wizard.settings.LockImgsOnInst = 0;
     if (!WriteLockImgsOnInst(wizard.settings, wizard.startup.WindowsDir, kSaverName))
         return KeyFileName(wizard.startup.WindowsDir, kSaverName);
+    const PageSettingsState settings = WithSkippedPagesKeys(wizard.settings, wizard.startup.WindowsDir);
     bool written = true;
-    for (MainKeyWriter writer : kMainKeyWriters) written = writer(wizard.settings, home, kSaverName) && written;
+    for (MainKeyWriter writer : kMainKeyWriters) written = writer(settings, home, kSaverName) && written;
     return written ? std::string() : project;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The saver settings a build starts from, all taken from the wizard's state of this moment, so a
-// key that a page of an earlier road wrote and this road skipped cannot reach the package.
+// key that a page of an earlier road wrote and this road skipped cannot reach the package. The
+// keys of the pages a projector road skips are the wizard's stored ones, or the defaults.
 #include "wizard/core/wizard_state.h"
 
 #include <functional>

@@ -51,7 +51,8 @@ std::optional<platform::RemovableMedium> UsableMedium(const std::vector<Written>
 }  // namespace
 
 SpanOutcome SpanOntoMedia(const std::string& wholePath, const std::string& installerName, std::uint64_t firstBytes,
-                          const std::function<bool(std::int32_t disk)>& askForDisk, std::string& error) {
+                          const std::function<bool(std::int32_t disk)>& askForDisk, SpanProgress& progress,
+                          std::string& error) {
     const int fd = ::open(wholePath.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0) {
@@ -89,6 +90,12 @@ SpanOutcome SpanOntoMedia(const std::string& wholePath, const std::string& insta
         trailer.totalSize = total;
         trailer.size = std::min<std::uint64_t>(total - offset,
                                                static_cast<std::uint64_t>(medium->freeBytes) - platform::kVolumeTrailerSize);
+        if (progress.writing) {
+            const std::uint64_t after = total - offset - trailer.size;
+            const std::uint64_t more = trailer.size == 0 ? 0 : (after + trailer.size - 1) / trailer.size;
+            progress.writing(static_cast<std::int32_t>(number),
+                             static_cast<std::int32_t>(std::min<std::uint64_t>(number + more, std::numeric_limits<std::int32_t>::max())));
+        }
         const std::string path = medium->folder + "/" + platform::VolumeFileName(installerName, number);
         ::unlink(path.c_str());  // its room was counted in
         if (!platform::WriteVolume(fd, trailer, path, number == 1 ? 0755 : 0644, error)) {
@@ -96,6 +103,7 @@ SpanOutcome SpanOntoMedia(const std::string& wholePath, const std::string& insta
             break;
         }
         written.push_back({medium->identity});
+        progress.volumes = static_cast<std::int32_t>(written.size());
         offset += trailer.size;
     }
     ::close(fd);

@@ -13,7 +13,14 @@ enum class SpanOutcome { Written, Cancelled, Failed };
 // platform::VolumeFileName). The first medium must take the first firstBytes whole (the stub
 // program); a medium that is missing, full, already used for this set or holding one of its
 // volumes is asked for again. Asking is skipped for the first disk when a medium is inserted.
+// Before each volume is written, writing tells its number and the set's total as this medium's
+// room makes it; volumes counts the volumes written.
+struct SpanProgress {
+    std::function<void(std::int32_t disk, std::int32_t total)> writing;
+    std::int32_t volumes = 0;
+};
 SpanOutcome SpanOntoMedia(const std::string& wholePath, const std::string& installerName, std::uint64_t firstBytes,
-                          const std::function<bool(std::int32_t disk)>& askForDisk, std::string& error);
+                          const std::function<bool(std::int32_t disk)>& askForDisk, SpanProgress& progress,
+                          std::string& error);
 
 }  // namespace wizard

@@ -22,4 +22,8 @@ bool IsValidPath(std::string& path) {
 
 std::string DefaultInstallDir(const std::string& saverName) { return "~/.local/share/savers/" + saverName; }
 
+std::string ProjectInstallDir(const std::string& installDir, const std::string& saverName) {
+    return installDir.empty() ? DefaultInstallDir(saverName) : installDir;
+}
+
 }  // namespace wizard

@@ -24,4 +24,8 @@ bool IsValidPath(std::string& path);
 // place of the Windows "c:\Program Files\" & name; the setup program expands the "~".
 std::string DefaultInstallDir(const std::string& saverName);
 
+// The folder the project's saver installs into: the installation-folder page's, else the default
+// one of the saver's name.
+std::string ProjectInstallDir(const std::string& installDir, const std::string& saverName);
+
 }  // namespace wizard

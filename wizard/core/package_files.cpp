@@ -103,9 +103,11 @@ void GatherImages(const WizardContext& wizard, Gathering& gathering, PackageFile
     }
     for (const std::string& name : *names) {
         const bool taken = projector ? saver::UCase(name) == saver::UCase(settings.FlashFileName) : saver::IsImageFileName(name);
-        // Only the names change case: the package's pictures are named as a web site serves them.
-        // An images-only package has no setup list.
-        if (taken) gathering.Add(files.images, folder, name, saver::LCase(name), settings.ImagesOnly == 0);
+        // A picture keeps its own name: the saver's texts and sounds, and a web site, name it so;
+        // the projector program takes the name the saver's settings start it by. An images-only
+        // package has no setup list.
+        if (taken)
+            gathering.Add(files.images, folder, name, projector ? settings.FlashFileName : name, settings.ImagesOnly == 0);
     }
     if (projector && files.images.empty()) gathering.Problem("Missing: " + folder + settings.FlashFileName);
     // The picture list comes from the home folder, where the image-folder page writes it; a list

@@ -12,8 +12,8 @@ namespace wizard {
 
 struct PackageFile {
     std::string folder;   // of the source, with its trailing separator
-    std::string name;     // the source's bare name; the setup list names the file so
-    std::string target;   // its name in the package
+    std::string name;     // the source's bare name
+    std::string target;   // its name in the package, and in the setup list
     std::int64_t bytes = 0;
     bool listed = false;  // gets a File entry of the setup list
 };

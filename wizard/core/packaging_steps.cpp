@@ -58,7 +58,7 @@ bool CopyAll(WizardContext& wizard, const std::vector<PackageFile>& files, const
         if (build.CancelBuild == -1) return false;
         const PackageFile& file = files[i];
         if (!CopyOne(wizard, file, BytesLeft(files, i))) return false;
-        if (file.listed && !list->Add(file.name, build.SetupFileNumber)) {
+        if (file.listed && !list->Add(file.target, build.SetupFileNumber)) {
             platform::ShowMessage("Error while writing to setup.lst");
             Stop(build);
             return false;

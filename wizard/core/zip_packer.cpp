@@ -25,6 +25,7 @@ enum PackError : std::int32_t {
     kDamagedArchive = 3,
     kDiskCancelled = 4,
     kPackingStopped = 5,
+    kArchiveFailed = 6,  // the zip library's own text says what
 };
 
 // Pictures, clips, sounds and cabinets are compressed already: storing them is as small and far faster.
@@ -98,7 +99,7 @@ std::int32_t ZipPacker::Pack() {
             writer->AddFile("ssicon.ico", icon_, 0);
         if (!stub_.empty())
             writer->AddBytes(kInstallerSettingsEntry, EncodeInstallerSettings(settings_), 0644, std::time(nullptr));
-        if (!writer->Close()) return failWith(kCannotWrite, writer->Error());
+        if (!writer->Close()) return failWith(kArchiveFailed, writer->Error());
     }
     // Read back whole before it may take the old package's place.
     std::string error;
@@ -111,7 +112,7 @@ std::int32_t ZipPacker::Pack() {
         std::error_code sizeError;
         const std::uint64_t stubBytes = stub_.empty() ? 0 : std::filesystem::file_size(stub_, sizeError);
         const std::string name = std::filesystem::path(output_).filename().string();
-        const SpanOutcome outcome = SpanOntoMedia(part, name, sizeError ? 0 : stubBytes, diskRequest_, error);
+        const SpanOutcome outcome = SpanOntoMedia(part, name, sizeError ? 0 : stubBytes, diskRequest_, spanProgress_, error);
         std::remove(part.c_str());
         if (outcome == SpanOutcome::Cancelled) return Fail(kDiskCancelled, "");
         return outcome == SpanOutcome::Written ? 0 : Fail(kCannotWrite, error);
@@ -127,6 +128,7 @@ std::string ZipPacker::ErrorText(std::int32_t code) {
         case kDamagedArchive: return "the archive did not read back whole: " + detail_;
         case kDiskCancelled: return "the disk request was cancelled";
         case kPackingStopped: return "the packing was stopped";
+        case kArchiveFailed: return detail_;
         default: return "unknown error " + std::to_string(code);
     }
 }

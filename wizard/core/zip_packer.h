@@ -5,6 +5,7 @@
 #include "wizard/core/packer.h"
 
 #include "wizard/core/installer_settings.h"
+#include "wizard/core/media_spanning.h"
 
 #include <string>
 
@@ -29,6 +30,12 @@ public:
 
     // Called before each entry, so that the build's windows stay alive; false stops the packing.
     void SetBeforeEachEntry(std::function<bool()> goOn) { beforeEachEntry_ = std::move(goOn); }
+    // Told, while spanning, the disk about to be written and the set's total as far as known.
+    void SetDiskProgress(std::function<void(std::int32_t disk, std::int32_t total)> writing) {
+        spanProgress_.writing = std::move(writing);
+    }
+    // The disks the last packing wrote.
+    std::int32_t DisksWritten() const { return spanProgress_.volumes; }
 
     std::int32_t Pack() override;
     std::string ErrorText(std::int32_t code) override;
@@ -44,6 +51,7 @@ private:
     bool span_ = false;
     std::function<bool(std::int32_t)> diskRequest_;
     std::function<bool()> beforeEachEntry_;
+    SpanProgress spanProgress_;
     InstallerSettings settings_;
     std::string detail_;  // what the last failure was about
 };

@@ -7,22 +7,24 @@
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
-#include "platform/forms/twips.h"
+#include "saverlib/chooser_paths.h"
 #include "saverlib/text_routines.h"
 #include "wizard/core/build_folders.h"
 #include "wizard/core/build_settings.h"
 #include "wizard/core/installer_files.h"
 #include "wizard/core/name_checks.h"
+#include "wizard/core/package_check.h"
 #include "wizard/core/package_files.h"
 #include "wizard/core/packaging_steps.h"
 #include "wizard/core/project_record_file.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/setup_list.h"
-#include "wizard/core/zip_packaging.h"
-#include "wizard/core/zip_packer.h"
+#include "wizard/pages/build_completion.h"
+#include "wizard/core/installer_packing.h"
 #include "wizard/pages/destination_page.h"
 #include "wizard/pages/navigation.h"
 #include "wizard/pages/status_win.h"
+#include "wizard/pages/wizard_startup.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -52,6 +54,8 @@ public:
 
     void Run() {
         if (!page_ || build_.Building) return;
+        // A browser left open would name another destination while this build runs.
+        context_.forms.Unload(FormId::Form3);
         kind_ = static_cast<DestinationKind>(page_->DestList->ListIndex());
         // Locked before anything can hand out events.
         build_.Building = -1;
@@ -89,7 +93,9 @@ private:
         }
         if (Floppy() && !TakeFloppyFileName()) return false;
         FixDestination();
-        if (const std::string refusal = BuildFolderRefusal(packageFolder_, wizard_); !refusal.empty()) {
+        // An installer file mixes with nothing: its staging folder goes once it is packed.
+        if (const std::string refusal = Packed() ? std::string() : BuildFolderRefusal(packageFolder_, wizard_);
+            !refusal.empty()) {
             platform::ShowMessage(refusal);
             return false;
         }
@@ -97,7 +103,7 @@ private:
             platform::ShowMessage("Error while writing profile string to " + failed);
             return false;
         }
-        if (!Images() && !SaveProjectRecord(wizard_.startup.Project, wizard_.startup.HomeDir + saver::LCase(kSaverName) + ".lir")) {
+        if (!Images() && !SaveProjectRecord(wizard_.startup.Project, ProjectRecordPath(wizard_.startup))) {
             platform::ShowMessage("The project could not be saved in " + wizard_.startup.HomeDir);
             return false;
         }
@@ -142,24 +148,26 @@ private:
 
     static bool FileBytesKnown(const std::string& path) { return std::filesystem::is_regular_file(path); }
 
+    // The page's one destination, taken once: nothing the build does later reads the page's.
     void FixDestination() {
         const std::string listText = page_->DestList->List(static_cast<int>(kind_)).toStdString();
-        if (kind_ == DestinationKind::Directory || kind_ == DestinationKind::Cd) {
-            const std::string shown = page_->Label13->Caption().toStdString();
-            page_->Label14->SetCaption(Text((kind_ == DestinationKind::Cd ? std::string("CD Image") : listText) + ": " + shown));
-            packageFolder_ = kind_ == DestinationKind::Cd ? WithSeparator(shown) : WithSeparator(shown) + kSaverName + "/";
+        const std::string chosen = build_.BuildDir;
+        if (!Packed()) {
+            page_->Label14->SetCaption(Text((kind_ == DestinationKind::Cd ? std::string("CD Image") : listText) + ": " + chosen));
+            packageFolder_ = kind_ == DestinationKind::Cd ? WithSeparator(chosen) : WithSeparator(chosen) + kSaverName + "/";
             build_.DestDir = packageFolder_;
         } else {
-            page_->Label14->SetCaption(Floppy() ? Text(listText + ": " + PackageShown())
-                                                : Text(listText + ": ") + page_->Label13->Caption());
-            build_.DestDir = WithSeparator(build_.BuildDir);
+            build_.DestDir = WithSeparator(chosen);
             packageFolder_ = build_.DestDir;
+            page_->Label14->SetCaption(Text(listText + ": " + PackageShown()));
         }
     }
 
     bool MakeStaging() {
         const std::string parent = Packed() ? build_.DestDir
                                             : std::filesystem::path(platform::WithoutTrailingSeparator(packageFolder_)).parent_path().string();
+        // What earlier builds left when they were killed goes before this one adds its own.
+        RemoveLeftovers(parent, {Base() + ".exe", Base() + ".zip"});
         staging_ = MakeStagingFolder(parent, QTime::currentTime().second());
         if (staging_.empty()) {
             platform::ShowMessage("Can not access " + parent);
@@ -183,21 +191,8 @@ private:
         build_.BuildDir = platform::WithoutTrailingSeparator(build_.DestDir);
     }
 
-    void ShowBuildingPage() {
-        if (!page_) return;
-        page_->Label6->setFont(platform::FormFont());
-        page_->Label6->SetCaption("Destination Selected:");
-        page_->dr1->hide();
-        page_->Label13->hide();
-        page_->Label19->hide();  // Label10 takes its place
-        page_->BrowseBtn->hide();
-        page_->Label14->show();
-        page_->Label10->show();
-        page_->setWindowTitle(Images() ? "Preparing files for distribution ..." : "Creating Screen Saver ...");
-    }
-
     void Build() {
-        ShowBuildingPage();
+        page_->ShowBuildingState();
         status_ = context_.forms.Show<StatusWin>(context_);
         total_ = static_cast<std::int16_t>(files_.Count() + 1);
         if (status_) {
@@ -213,12 +208,19 @@ private:
         const bool copied = (Images() || (CopySupportFiles(wizard_, files_, target) && WriteList())) &&
                             CopyImageFiles(wizard_, files_, target) && CopySoundFiles(wizard_, files_, target) &&
                             CopyAutorunFiles(wizard_, files_, target);
-        if (!copied) return CancelStop();
+        if (!copied || !Whole(MissingFromFolder(staging_, files_.Targets()), staging_)) return CancelStop();
         if (Floppy() && !(page_ && page_->FloppyPrompt())) return FloppyCancel();
         // The failure has been told; the page is not left in a build that cannot end.
         if (Packed() ? !Pack() : !PublishPackage(staging_, packageFolder_, files_.Targets())) return CancelStop();
         if (!Packed()) build_.BuildDir = packageFolder_;
         Complete();
+    }
+
+    // Says which files where lacks; true when none.
+    static bool Whole(const std::vector<std::string>& missing, const std::string& where) {
+        if (missing.empty()) return true;
+        platform::ShowMessage(IncompletePackageText(where, missing));
+        return false;
     }
 
     bool WriteList() {
@@ -234,8 +236,6 @@ private:
     }
 
     bool Pack() {
-        const std::string base = Base();
-        const std::string stub = wizard_.startup.WizardDir + kStubFile;
         if (status_) {
             status_->Label10->SetCaption(Floppy()                        ? "Creating floppy disk(s):"
                                          : kind_ == DestinationKind::Zip ? "Creating ZIP File:"
@@ -246,18 +246,17 @@ private:
         }
         const ZipFolderSettings settings{wizard_.startup.Project, wizard_.settings.ImagesOnly, wizard_.startup.WizardDir,
                                          Floppy(), page_ ? page_->Text1->text().toStdString() : std::string()};
-        ZipPacker installer;
-        installer.SetBeforeEachEntry([this] {
-            Pump();
-            return build_.CancelBuild != -1;
-        });
-        if (!ZipFolder(installer, settings, build_.BuildDir, "*.*", Floppy() ? std::string("a:/") : build_.DestDir, base, stub,
-                       kSelfExtractor))
-            return false;
+        InstallerPacking packing{settings, build_, wizard_.startup.WizardDir + kStubFile, Base(), [this] { Pump(); }, {}};
+        if (Floppy())
+            packing.diskProgress = [this](std::int32_t disk, std::int32_t disks) {
+                build_.CurDisk = static_cast<std::int16_t>(disk);
+                if (status_) status_->ShowDiskProgress(disk, disks);
+            };
+        if (!PackInstaller(packing, files_)) return false;
         RemoveStaging();
-        if (kind_ != DestinationKind::Zip) return true;
-        ZipPacker zip;
-        return ZipFolder(zip, settings, build_.DestDir, base + ".exe", build_.DestDir, base, stub, kPlainZip);
+        if (!Floppy() && !Whole(MissingFromArchive(build_.DestDir + Base() + ".exe", files_.Targets()), build_.DestDir + Base() + ".exe"))
+            return false;
+        return kind_ != DestinationKind::Zip || PackZipFile(packing);
     }
 
     std::string Base() const { return build_.OutputFileName.substr(0, build_.OutputFileName.size() - 4); }
@@ -268,8 +267,9 @@ private:
         return Floppy() ? kFloppyDrive + Base() + ".exe" : build_.DestDir + build_.OutputFileName;
     }
 
-    // Cancel at the floppy prompt: back to the welcome page; the staged files stay for a later look.
+    // Cancel at the floppy prompt: back to the welcome page; nothing of the build stays.
     void FloppyCancel() {
+        RemoveStaging();
         build_.Building = 0;
         LockPage(false);
         build_.CancelBuild = -1;
@@ -293,7 +293,9 @@ private:
 
     void Complete() {
         if (status_) status_->ShowBuildProgress(total_, total_);
-        if (status_) ShowCompletionTexts();
+        if (status_)
+            ShowCompletionTexts(*status_, {kind_, Images(),
+                                           Packed() ? PackageShown() : platform::WithoutTrailingSeparator(build_.BuildDir)});
         if (page_) {
             page_->Label5->SetCaption(QString::number(build_.DiskCount));
             page_->Command2->setEnabled(false);
@@ -303,60 +305,6 @@ private:
         }
         if (status_) status_->OKButton->setEnabled(true);
         build_.Building = 0;
-    }
-
-    void ShowCompletionTexts() {
-        StatusWin& s = *status_;
-        s.setWindowTitle(Images() ? "File Copying Complete." : "Screen Saver Creation Complete");
-        s.Label17->SetCaption("");
-        s.Label10->SetCaption(Images() ? "File Copying Complete." : "Screen Saver Creation Complete.");
-        const QString built = Text(Packed() ? PackageShown() : platform::WithoutTrailingSeparator(build_.BuildDir));
-        s.Label11->setFont(platform::FormFont(8.25, !Floppy()));
-        s.Label11->SetCaption(built);
-        s.Label12->SetCaption("");
-        const auto lines = [&](const char* a, const char* b, const char* c) {
-            s.Label15->SetCaption(a);
-            s.Label16->SetCaption(b);
-            s.Label17->SetCaption(c);
-        };
-        if (Images()) {
-            if (Packed() && !Floppy())
-                lines("Extract the files to the screen saver installation", "directory or transfer them to your web site(for",
-                      "updating images over Internet).");
-            else
-                lines("The files are ready for distribution. Copy the", "files to the screen saver installation directory",
-                      "or to your web site(for updating images over Internet).");
-            if (kind_ == DestinationKind::Cd || Floppy()) {
-                s.Label11->SetCaption("");
-                s.Label12->SetCaption("");
-            }
-        } else if (Floppy()) {
-            s.Label11->SetCaption("To test the screen saver installation,");
-            s.Label12->SetCaption(Text("run " + PackageShown() + " from the 1st floppy disk."));
-            lines("", "", "");
-        } else if (kind_ == DestinationKind::SelfExtracting) {
-            lines("To test the screen saver before", "distribution, Run the above file.", "");
-        } else if (kind_ == DestinationKind::Zip) {
-            lines("To test the screen saver before distribution,", "unzip the above file and Run Setup.", "");
-        } else if (kind_ == DestinationKind::Directory) {
-            lines("The above directory contains all the files required for",
-                  "screen saver distribution. To test the screen saver before",
-                  "distribution, Run Setup from the above directory.");
-        } else {
-            lines("The above directory contains all the files required for",
-                  "screen saver distribution. To create a screen saver CD, ",
-                  "copy all the files from the above directory to a writable CD.");
-        }
-        int top = s.Label10->TopTwips() - 900;
-        const int steps[] = {0, 300, 200, 400, 300, 300};
-        platform::FormLabel* labels[] = {s.Label10, s.Label11, s.Label12, s.Label15, s.Label16, s.Label17};
-        for (int i = 0; i < 6; ++i) {
-            top += steps[i];
-            labels[i]->move(labels[i]->x(), platform::TwipsToPixels(top));
-            s.CentreLabel(labels[i]);
-            labels[i]->show();
-        }
-        s.update();
     }
 
     PagesContext& context_;

@@ -54,8 +54,7 @@ CustInst::CustInst(PagesContext& context)
 void CustInst::LoadInstallOptions() {
     platform::CentreOnScreen(this);
     const saver::ProjectRecord& project = context_.wizard.startup.Project;
-    Text2->setText(QString::fromStdString(project.InstallDir.empty() ? DefaultInstallDir(project.SaverName)
-                                                                     : project.InstallDir));
+    Text2->setText(QString::fromStdString(ProjectInstallDir(project.InstallDir, project.SaverName)));
     Check2->SetValue(context_.wizard.settings.SilentInstallation == 1 ? 1 : 0);
 }
 

@@ -101,10 +101,8 @@ bool Form3::IsValidPackagePath(std::string path, const std::string& name) {
 }
 
 void Form3::AcceptDestination() {
-    BuildState& build = context_.wizard.build;
     if (FileNameText->isHidden()) {
-        build.BuildDir = Dir1->Path();
-        ShowOnPage(build.BuildDir);
+        ShowOnPage(Dir1->Path(), "");
         return;
     }
     if (!FileNameText->text().contains(QLatin1Char('.'))) FileNameText->setText(FileNameText->text() + "." + RequiredExtension.c_str());
@@ -120,14 +118,11 @@ void Form3::AcceptDestination() {
                               platform::MessageIcon::Warning, "Invalid File Name.");
         return;
     }
-    build.BuildDir = Dir1->Path();
-    build.OutputFileName = name;
-    ShowOnPage(saver::FileInFolder(build.BuildDir, build.OutputFileName));
+    ShowOnPage(Dir1->Path(), name);
 }
 
-void Form3::ShowOnPage(const std::string& pathLine) {
-    if (Form2* page = context_.forms.Get<Form2>()) page->Label13->SetCaption(QString::fromStdString(pathLine));
-    emit DestinationChosen();
+void Form3::ShowOnPage(const std::string& folder, const std::string& fileName) {
+    if (Form2* page = context_.forms.Get<Form2>()) page->SetDestination(folder, fileName);
     Unload();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The destination browser: the output folder of the destination page and, for the EXE and ZIP
-// kinds, the package's file name. Opened modeless from the page's "Browse ..."; its OK sets
-// BuildDir, OutputFileName and the page's path line.
+// kinds, the package's file name. Opened modeless from the page's "Browse ..."; its OK gives the
+// page its destination. The page closes it when the kind changes or a build starts.
 #include "platform/forms/form_window.h"
 #include "wizard/pages/destination_page.h"
 #include "wizard/pages/pages_context.h"
@@ -43,17 +43,14 @@ public:
     platform::FormButton* Command2 = nullptr;
     saver::FileChooser* Chooser = nullptr;
 
-signals:
-    // OK took the destination and wrote the page's path line.
-    void DestinationChosen();
-
 private:
     void InitDestinationBrowser(DestinationKind kind);
     void AcceptDestination();
     void ShowPathCaption();
     // path (the folder and the name) as the build may write it, and name a file name of its own.
     static bool IsValidPackagePath(std::string path, const std::string& name);
-    void ShowOnPage(const std::string& pathLine);
+    // The page takes the destination (a running build keeps its own) and the browser goes.
+    void ShowOnPage(const std::string& folder, const std::string& fileName);
 
     PagesContext& context_;
     std::string RequiredExtension;

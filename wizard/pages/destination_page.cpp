@@ -8,6 +8,7 @@
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
+#include "saverlib/chooser_paths.h"
 #include "wizard/core/name_checks.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/sound_list.h"
@@ -29,6 +30,7 @@ constexpr int kValueLeft = 2640;
 constexpr int kKindTop = 2400;
 constexpr int kPathTop = 2850;
 constexpr int kPathWidth = 3720;  // up to the browse button
+constexpr int kDestinationWidth = 5175;  // up to the frame's edge
 constexpr const char* kFloppyFileName = "glowmar.exe";
 constexpr const char* kKinds[] = {"Self-extracting EXE file", "ZIP file", "Floppy Drive", "Directory", "CD"};
 
@@ -43,10 +45,10 @@ std::string PackageName(const char* extension) {
     return name + extension;
 }
 
-// A long path shows its start and end around "..." in the space before the browse button; the
-// caption keeps it whole, and the tip shows it.
-void ShowPathWithin(platform::FormLabel* label) {
-    const int width = platform::TwipsToPixels(kPathWidth);
+// A long path shows its start and end around "..." in its space on the page; the caption keeps it
+// whole, and the tip shows it.
+void ShowPathWithin(platform::FormLabel* label, int widthTwips) {
+    const int width = platform::TwipsToPixels(widthTwips);
     label->setText(label->fontMetrics().elidedText(label->Caption(), Qt::ElideMiddle, width));
     label->setToolTip(label->Caption());
     label->adjustSize();
@@ -97,8 +99,8 @@ Form2::Form2(PagesContext& context) : FormWindow("Form2", "Select Destination", 
 
     Label20 = new platform::FormLabel(this, "Label20", 120, 3720);
     Label20->setWordWrap(true);
-    Label20->SetCaption("** If you plan to distribute your images from a web site, Please refer to READ1ST.txt file "
-                        "regarding file name case-sensitivity.");
+    Label20->SetCaption("** If you plan to distribute your images from a web site, upload each file under its name as it "
+                        "is: the addresses of a web site are case-sensitive.");
     platform::PlaceInTwips(Label20, 120, 3720, 7935, 480);
 
     Command4 = new platform::FormButton(this, "Command4", "< &Back", 3600, 4380, 1215, 375);
@@ -110,13 +112,8 @@ Form2::Form2(PagesContext& context) : FormWindow("Form2", "Select Destination", 
     SetCancelButton(Command2);
 
     connect(DestList, &platform::FormComboBox::Click, this, &Form2::SelectDestinationKind);
-    connect(BrowseBtn, &QPushButton::clicked, this, [this] {
-        Form3* browser = ShowDestinationBrowser(context_, static_cast<DestinationKind>(DestList->ListIndex()));
-        if (!browser) return;
-        // Once, even when the browser was open already.
-        disconnect(browser, &Form3::DestinationChosen, Label13, nullptr);
-        connect(browser, &Form3::DestinationChosen, Label13, [this] { ShowPathWithin(Label13); });
-    });
+    connect(BrowseBtn, &QPushButton::clicked, this,
+            [this] { ShowDestinationBrowser(context_, static_cast<DestinationKind>(DestList->ListIndex())); });
     connect(Command1, &QPushButton::clicked, this, &Form2::CreateSaver);
     connect(Command2, &QPushButton::clicked, this, &Form2::CancelCreate);
     connect(Command4, &QPushButton::clicked, this, &Form2::BackFromDestinationPage);
@@ -177,14 +174,35 @@ void Form2::ShowBuildSummary() {
         SelectDestinationKind();
     else
         DestList->SetListIndex(static_cast<int>(DestinationKind::SelfExtracting));
-    context_.wizard.build.BuildDir = BaseFolder() + "/output";
-    context_.wizard.build.OutputFileName = PackageName(".exe");
 
     Label17->setVisible(!settings.ImagesOnly);
     Label20->setVisible(settings.ImagesOnly != 0);
 }
 
+void Form2::SetDestination(const std::string& folder, const std::string& fileName) {
+    BuildState& build = context_.wizard.build;
+    if (build.Building) return;
+    build.BuildDir = folder;
+    if (!fileName.empty()) build.OutputFileName = fileName;
+    Label13->SetCaption(Text(fileName.empty() ? folder : saver::FileInFolder(folder, fileName)));
+    ShowPathWithin(Label13, kPathWidth);
+}
+
+void Form2::ShowBuildingState() {
+    Label6->setFont(platform::FormFont());
+    Label6->SetCaption("Destination Selected:");
+    // Label10 and Label14 take the place of the kind's controls.
+    for (QWidget* control : std::initializer_list<QWidget*>{dr1, Label13, Label19, BrowseBtn, Label21, Text2})
+        control->hide();
+    ShowPathWithin(Label14, kDestinationWidth);
+    Label14->show();
+    Label10->show();
+    setWindowTitle(context_.wizard.settings.ImagesOnly ? "Preparing files for distribution ..." : "Creating Screen Saver ...");
+}
+
 void Form2::SelectDestinationKind() {
+    // A browser opened for another kind would name a file of that kind.
+    context_.forms.Unload(FormId::Form3);
     for (QWidget* control : std::initializer_list<QWidget*>{dr1, Label15, Text1, Label16, Label21, Text2}) control->hide();
     Label18->setVisible(!context_.wizard.settings.ImagesOnly);
     Label13->show();
@@ -196,13 +214,14 @@ void Form2::SelectDestinationKind() {
         case DestinationKind::Zip: {
             const bool zip = DestList->ListIndex() == static_cast<int>(DestinationKind::Zip);
             Label19->SetCaption("File Name:");
-            Label13->SetCaption(Text(output + "/" + PackageName(zip ? ".zip" : ".exe")));
-            build.OutputFileName = PackageName(zip ? ".zip" : ".exe");
+            SetDestination(output, PackageName(zip ? ".zip" : ".exe"));
             if (!zip) ShowImagesOnlyExtraction();
             break;
         }
         case DestinationKind::Floppy:
             Label19->SetCaption("File Name");
+            // The set is staged in the output folder.
+            SetDestination(output, "");
             Label13->hide();
             BrowseBtn->hide();
             Text2->setText(kFloppyFileName);
@@ -212,25 +231,29 @@ void Form2::SelectDestinationKind() {
             break;
         case DestinationKind::Directory:
             Label19->SetCaption("Directory Name:");
-            Label13->SetCaption(Text(output));
+            SetDestination(output, "");
             build.DestDir = output;
             MakeFolder(output);
             break;
         case DestinationKind::Cd:
             Label19->SetCaption("CD Image Directory:");
             MakeFolder(output);
-            Label13->SetCaption(Text(output + "/CDImage"));
+            SetDestination(output + "/CDImage", "");
             BrowseBtn->hide();
             break;
     }
     // Right-aligned against the value column.
     Label19->SetLeftTwips(kValueLeft - 120 - Label19->WidthTwips());
-    ShowPathWithin(Label13);
 }
 
 void Form2::ShowImagesOnlyExtraction() {
     if (!context_.wizard.settings.ImagesOnly) return;
-    if (Text1->text().isEmpty()) Text1->setText(Text(DefaultInstallDir("Screen Saver Name")));
+    // The pictures go where the project's saver is installed, so that it shows them.
+    const saver::ProjectRecord& project = context_.wizard.startup.Project;
+    if (Text1->text().isEmpty())
+        Text1->setText(Text(project.SaverName.empty() && project.InstallDir.empty()
+                                ? DefaultInstallDir("Screen Saver Name")
+                                : ProjectInstallDir(project.InstallDir, project.SaverName)));
     Label18->hide();
     Label15->show();
     Text1->show();

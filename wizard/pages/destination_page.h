@@ -30,6 +30,13 @@ public:
     // Asks for the first blank floppy of the set before the packing spans onto the media; true on OK.
     bool FloppyPrompt();
 
+    // The one destination: BuildDir and OutputFileName (kept when fileName is empty) and the path
+    // line that shows them. A running build's destination is fixed: nothing changes then.
+    void SetDestination(const std::string& folder, const std::string& fileName);
+
+    // The building state: the destination line shows what is being built, nothing can change it.
+    void ShowBuildingState();
+
     platform::FormFrame* Frame1 = nullptr;
     platform::FormLabel* Label9 = nullptr;
     platform::FormLabel* Label8 = nullptr;

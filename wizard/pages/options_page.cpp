@@ -129,11 +129,13 @@ void Options::SaveSettingsPage() {
     s.SkipTitleImage = static_cast<std::int16_t>(s.ImgOrder == 1 && SkipTitle->Value() == 1 ? 1 : 0);
     s.SeOption = EffectBoxes->SaveEffectBoxes();
     s.HideEffectsList = static_cast<std::int16_t>(HideEffects_CheckBox->Value() == 1 ? 1 : 0);
-    const auto both = [&](bool (*writer)(const PageSettingsState&, const std::string&, const std::string&)) {
-        return KeysHeld(writer(s, home, kSaverName), home, kSaverName) &&
-               KeysHeld(writer(s, windows, kWizardName), windows, kWizardName);
-    };
-    if (!both(WriteDelayOption) || !both(WriteDelayFactor) || !both(WriteImgOrder) || !both(WriteSkipTitleImage) ||
+    using Writer = bool (*)(const PageSettingsState&, const std::string&, const std::string&);
+    const auto toSaver = [&](Writer writer) { return KeysHeld(writer(s, home, kSaverName), home, kSaverName); };
+    const auto toWizard = [&](Writer writer) { return KeysHeld(writer(s, windows, kWizardName), windows, kWizardName); };
+    const auto both = [&](Writer writer) { return toSaver(writer) && toWizard(writer); };
+    // The first-image choice goes to the wizard's file first.
+    if (!both(WriteDelayOption) || !both(WriteDelayFactor) || !both(WriteImgOrder) ||
+        !(toWizard(WriteSkipTitleImage) && toSaver(WriteSkipTitleImage)) ||
         !both(WriteSeOption) || !both(WriteEffectFlags) || !both(WriteHideEffectsList))
         return;
     ShowTextsPage(context_);

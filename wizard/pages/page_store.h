@@ -5,7 +5,7 @@
 
 namespace wizard {
 
-// SaveProjectRecord(HomeDir & "GLOWMAR" & ".lir"); false, after one message, when it failed.
+// SaveProjectRecord(HomeDir & "glowmar.lir"); false, after one message, when it failed.
 bool SaveProjectOrSay(const StartupState& startup);
 
 }  // namespace wizard

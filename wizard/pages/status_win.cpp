@@ -8,7 +8,9 @@
 #include "wizard/pages/build_sequence.h"
 #include "wizard/pages/destination_page.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 
 namespace wizard {
@@ -20,6 +22,31 @@ constexpr int kHeight = 3060;
 constexpr int kBandWidth = 3200;
 constexpr int kBandTop = 900;
 constexpr int kBandHeight = 300;
+constexpr int kMargin = 240;
+constexpr int kButtonTop = 2460;
+// The lines of a running build; the completion lines start 900 above the first.
+constexpr int kFileLineTop = 1400;
+constexpr int kDiskLineTop = 1700;
+constexpr int kSetLineTop = 2000;
+
+// text broken after its "/" into lines no wider than width where it can be.
+QString WrapAfterSeparators(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype slash = text.indexOf(QLatin1Char('/'), start);
+        const qsizetype end = slash < 0 ? text.size() : slash + 1;
+        const QString piece = text.mid(start, end - start);
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + piece) > width) {
+            lines << line;
+            line.clear();
+        }
+        line += piece;
+        start = end;
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -44,7 +71,49 @@ StatusWin::StatusWin(PagesContext& context)
     OKButton->setEnabled(false);
 }
 
-void StatusWin::CentreLabel(platform::FormLabel* label) const { label->SetLeftTwips(kWidth / 2 - label->WidthTwips() / 2); }
+void StatusWin::CentreLabel(platform::FormLabel* label) const {
+    label->SetLeftTwips(WidthTwips() / 2 - label->WidthTwips() / 2);
+}
+
+void StatusWin::ShowDiskProgress(std::int32_t disk, std::int32_t total) {
+    Label12->SetCaption("Creating Disk number " + QString::number(disk) + " of " + QString::number(total));
+    platform::MoveInTwips(Label12, 0, kSetLineTop);
+    CentreLabel(Label12);
+    Label12->show();
+}
+
+void StatusWin::ShowCompletionLines() {
+    platform::FormLabel* labels[] = {Label10, Label11, Label12, Label15, Label16, Label17};
+    const QScreen* shown = screen();
+    const int screenTwips = shown ? platform::PixelsToTwips(shown->availableGeometry().width()) : kWidth;
+    const int most = std::max(kWidth, screenTwips) - 2 * kMargin;
+    int widest = 0;
+    for (platform::FormLabel* label : labels) {
+        label->setAlignment(Qt::AlignHCenter);
+        label->setText(WrapAfterSeparators(label->Caption(), label->fontMetrics(), platform::TwipsToPixels(most)));
+        label->adjustSize();
+        widest = std::max(widest, label->WidthTwips());
+    }
+    const int width = std::clamp(widest + 2 * kMargin, kWidth, most + 2 * kMargin);
+    // Below a wrapped line everything moves down by its extra lines.
+    int top = kFileLineTop - 900;
+    int grown = 0;
+    const int steps[] = {0, 300, 200, 400, 300, 300};
+    for (int i = 0; i < 6; ++i) {
+        top += steps[i];
+        platform::MoveInTwips(labels[i], 0, top + grown);
+        const int lines = static_cast<int>(labels[i]->text().count(QLatin1Char('\n')));
+        grown += lines * platform::PixelsToTwips(labels[i]->fontMetrics().lineSpacing());
+    }
+    SetSizeTwips(width, kHeight + grown);
+    for (platform::FormLabel* label : labels) {
+        CentreLabel(label);
+        label->show();
+    }
+    platform::MoveInTwips(OKButton, (width - platform::PixelsToTwips(OKButton->width())) / 2, kButtonTop + grown);
+    platform::CentreOnScreen(this);
+    update();
+}
 
 void StatusWin::ShowBuildProgress(std::int32_t total, std::int16_t current) {
     BuildState& build = context_.wizard.build;
@@ -69,8 +138,8 @@ void StatusWin::ShowBuildProgress(std::int32_t total, std::int16_t current) {
         CentreLabel(label);
         label->show();
     }
-    platform::MoveInTwips(Label10, Label10->LeftTwips(), 1400);
-    platform::MoveInTwips(Label11, Label11->LeftTwips(), 1700);
+    platform::MoveInTwips(Label10, Label10->LeftTwips(), kFileLineTop);
+    platform::MoveInTwips(Label11, Label11->LeftTwips(), kDiskLineTop);
     update();
 }
 
@@ -78,7 +147,7 @@ void StatusWin::paintEvent(QPaintEvent* event) {
     FormWindow::paintEvent(event);
     if (ProgressTotal_ <= 0) return;
     QPainter painter(this);
-    const int left = platform::TwipsToPixels(kWidth / 2 - kBandWidth / 2);
+    const int left = platform::TwipsToPixels(WidthTwips() / 2 - kBandWidth / 2);
     const int width = platform::TwipsToPixels(kBandWidth);
     const int filled = static_cast<int>(static_cast<std::int64_t>(width) * progressCurrent_ / ProgressTotal_);
     const QRect band(left, platform::TwipsToPixels(kBandTop), width, platform::TwipsToPixels(kBandHeight));

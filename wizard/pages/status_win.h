@@ -25,9 +25,14 @@ public:
     void ShowBuildProgress(std::int32_t total, std::int16_t current);
     // The number of files the file line counts to.
     void SetFileTotal(std::int16_t files) { fileTotal_ = files; }
+    // The disk line while a set is written onto its disks: disk of the set's total.
+    void ShowDiskProgress(std::int32_t disk, std::int32_t total);
+    // The completion lines, stacked and centred and shown; the window grows, up to the screen's
+    // width, until each line shows whole; a longer path wraps after its separators.
+    void ShowCompletionLines();
     // OK opens the destination folder (every kind but the floppy set).
     void SetOpensDestination(bool opens) { opensDestination_ = opens; }
-    // Left := (width - label width) / 2.
+    // Left := (window width - label width) / 2.
     void CentreLabel(platform::FormLabel* label) const;
 
     // What the band shows: current of total steps.

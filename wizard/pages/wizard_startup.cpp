@@ -51,7 +51,7 @@ std::optional<std::string> ReadStartupKeys(StartupState& startup) {
     return std::nullopt;
 }
 
-std::string ProjectRecordPath(const StartupState& startup) { return startup.HomeDir + kSaverName + ".lir"; }
+std::string ProjectRecordPath(const StartupState& startup) { return startup.HomeDir + saver::LCase(kSaverName) + ".lir"; }
 
 std::optional<std::string> LoadStartupRecord(StartupState& startup) {
     const std::string path = platform::ResolveFileName(ProjectRecordPath(startup));

@@ -20,7 +20,7 @@ std::optional<std::string> ReadStartupKeys(StartupState& startup);
 // first time.
 std::optional<std::string> LoadStartupRecord(StartupState& startup);
 
-// HomeDir & "GLOWMAR" & ".lir"
+// HomeDir & LCase("GLOWMAR") & ".lir"; an existing record of another spelling is the same file.
 std::string ProjectRecordPath(const StartupState& startup);
 
 }  // namespace wizard
