@@ -33,7 +33,6 @@
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <algorithm>
 #include <filesystem>
 
 namespace wizard {
@@ -389,10 +388,8 @@ void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std
     } else {
         unfit = NamesUnfitForKeys(SoundKeyedFiles(imageDir));
     }
-    std::vector<std::string> unlisted;
-    if (settings.FlashMode == 0)
-        for (const std::string& name : leftOut)
-            if (std::find(unfit.begin(), unfit.end(), name) == unfit.end()) unlisted.push_back(name);
+    // A name that also cannot be a key is named in both lists: each says what a different part does without it.
+    const std::vector<std::string> unlisted = settings.FlashMode == 0 ? leftOut : std::vector<std::string>{};
     if (unfit.empty() && unlisted.empty()) return;
 
     std::string text;
