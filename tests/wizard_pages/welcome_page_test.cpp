@@ -51,6 +51,7 @@ TEST_P(StartupFaultTest, NamesTheFileAndTheKeyAndEndsWithAFault) {
     const std::string home = "home_dir=" + HomeFolder() + "/";
     if (const auto at = settings.find("HOME"); at != std::string::npos) settings.replace(at, 4, home);
     if (const auto at = settings.find("PLAIN"); at != std::string::npos) settings.replace(at, 5, temp.File("plainfile"));
+    if (const auto at = settings.find("WINDOWS"); at != std::string::npos) settings.replace(at, 7, temp.WindowsFolder());
     temp.Write("plainfile", "x");
     WriteWizardSettings("[pelmora]\r\n" + settings);
 
@@ -67,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartupFault{"NoHome", "FILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
                       StartupFault{"HomeMissing", "home_dir=/no/such/folder/\r\nFILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
                       StartupFault{"HomeIsAFile", "home_dir=PLAIN\r\nFILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
+                      StartupFault{"HomeShorterThanSix", "home_dir=/tmp/\r\nFILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
+                      StartupFault{"HomeIsTheRoot", "home_dir=/tmp/../\r\nFILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
+                      StartupFault{"HomeIsTheWindowsFolder", "home_dir=WINDOWS/\r\nFILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
                       StartupFault{"NoCount", "HOME\r\nFILESIZE=1\r\n", "FILECOUNT"},
                       StartupFault{"CountNotANumber", "HOME\r\nFILECOUNT=many\r\nFILESIZE=1\r\n", "FILECOUNT"},
                       StartupFault{"NoSize", "HOME\r\nFILECOUNT=1\r\n", "FILESIZE"},

@@ -27,6 +27,17 @@ bool IsWritableFolder(const std::string& path) {
     return !path.empty() && std::filesystem::is_directory(path, error) && access(path.c_str(), W_OK | X_OK) == 0;
 }
 
+// The home folder takes the project's files and the build's output beside it: a folder of its
+// own, never a file-system root or the Windows folder.
+constexpr std::size_t kShortestHomeDir = 6;
+bool IsFolderOfItsOwn(const std::string& home, const std::string& windowsDir) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(home, error);
+    if (error || home.size() < kShortestHomeDir || real == real.root_path()) return false;
+    return !fs::equivalent(real, windowsDir, error);
+}
+
 std::string WithSeparator(std::string path) {
     if (!path.empty() && path.back() != platform::kPathSeparator) path += platform::kPathSeparator;
     return path;
@@ -38,6 +49,9 @@ std::optional<std::string> ReadStartupKeys(StartupState& startup) {
     startup.WindowsDir = saver::GetWindowsDir();
     ReadHomeDirKey(startup);
     if (!IsWritableFolder(startup.HomeDir)) return KeyFault(startup, "home_dir", "an existing folder the wizard can write to");
+    if (!IsFolderOfItsOwn(startup.HomeDir, startup.WindowsDir))
+        return KeyFault(startup, "home_dir",
+                        "a folder of its own, at least 6 characters long, neither a file-system root nor the Windows folder");
     startup.HomeDir = WithSeparator(startup.HomeDir);
     const std::filesystem::path home(startup.HomeDir.substr(0, startup.HomeDir.size() - 1));
     startup.WizardDir = WithSeparator(home.parent_path().string());
