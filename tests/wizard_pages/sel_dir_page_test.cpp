@@ -254,6 +254,13 @@ TEST_F(SelDirPage, AWriteThatDoesNotHoldIsToldAndThePageStays) {
     EXPECT_EQ(Visible<SelDir>(), &page);
 
     std::filesystem::remove(HomeFile("GLOWMAR.INI"));
+    temp.Write("base/home1/GLOWMAR.INI", "[GLOWMAR]\r\n");
+    std::filesystem::resize_file(HomeFile("GLOWMAR.INI"), (8 << 20) + 1);
+    ClickNext(page);
+    EXPECT_EQ(messages.Texts().back(), "The settings file " + HomeFile("GLOWMAR.INI") +
+                                           " could not be written: it holds 8388609 bytes, more than the 8388608 such a file may hold.");
+
+    std::filesystem::remove(HomeFile("GLOWMAR.INI"));
     std::filesystem::create_directories(temp.File("pics/imglist.dat"));
     ClickNext(page);
     EXPECT_EQ(messages.Texts().back(), "The image list " + Pictures() + "imglist.dat could not be written.");
