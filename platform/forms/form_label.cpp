@@ -43,6 +43,8 @@ void FormLabel::SetCaption(const QString& caption) {
     caption_ = caption;
     setText(CaptionDisplayText(caption));
     adjustSize();
+    // An auto-sized label without a caption has no width: nothing measured from it is drawn.
+    if (text().isEmpty()) resize(0, height());
 }
 
 void FormLabel::SetLeftTwips(int twips) { move(TwipsToPixels(twips), y()); }

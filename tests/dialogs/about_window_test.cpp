@@ -2,6 +2,7 @@
 
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_line.h"
+#include "platform/forms/twips.h"
 #include "saverlib/project_record.h"
 #include "tests/support/engine_run.h"
 #include "tests/support/opener_recorder.h"
@@ -74,6 +75,19 @@ TEST_F(AboutWindow, TitleShowsItsAmpersandAndIsCentredWithItsUnderline) {
     EXPECT_EQ(window.Line1_0->X1Twips(), window.Label1->LeftTwips());
     EXPECT_EQ(window.Line1_0->X2Twips(), window.Label1->LeftTwips() + window.Label1->WidthTwips());
     EXPECT_EQ(window.Line1_0->YTwips(), window.Label1->TopTwips() + window.Label1->HeightTwips() + 10);
+}
+
+TEST_F(AboutWindow, AnEmptyTitleHasAnUnderlineOfZeroLengthThatDrawsNothing) {
+    context.Project.SaverName = "";
+    saver::MakeCaptions(context.Project);
+    dialogs::About window(context);
+    window.show();
+    EXPECT_EQ(window.Line1_0->X1Twips(), window.Line1_0->X2Twips());
+    EXPECT_EQ(window.Line1_0->X1Twips(), window.Label1->LeftTwips());
+    const QImage picture = window.grab().toImage();
+    const QColor navy(0, 0, 128);
+    for (int y = 0; y < platform::TwipsToPixels(1200); ++y)
+        for (int x = 0; x < picture.width(); ++x) ASSERT_NE(picture.pixelColor(x, y), navy) << x << "," << y;
 }
 
 TEST_F(AboutWindow, OnlyLinesWithARealAddressAreLinksAndOpenIt) {
