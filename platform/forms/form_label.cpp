@@ -1,8 +1,11 @@
 #include "platform/forms/form_label.h"
 
+#include "platform/forms/focus_frame.h"
 #include "platform/forms/twips.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace platform {
 
@@ -67,6 +70,27 @@ void FormLabel::SetUnderline(bool on) {
 }
 
 void FormLabel::SetHandPointer() { setCursor(Qt::PointingHandCursor); }
+
+void FormLabel::TakeFocusAsLink() {
+    setFocusPolicy(Qt::StrongFocus);
+    // Room for the focus frame around the text.
+    setMargin(2);
+    SetCaption(caption_);
+}
+
+void FormLabel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (focusPolicy() == Qt::NoFocus || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space))
+        return QLabel::keyPressEvent(event);
+    event->accept();
+    emit Clicked();
+}
+
+void FormLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    DrawFocusFrame(*this, painter);
+}
 
 void FormLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);

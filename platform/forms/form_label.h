@@ -29,12 +29,17 @@ public:
     void SetForeColor(QColor color);
     void SetUnderline(bool on);
     void SetHandPointer();
+    // A label that opens something is reached from the keyboard: it takes the focus in its place
+    // of the tab order, shows a focus frame, and Enter or Space raise Clicked.
+    void TakeFocusAsLink();
 
 signals:
     void Clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString caption_;

@@ -56,6 +56,7 @@ About::About(saver::SaverContext& context) : FormWindow("About", "About", kWidth
     Label15 = new platform::FormLabel(this, "Label15", 960, 4680);
     Label15->SetForeColor(kLinkColor);
     Label15->SetHandPointer();
+    Label15->TakeFocusAsLink();
     connect(Label15, &platform::FormLabel::Clicked, this,
             [this] { saver::OpenUrl(context_, Label15->Caption().toStdString(), 0); });
 

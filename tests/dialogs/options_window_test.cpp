@@ -5,6 +5,7 @@
 #include "platform/forms/form_frame.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_scroll_bar.h"
+#include "platform/forms/tab_order.h"
 #include "saver/dialogs/about_window.h"
 #include "saver/dialogs/int_update_window.h"
 #include "saver/dialogs/sel_dir_window.h"
@@ -19,6 +20,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -393,6 +395,23 @@ TEST_F(OptionsWindow, SettingsLinesAreStackedCentredAndLinkedAsTheVariantDrawsTh
     }
     ASSERT_TRUE(testsupport::WaitUntil([&] { return opener.Opened().size() >= 3 * std::string("https://example.org/cats\n").size(); }));
     EXPECT_EQ(opener.Opened(), "https://example.org/cats\nhttps://example.org/cats\nhttps://example.org/cats\n");
+}
+
+TEST_F(OptionsWindow, ALinkLineIsATabStopInItsPlaceAndOpensOnEnterOrSpace) {
+    SetSettingsLine(0, "Cats & Dogs");
+    SetSettingsLine(1, "Visit our site", "https://example.org/cats");
+    QPointer<Options> window = Open();
+    ASSERT_TRUE(window);
+    const std::vector<QWidget*> stops = platform::TabStops(window);
+    const auto at = [&stops](const QWidget* w) { return std::find(stops.begin(), stops.end(), w) - stops.begin(); };
+    EXPECT_EQ(at(window->SettingsLines[0]), static_cast<std::ptrdiff_t>(stops.size())) << "a plain line is no stop";
+    EXPECT_EQ(at(window->SettingsLines[1]) + 1, at(window->EnlargeImageCheck)) << "between the display frame and the boxes under it";
+    window->SettingsLines[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->SettingsLines[1], Qt::Key_Space);
+    QTest::keyClick(window->SettingsLines[1], Qt::Key_Return);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return opener.Opened().size() >= 2 * std::string("https://example.org/cats\n").size(); }));
+    EXPECT_EQ(opener.Opened(), "https://example.org/cats\nhttps://example.org/cats\n");
+    EXPECT_TRUE(window->isVisible()) << "Enter on a link is not the default button";
 }
 
 TEST_F(OptionsWindow, Win3xStylesNoLink) {
