@@ -13,7 +13,7 @@ void DrawFocusFrame(const QWidget& control, QPainter& painter) {
     frame.initFrom(&control);
     // Shown whatever moved the focus: a control the mouse reached is used from the keyboard next.
     frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
-    frame.rect = control.rect().adjusted(1, 1, -1, -1);
+    frame.rect = control.rect();
     frame.backgroundColor = control.palette().color(control.backgroundRole());
     control.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, &control);
 }

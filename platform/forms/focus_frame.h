@@ -6,7 +6,7 @@ class QWidget;
 
 namespace platform {
 
-// Draws the frame just inside the control's edge when it has the focus.
+// Draws the frame along the control's edge when it has the focus.
 void DrawFocusFrame(const QWidget& control, QPainter& painter);
 
 }  // namespace platform

@@ -3,11 +3,18 @@
 #include "platform/forms/focus_frame.h"
 #include "platform/forms/twips.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace platform {
+
+namespace {
+
+constexpr int kLinkMarginPixels = 2;
+
+}  // namespace
 
 QString CaptionDisplayText(const QString& caption) {
     QString shown;
@@ -42,9 +49,31 @@ void FormLabel::WrapWithinTwips(int widthTwips) {
     setFixedSize(width, heightForWidth(width));
 }
 
+void FormLabel::FitWithinTwips(int widthTwips) {
+    constexpr double kStepPoints = 0.25;
+    const int widthPixels = TwipsToPixels(widthTwips);
+    const int room = widthPixels - contentsMargins().left() - contentsMargins().right();
+    QFont shape = font();
+    if (designPoints_ <= 0) designPoints_ = shape.pointSizeF();
+    shape.setPointSizeF(designPoints_);
+    const QString whole = CaptionDisplayText(caption_);
+    const auto fits = [&shape, &whole, room] { return QFontMetrics(shape).horizontalAdvance(whole) <= room; };
+    while (!fits() && shape.pointSizeF() - kStepPoints >= kSmallestFittedPoints) shape.setPointSizeF(shape.pointSizeF() - kStepPoints);
+    setFont(shape);
+    const bool wholeFits = fits();
+    setText(wholeFits ? whole : QFontMetrics(shape).elidedText(whole, Qt::ElideRight, room));
+    setToolTip(wholeFits ? QString() : whole);
+    SizeToText();
+    if (width() > widthPixels) resize(widthPixels, height());
+}
+
 void FormLabel::SetCaption(const QString& caption) {
     caption_ = caption;
     setText(CaptionDisplayText(caption));
+    SizeToText();
+}
+
+void FormLabel::SizeToText() {
     adjustSize();
     // An auto-sized label without a caption has no width: nothing measured from it is drawn.
     if (text().isEmpty()) resize(0, height());
@@ -73,8 +102,8 @@ void FormLabel::SetHandPointer() { setCursor(Qt::PointingHandCursor); }
 
 void FormLabel::TakeFocusAsLink() {
     setFocusPolicy(Qt::StrongFocus);
-    // Room for the focus frame around the text.
-    setMargin(2);
+    // Room for the focus frame beside the text; none above or below, so the line keeps its place.
+    setContentsMargins(kLinkMarginPixels, 0, kLinkMarginPixels, 0);
     SetCaption(caption_);
 }
 

@@ -28,7 +28,13 @@ int LineTop(std::size_t i) { return i == 0 ? 1440 : 1695 + 240 * static_cast<int
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-void CentreByWindowWidth(platform::FormLabel* label) { label->SetLeftTwips((kWidth - label->WidthTwips()) / 2); }
+// The lines keep this far from the window's edges; a longer one is shortened to fit.
+constexpr int kLineMargin = 240;
+
+void FitAndCentre(platform::FormLabel* label) {
+    label->FitWithinTwips(kWidth - 2 * kLineMargin);
+    label->SetLeftTwips((kWidth - label->WidthTwips()) / 2);
+}
 
 }  // namespace
 
@@ -67,7 +73,7 @@ void About::LoadAboutWindow() {
     platform::CentreOnScreen(this);
 
     Label1->SetCaption(Text(saver::DoubleAmpersands(context_.Project.SaverName)));
-    CentreByWindowWidth(Label1);
+    FitAndCentre(Label1);
     const int underline = Label1->TopTwips() + Label1->HeightTwips() + 10;
     Line1_0->SetTwips(Label1->LeftTwips(), Label1->LeftTwips() + Label1->WidthTwips(), underline);
 
@@ -83,7 +89,7 @@ void About::LoadAboutWindow() {
 }
 
 void About::LayoutAboutLines() {
-    for (platform::FormLabel* line : Label3) CentreByWindowWidth(line);
+    for (platform::FormLabel* line : Label3) FitAndCentre(line);
 }
 
 }  // namespace dialogs
