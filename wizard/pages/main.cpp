@@ -1,3 +1,4 @@
+#include "platform/desktop/display_colours.h"
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/event_scheduler.h"
 #include "wizard/core/home_install.h"
@@ -49,6 +50,7 @@ int InstallHome(const std::string& base) {
 int RunWizard(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("pelmora");
+    if (platform::RefuseDisplayOfTooFewColours("pelmora")) return 1;
     // The wizard ends when its forms say so, not when Qt sees no window.
     QApplication::setQuitOnLastWindowClosed(false);
 
