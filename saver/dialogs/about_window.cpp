@@ -57,6 +57,8 @@ About::About(saver::SaverContext& context) : FormWindow("About", "About", kWidth
     Ok->setGeometry(TwipsToPixels(3480), TwipsToPixels(6480), TwipsToPixels(platform::kButtonWidth),
                     TwipsToPixels(platform::kButtonHeight));
     Ok->setDefault(true);
+    // Ahead of the link lines above it, so that Enter closes the window rather than opening one.
+    Ok->setFocus();
     connect(Ok, &QPushButton::clicked, this, &About::Unload);
 
     Label15 = new platform::FormLabel(this, "Label15", 960, 4680);

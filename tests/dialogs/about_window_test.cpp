@@ -172,10 +172,13 @@ TEST_F(AboutWindow, OkClosesTheWindowAndAPictureIsWritten) {
     EXPECT_TRUE(test_support::SaveScreenshot(*window, "about"));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // OK has the focus first, though link lines stand above it: Enter closes the window.
+    EXPECT_EQ(window->focusWidget(), window->Ok);
     window->Label3[1]->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(test_support::SaveScreenshot(*window, "about_link_focused"));
     EXPECT_EQ(window->Ok->geometry(), QRect(232, 432, 73, 25));
-    QTest::mouseClick(window->Ok, Qt::LeftButton);
+    window->Ok->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->Ok, Qt::Key_Return);
     EXPECT_TRUE(window->Unloaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
