@@ -7,15 +7,15 @@
 
 namespace platform {
 
-void DrawFocusFrame(const QWidget& control, QPainter& painter) {
+void DrawFocusFrame(const QWidget& control, QPainter& painter, QRect frame) {
     if (!control.hasFocus()) return;
-    QStyleOptionFocusRect frame;
-    frame.initFrom(&control);
+    QStyleOptionFocusRect option;
+    option.initFrom(&control);
     // Shown whatever moved the focus: a control the mouse reached is used from the keyboard next.
-    frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
-    frame.rect = control.rect();
-    frame.backgroundColor = control.palette().color(control.backgroundRole());
-    control.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, &control);
+    option.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    option.rect = frame.isNull() ? control.rect() : frame;
+    option.backgroundColor = control.palette().color(control.backgroundRole());
+    control.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &control);
 }
 
 }  // namespace platform

@@ -1,12 +1,16 @@
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
 #include "platform/forms/form_combo_box.h"
+#include "platform/forms/form_dir_list.h"
+#include "platform/forms/form_drive_list.h"
+#include "platform/forms/form_file_list.h"
 #include "platform/forms/form_geometry.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_scroll_bar.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/form_window.h"
 #include "platform/forms/tab_order.h"
+#include "tests/support/temp_folder.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -126,6 +130,10 @@ TEST(FormControls, EveryControlThatTakesTheFocusShowsIt) {
     auto* start = new platform::FormButton(&form, "Start", "&Start", 120, 120, 1095, 375);
     auto* link = new platform::FormLabel(&form, "Link", "example.org", 0, 0);
     link->TakeFocusAsLink();
+    // A list without rows shows its focus too.
+    testsupport::TempFolder empty;
+    auto* files = new platform::FormFileList(&form, "Files", 0, 0, 1800, 1000);
+    ASSERT_TRUE(files->SetPath(empty.Path()));
     std::vector<QWidget*> controls{
         new platform::FormButton(&form, "Button", "&Button", 0, 0, 1095, 375),
         new FormCheckBox(&form, "Check", "Check", 0, 0, 1200, 255),
@@ -133,6 +141,9 @@ TEST(FormControls, EveryControlThatTakesTheFocusShowsIt) {
         new platform::FormScrollBar(&form, "Bar", Qt::Horizontal, 0, 0, 1605, 255, 2, 180, 50),
         new platform::FormTextBox(&form, "Text", 0, 0, 1800, 285),
         new platform::FormComboBox(&form, "Combo", 0, 0, 1800, 315),
+        new platform::FormDriveList(&form, "Drives", 0, 0, 1800, 315),
+        new platform::FormDirList(&form, "Folders", 0, 0, 1800, 1000),
+        files,
         link,
     };
     form.show();
