@@ -102,6 +102,16 @@ TEST_F(HomeInstallTest, ASettingsFileTooLargeToReadIsSetAsideAndAFreshOneWritten
     EXPECT_EQ(Key("kept"), "");
 }
 
+TEST_F(HomeInstallTest, ASettingsFileWithBareCrLinesIsUpdatedInItsOwnSection) {
+    temp.Write("windows/pelmora.ini", "[pelmora]\rSeOption=7\rhome_dir=/old/files/\r");
+    wizard::HomeInstallation installed;
+    ASSERT_TRUE(Install(installed)) << error;
+    const std::string text = temp.Read("windows/pelmora.ini");
+    EXPECT_EQ(text.find("[pelmora]", 1), std::string::npos) << text;
+    EXPECT_EQ(Key("SeOption"), "7");
+    EXPECT_EQ(Key("home_dir"), temp.File("base/files/"));
+}
+
 TEST_F(HomeInstallTest, AFolderThatCannotBeMadeIsAFault) {
     temp.Write("base", "a file where the base folder should be");
     wizard::HomeInstallation installed;
