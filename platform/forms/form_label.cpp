@@ -95,7 +95,7 @@ void FormLabel::SetUnderline(bool on) {
     QFont shape = font();
     shape.setUnderline(on);
     setFont(shape);
-    adjustSize();
+    SizeToText();
 }
 
 void FormLabel::SetHandPointer() { setCursor(Qt::PointingHandCursor); }
