@@ -17,13 +17,7 @@ std::string LoweredName(std::string_view name) {
     return lowered;
 }
 
-bool Open(const std::string& raw) { return raw.empty() || raw.back() != '\n'; }
-
-// A last line that ends in a CR alone gets the LF that makes its ending whole.
-void EndLine(std::string& raw, std::string_view ending) {
-    if (raw.ends_with('\r')) raw.append("\n");
-    else raw.append(ending);
-}
+void EndLine(std::string& raw, std::string_view ending) { raw.append(ProfileLineCompletion(raw, ending)); }
 
 }  // namespace
 
@@ -49,8 +43,7 @@ void ProfileBatch::Parse(std::string_view bytes) {
     }
     blocks_.emplace_back();
     while (!bytes.empty()) {
-        const std::size_t newline = bytes.find('\n');
-        const std::size_t end = newline == std::string_view::npos ? bytes.size() : newline + 1;
+        const std::size_t end = ProfileLineEnd(bytes, 0);
         Line line{std::string(bytes.substr(0, end))};
         bytes.remove_prefix(end);
         const ProfileLineText text = ClassifyProfileLine(ProfileLineContent(line.raw));
@@ -86,7 +79,7 @@ ProfileBatch::Block* ProfileBatch::FindBlock(std::string_view section) {
 
 std::string_view ProfileBatch::LineEnding() const {
     for (const Block& block : blocks_)
-        if (!block.lines.empty()) return block.lines.front().raw.ends_with("\r\n") ? "\r\n" : "\n";
+        if (!block.lines.empty()) return ProfileLineEnding(block.lines.front().raw);
     return "\n";
 }
 
@@ -94,7 +87,7 @@ void ProfileBatch::EndLastLine() {
     const std::string_view ending = LineEnding();
     for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
         if (block->lines.empty()) continue;
-        if (Open(block->lines.back().raw)) EndLine(block->lines.back().raw, ending);
+        EndLine(block->lines.back().raw, ending);
         return;
     }
     // Nothing but a byte order mark: the new lines start on a line of their own.
@@ -125,7 +118,7 @@ bool ProfileBatch::Write(std::string_view section, std::string_view key, std::st
         return true;
     }
     std::string& before = block->lines[block->keyInsertAt - 1].raw;
-    if (Open(before)) EndLine(before, ending);
+    EndLine(before, ending);
     // Only lines that are no keys follow the insertion point, so no indexed line moves.
     block->lines.insert(block->lines.begin() + static_cast<std::ptrdiff_t>(block->keyInsertAt), Line{keyLine + std::string(ending)});
     block->firstKey.emplace(LoweredName(key), block->keyInsertAt);

@@ -40,8 +40,7 @@ public:
     bool Next(ParsedLine& line) {
         if (next_ >= bytes_.size()) return false;
         line.begin = next_;
-        const std::size_t newline = bytes_.find('\n', next_);
-        line.end = newline == std::string_view::npos ? bytes_.size() : newline + 1;
+        line.end = ProfileLineEnd(bytes_, next_);
         const std::string_view content = ProfileLineContent(bytes_.substr(line.begin, line.end - line.begin));
         line.contentEnd = line.begin + content.size();
         next_ = line.end;
@@ -64,10 +63,7 @@ std::string Spliced(std::string_view bytes, std::size_t from, std::size_t to, st
 // Inserts whole lines at `at`, first ending an unterminated line there.
 std::string WithLinesAt(std::string_view bytes, std::size_t at, std::initializer_list<std::string_view> lines) {
     const std::string_view ending = ProfileLineEnding(bytes);
-    std::string insert;
-    // A last line that ends in a CR alone gets the LF that makes its ending whole.
-    if (at > 0 && bytes[at - 1] == '\r') insert.append("\n");
-    else if (at > 0 && bytes[at - 1] != '\n') insert.append(ending);
+    std::string insert(ProfileLineCompletion(bytes.substr(0, at), ending));
     for (std::string_view line : lines) insert.append(line).append(ending);
     return Spliced(bytes, at, at, insert);
 }
@@ -78,6 +74,13 @@ std::string_view TrimmedProfileText(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
+}
+
+std::size_t ProfileLineEnd(std::string_view bytes, std::size_t from) {
+    const std::size_t ending = bytes.find_first_of("\r\n", from);
+    if (ending == std::string_view::npos) return bytes.size();
+    if (bytes[ending] == '\r' && ending + 1 < bytes.size() && bytes[ending + 1] == '\n') return ending + 2;
+    return ending + 1;
 }
 
 std::string_view ProfileLineContent(std::string_view line) {
@@ -109,8 +112,16 @@ std::string_view ProfileValueOf(std::string_view rest) { return Unquoted(Trimmed
 
 // New lines follow the file's own style, taken from its first line.
 std::string_view ProfileLineEnding(std::string_view bytes) {
-    const std::size_t newline = bytes.find('\n');
-    return newline != std::string_view::npos && newline > 0 && bytes[newline - 1] == '\r' ? "\r\n" : "\n";
+    const std::size_t end = ProfileLineEnd(bytes, 0);
+    const std::string_view first = bytes.substr(0, end);
+    if (first.ends_with("\r\n")) return "\r\n";
+    return first.ends_with('\r') ? "\r" : "\n";
+}
+
+std::string_view ProfileLineCompletion(std::string_view text, std::string_view ending) {
+    if (text.empty() || text.ends_with('\n')) return {};
+    if (text.ends_with('\r')) return ending == "\r\n" ? "\n" : "";
+    return ending;
 }
 
 bool IsWritableProfileEntry(std::string_view section, std::string_view key, std::string_view value) {

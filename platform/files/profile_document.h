@@ -34,8 +34,11 @@ struct ProfileLineText {
     std::string_view rest;  // a key line's text after its "="
 };
 ProfileLineText ClassifyProfileLine(std::string_view content);
-// A line's text without its ending: its LF and one CR before it. A line without LF is the last of
-// the bytes, and a CR ending it is its ending, as in a file cut after its CR.
+// CR LF, LF and a CR alone each end a line, as editors of every kind have written them.
+// ProfileLineEnd is the offset past the ending of the line that starts at from (the end of the
+// bytes for the last line without one).
+std::size_t ProfileLineEnd(std::string_view bytes, std::size_t from);
+// A line's text without its ending.
 std::string_view ProfileLineContent(std::string_view line);
 // The value a key line's rest reads as: trimmed, without enclosing quotes.
 std::string_view ProfileValueOf(std::string_view rest);
@@ -43,6 +46,9 @@ std::string_view ProfileValueOf(std::string_view rest);
 std::string_view TrimmedProfileText(std::string_view text);
 // The line ending new lines take: the one of the bytes' first line, LF when it has none.
 std::string_view ProfileLineEnding(std::string_view bytes);
+// What text needs after it before a new line can start: nothing after a whole ending, the LF
+// that makes a CR alone whole where the file's lines end in CR LF, else the ending.
+std::string_view ProfileLineCompletion(std::string_view text, std::string_view ending);
 
 // Whether a write of key=value reads back as written and leaves every other key as it reads: no
 // CR, LF or NUL anywhere, names not empty, no "]" in the section, no "=" in the key and no key

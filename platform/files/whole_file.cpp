@@ -59,12 +59,14 @@ struct TooLargeReports {
 };
 TooLargeReports tooLargeReports;  // the process's, as standard error is
 
+std::string TooLargeText(off_t size) {
+    return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(kWholeFileLimit) + " such a file may hold";
+}
+
 void ReportTooLarge(const std::string& path, off_t size) {
     const std::lock_guard lock(tooLargeReports.guard);
     if (!tooLargeReports.paths.insert(path).second) return;
-    std::fprintf(stderr, "%s: %s is not read: it holds %lld bytes, more than the %lld such a file may hold\n",
-                 program_invocation_short_name, path.c_str(), static_cast<long long>(size),
-                 static_cast<long long>(kWholeFileLimit));
+    std::fprintf(stderr, "%s: %s is not read: %s\n", program_invocation_short_name, path.c_str(), TooLargeText(size).c_str());
 }
 
 namespace fs = std::filesystem;
@@ -130,6 +132,12 @@ WholeFile ReadWholeFile(const std::string& path) {
     }
     close(fd);
     return file;
+}
+
+std::string TooLargeToRead(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= kWholeFileLimit) return {};
+    return TooLargeText(info.st_size);
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, mode_t permissions) {

@@ -21,6 +21,10 @@ constexpr off_t kWholeFileLimit = 8 << 20;
 // A file larger than kWholeFileLimit is Unreadable too, and said so once on standard error.
 WholeFile ReadWholeFile(const std::string& path);
 
+// Why path is not read, when it is a file larger than kWholeFileLimit: "it holds N bytes, more
+// than the 8388608 such a file may hold"; empty for any other path.
+std::string TooLargeToRead(const std::string& path);
+
 // Writes bytes to a temporary file in path's folder, flushes it to disk and renames it over path.
 // On failure the temporary file is removed and path is left as it was. A symbolic link at path
 // stays: the file it leads to is replaced. Temporaries that a killed writer left are removed.

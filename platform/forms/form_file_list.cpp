@@ -3,9 +3,11 @@
 #include "platform/files/drives.h"
 #include "platform/files/file_names.h"
 #include "platform/files/folder_listing.h"
+#include "platform/forms/focus_frame.h"
 #include "platform/forms/form_geometry.h"
 
 #include <QByteArray>
+#include <QPainter>
 #include <QStringList>
 #include <filesystem>
 #include <system_error>
@@ -93,6 +95,13 @@ bool FormFileList::List(const std::string& folder) {
         row->setData(kNameRole, QByteArray::fromStdString(name));
     }
     return true;
+}
+
+void FormFileList::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (currentItem()) return;
+    QPainter painter(viewport());
+    DrawFocusFrame(*this, painter, viewport()->rect());
 }
 
 }  // namespace platform

@@ -34,6 +34,10 @@ public:
 signals:
     void Click();
 
+protected:
+    // A list without a current row has no row to mark: the focus frame goes round the list.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     bool Matches(const QString& name) const;
     bool List(const std::string& folder);

@@ -1,10 +1,20 @@
 #include "platform/forms/form_label.h"
 
+#include "platform/forms/focus_frame.h"
 #include "platform/forms/twips.h"
 
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace platform {
+
+namespace {
+
+constexpr int kLinkMarginPixels = 2;
+
+}  // namespace
 
 QString CaptionDisplayText(const QString& caption) {
     QString shown;
@@ -39,10 +49,34 @@ void FormLabel::WrapWithinTwips(int widthTwips) {
     setFixedSize(width, heightForWidth(width));
 }
 
+void FormLabel::FitWithinTwips(int widthTwips) {
+    constexpr double kStepPoints = 0.25;
+    const int widthPixels = TwipsToPixels(widthTwips);
+    const int room = widthPixels - contentsMargins().left() - contentsMargins().right();
+    QFont shape = font();
+    if (designPoints_ <= 0) designPoints_ = shape.pointSizeF();
+    shape.setPointSizeF(designPoints_);
+    const QString whole = CaptionDisplayText(caption_);
+    const auto fits = [&shape, &whole, room] { return QFontMetrics(shape).horizontalAdvance(whole) <= room; };
+    while (!fits() && shape.pointSizeF() - kStepPoints >= kSmallestFittedPoints) shape.setPointSizeF(shape.pointSizeF() - kStepPoints);
+    setFont(shape);
+    const bool wholeFits = fits();
+    setText(wholeFits ? whole : QFontMetrics(shape).elidedText(whole, Qt::ElideRight, room));
+    setToolTip(wholeFits ? QString() : whole);
+    SizeToText();
+    if (width() > widthPixels) resize(widthPixels, height());
+}
+
 void FormLabel::SetCaption(const QString& caption) {
     caption_ = caption;
     setText(CaptionDisplayText(caption));
+    SizeToText();
+}
+
+void FormLabel::SizeToText() {
     adjustSize();
+    // An auto-sized label without a caption has no width: nothing measured from it is drawn.
+    if (text().isEmpty()) resize(0, height());
 }
 
 void FormLabel::SetLeftTwips(int twips) { move(TwipsToPixels(twips), y()); }
@@ -61,10 +95,31 @@ void FormLabel::SetUnderline(bool on) {
     QFont shape = font();
     shape.setUnderline(on);
     setFont(shape);
-    adjustSize();
+    SizeToText();
 }
 
 void FormLabel::SetHandPointer() { setCursor(Qt::PointingHandCursor); }
+
+void FormLabel::TakeFocusAsLink() {
+    setFocusPolicy(Qt::StrongFocus);
+    // Room for the focus frame beside the text; none above or below, so the line keeps its place.
+    setContentsMargins(kLinkMarginPixels, 0, kLinkMarginPixels, 0);
+    SetCaption(caption_);
+}
+
+void FormLabel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (focusPolicy() == Qt::NoFocus || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space))
+        return QLabel::keyPressEvent(event);
+    event->accept();
+    emit Clicked();
+}
+
+void FormLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    DrawFocusFrame(*this, painter);
+}
 
 void FormLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);

@@ -20,6 +20,10 @@ public:
 
     // The caption wraps within the width, and the label is as tall as its lines.
     void WrapWithinTwips(int widthTwips);
+    // The caption on one line no wider than widthTwips: in a smaller size of the label's font, down
+    // to kSmallestFittedPoints, and beyond that cut with an ellipsis, the whole caption then being
+    // the label's tooltip. Fitting again starts from the size the label had before its first fit.
+    void FitWithinTwips(int widthTwips);
     void SetLeftTwips(int twips);
     int LeftTwips() const;
     int TopTwips() const;
@@ -29,16 +33,26 @@ public:
     void SetForeColor(QColor color);
     void SetUnderline(bool on);
     void SetHandPointer();
+    // A label that opens something is reached from the keyboard: it takes the focus in its place
+    // of the tab order, shows a focus frame, and Enter or Space raise Clicked.
+    void TakeFocusAsLink();
 
 signals:
     void Clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void SizeToText();
+
     QString caption_;
+    double designPoints_ = 0;  // the font size before the first fit; 0 until then
 };
+
+inline constexpr double kSmallestFittedPoints = 6.75;
 
 // The text a caption shows.
 QString CaptionDisplayText(const QString& caption);

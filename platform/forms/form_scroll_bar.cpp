@@ -1,8 +1,10 @@
 #include "platform/forms/form_scroll_bar.h"
 
+#include "platform/forms/focus_frame.h"
 #include "platform/forms/form_geometry.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <algorithm>
 
 namespace platform {
@@ -36,6 +38,12 @@ void FormScrollBar::keyPressEvent(QKeyEvent* event) {
     }
     triggerAction(action);
     event->accept();
+}
+
+void FormScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    QPainter painter(this);
+    DrawFocusFrame(*this, painter);
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // A form's scroll bar: Min at the left or top end, Max at the right or bottom end. Change is
 // raised whenever the value changes, from the user or from code. It takes the focus; the arrow
 // keys move it by its small change (1), Page Up/Down and clicks in the track by its large change
-// (about a tenth of its range), Home and End to its ends.
+// (about a tenth of its range), Home and End to its ends. A focus frame shows when it has the focus.
 #include <QScrollBar>
 
 namespace platform {
@@ -19,6 +19,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace platform

@@ -28,7 +28,13 @@ int LineTop(std::size_t i) { return i == 0 ? 1440 : 1695 + 240 * static_cast<int
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-void CentreByWindowWidth(platform::FormLabel* label) { label->SetLeftTwips((kWidth - label->WidthTwips()) / 2); }
+// The lines keep this far from the window's edges; a longer one is shortened to fit.
+constexpr int kLineMargin = 240;
+
+void FitAndCentre(platform::FormLabel* label) {
+    label->FitWithinTwips(kWidth - 2 * kLineMargin);
+    label->SetLeftTwips((kWidth - label->WidthTwips()) / 2);
+}
 
 }  // namespace
 
@@ -51,11 +57,14 @@ About::About(saver::SaverContext& context) : FormWindow("About", "About", kWidth
     Ok->setGeometry(TwipsToPixels(3480), TwipsToPixels(6480), TwipsToPixels(platform::kButtonWidth),
                     TwipsToPixels(platform::kButtonHeight));
     Ok->setDefault(true);
+    // Ahead of the link lines above it, so that Enter closes the window rather than opening one.
+    Ok->setFocus();
     connect(Ok, &QPushButton::clicked, this, &About::Unload);
 
     Label15 = new platform::FormLabel(this, "Label15", 960, 4680);
     Label15->SetForeColor(kLinkColor);
     Label15->SetHandPointer();
+    Label15->TakeFocusAsLink();
     connect(Label15, &platform::FormLabel::Clicked, this,
             [this] { saver::OpenUrl(context_, Label15->Caption().toStdString(), 0); });
 
@@ -66,7 +75,7 @@ void About::LoadAboutWindow() {
     platform::CentreOnScreen(this);
 
     Label1->SetCaption(Text(saver::DoubleAmpersands(context_.Project.SaverName)));
-    CentreByWindowWidth(Label1);
+    FitAndCentre(Label1);
     const int underline = Label1->TopTwips() + Label1->HeightTwips() + 10;
     Line1_0->SetTwips(Label1->LeftTwips(), Label1->LeftTwips() + Label1->WidthTwips(), underline);
 
@@ -82,7 +91,7 @@ void About::LoadAboutWindow() {
 }
 
 void About::LayoutAboutLines() {
-    for (platform::FormLabel* line : Label3) CentreByWindowWidth(line);
+    for (platform::FormLabel* line : Label3) FitAndCentre(line);
 }
 
 }  // namespace dialogs

@@ -16,6 +16,7 @@ bool IsLinkLine(const saver::SaverContext& context, const std::string& caption) 
 void ShowAsLink(platform::FormLabel* label, LinkPointer pointer) {
     label->SetForeColor(kLinkColor);
     label->SetUnderline(true);
+    label->TakeFocusAsLink();
     if (pointer == LinkPointer::Hand) label->SetHandPointer();
     if (pointer == LinkPointer::UpArrow) label->setCursor(Qt::UpArrowCursor);
 }

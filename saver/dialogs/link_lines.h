@@ -19,7 +19,7 @@ bool IsLinkLine(const saver::SaverContext& context, const std::string& caption);
 // The pointer a window shows over its link lines.
 enum class LinkPointer { Standard, Hand, UpArrow };
 
-// Blue and underlined, with the window's link pointer.
+// Blue and underlined, with the window's link pointer, and reached from the keyboard.
 void ShowAsLink(platform::FormLabel* label, LinkPointer pointer);
 
 }  // namespace dialogs

@@ -28,6 +28,9 @@ constexpr OptionsLayout kOptions{
     .linesBox = {7095, 3210},
     .linesBoxWidth = 1935,
     .centresLinesOnDisplayFrame = false,
+    // Right of the display frame, to the window's edge.
+    .linesRoomLeft = 6615,
+    .linesRoomRight = 9240,
     .linesTop = 3960,
     .linkPointer = LinkPointer::Hand,
     .makerLines = {240, 6030},
@@ -58,6 +61,9 @@ constexpr OptionsLayout kOptionsNoEffects{
     .linesBox = {7095, 3210},
     .linesBoxWidth = 1935,
     .centresLinesOnDisplayFrame = true,
+    // Under the display frame, left of the maker lines.
+    .linesRoomLeft = 285,
+    .linesRoomRight = 6540,
     .linesTop = 3195,
     .linkPointer = LinkPointer::Standard,
     // Right of the Settings lines, so that the window's short form still shows them.
@@ -90,6 +96,9 @@ constexpr OptionsLayout kCustomOptions{
     .linesBox = {240, 1560},
     .linesBoxWidth = 4575,
     .centresLinesOnDisplayFrame = false,
+    // The lines' box, left of the buttons.
+    .linesRoomLeft = 240,
+    .linesRoomRight = 4815,
     .linesTop = 1680,
     .linkPointer = LinkPointer::UpArrow,
     .makerLines = {240, 3960},

@@ -34,6 +34,10 @@ struct OptionsLayout {
     TwipsPlace linesBox;  // Picture1
     int linesBoxWidth;
     bool centresLinesOnDisplayFrame;
+    // The band the Settings lines are kept in (left and right edges, twips): clear of every control
+    // beside them, so a line too long for it is shortened rather than drawn over one.
+    int linesRoomLeft;
+    int linesRoomRight;
     int linesTop;
     LinkPointer linkPointer;
     TwipsPlace makerLines;  // Label4, with Label12 under it

@@ -103,7 +103,10 @@ void Options::ShowSettingsTexts() {
     for (std::size_t k = 0; k < SettingsLines.size(); ++k) {
         platform::FormLabel* line = SettingsLines[k];
         line->SetCaption(QString::fromStdString(project.SettingsCaptions[k]));
-        line->SetLeftTwips(platform::LeftTwips(box) + platform::WidthTwips(box) / 2 - line->WidthTwips() / 2);
+        line->FitWithinTwips(layout_.linesRoomRight - layout_.linesRoomLeft);
+        // Centred on its box as far as the band lets it be.
+        const int centred = platform::LeftTwips(box) + platform::WidthTwips(box) / 2 - line->WidthTwips() / 2;
+        line->SetLeftTwips(std::clamp(centred, layout_.linesRoomLeft, layout_.linesRoomRight - line->WidthTwips()));
     }
 }
 

@@ -181,6 +181,7 @@ void Options::BuildMakerLines(QWidget* host) {
     Label12 = new FormLabel(host, "Label12", layout_.makerLines.left, layout_.makerLines.top + 240);
     Label12->SetForeColor(kLinkColor);
     Label12->SetHandPointer();
+    Label12->TakeFocusAsLink();
     connect(Label12, &FormLabel::Clicked, this,
             [this] { saver::OpenUrl(context_.saver, Label12->Caption().toStdString(), 0); });  // OpenMakerSite
 }

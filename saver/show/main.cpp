@@ -2,6 +2,7 @@
 #include "saver/show/form1.h"
 #include "saver/show/toolkit_start.h"
 
+#include "platform/desktop/display_colours.h"
 #include "platform/runtime/termination_request.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         app.emplace(toolkit.Count(), toolkit.Values());
     }
     QApplication::setApplicationName("glowmar");
+    if (platform::RefuseDisplayOfTooFewColours("glowmar")) return 1;
 
     show::Engine engine;
     show::Form1 form(engine, commandLine);

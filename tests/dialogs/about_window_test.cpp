@@ -2,6 +2,7 @@
 
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_line.h"
+#include "platform/forms/twips.h"
 #include "saverlib/project_record.h"
 #include "tests/support/engine_run.h"
 #include "tests/support/opener_recorder.h"
@@ -76,6 +77,36 @@ TEST_F(AboutWindow, TitleShowsItsAmpersandAndIsCentredWithItsUnderline) {
     EXPECT_EQ(window.Line1_0->YTwips(), window.Label1->TopTwips() + window.Label1->HeightTwips() + 10);
 }
 
+TEST_F(AboutWindow, AnEmptyTitleHasAnUnderlineOfZeroLengthThatDrawsNothing) {
+    context.Project.SaverName = "";
+    saver::MakeCaptions(context.Project);
+    dialogs::About window(context);
+    window.show();
+    EXPECT_EQ(window.Line1_0->X1Twips(), window.Line1_0->X2Twips());
+    EXPECT_EQ(window.Line1_0->X1Twips(), window.Label1->LeftTwips());
+    const QImage picture = window.grab().toImage();
+    const QColor navy(0, 0, 128);
+    for (int y = 0; y < platform::TwipsToPixels(1200); ++y)
+        for (int x = 0; x < picture.width(); ++x) ASSERT_NE(picture.pixelColor(x, y), navy) << x << "," << y;
+}
+
+TEST_F(AboutWindow, ATitleOrLineTooWideForTheWindowIsShortenedAndCentred) {
+    const std::string wide(80, 'W');
+    context.Project.SaverName = wide;
+    SetLine(5, wide, "https://example.org/wide");
+    saver::MakeCaptions(context.Project);
+    dialogs::About window(context);
+    for (const FormLabel* label : {window.Label1, window.Label3[5]}) {
+        EXPECT_GE(label->LeftTwips(), 240);
+        EXPECT_LE(label->LeftTwips() + label->WidthTwips(), 8100 - 240);
+        EXPECT_LE(std::abs(2 * label->x() + label->width() - 540), 1);
+        EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+        EXPECT_EQ(label->toolTip().toStdString(), wide);
+    }
+    EXPECT_EQ(window.Line1_0->X2Twips(), window.Label1->LeftTwips() + window.Label1->WidthTwips());
+    EXPECT_EQ(window.Label3[0]->text(), "Made by Example Works");
+}
+
 TEST_F(AboutWindow, OnlyLinesWithARealAddressAreLinksAndOpenIt) {
     saver::MakeCaptions(context.Project);
     dialogs::About window(context);
@@ -139,8 +170,15 @@ TEST_F(AboutWindow, OkClosesTheWindowAndAPictureIsWritten) {
     EXPECT_FALSE(window->isModal());
     window->show();
     EXPECT_TRUE(test_support::SaveScreenshot(*window, "about"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // OK has the focus first, though link lines stand above it: Enter closes the window.
+    EXPECT_EQ(window->focusWidget(), window->Ok);
+    window->Label3[1]->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(test_support::SaveScreenshot(*window, "about_link_focused"));
     EXPECT_EQ(window->Ok->geometry(), QRect(232, 432, 73, 25));
-    QTest::mouseClick(window->Ok, Qt::LeftButton);
+    window->Ok->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->Ok, Qt::Key_Return);
     EXPECT_TRUE(window->Unloaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());

@@ -5,6 +5,7 @@
 #include "platform/forms/form_frame.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_scroll_bar.h"
+#include "platform/forms/tab_order.h"
 #include "saver/dialogs/about_window.h"
 #include "saver/dialogs/int_update_window.h"
 #include "saver/dialogs/sel_dir_window.h"
@@ -19,6 +20,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -395,6 +397,70 @@ TEST_F(OptionsWindow, SettingsLinesAreStackedCentredAndLinkedAsTheVariantDrawsTh
     EXPECT_EQ(opener.Opened(), "https://example.org/cats\nhttps://example.org/cats\nhttps://example.org/cats\n");
 }
 
+// Lines as long as the wizard lets them be: each fits its band whole in a smaller size or cut
+// with an ellipsis (the whole line its tooltip), and none is drawn over another control.
+TEST_F(OptionsWindow, LongSettingsLinesFitTheirBandAndCoverNoControl) {
+    const std::string wide(40, 'W');
+    SetSettingsLine(0, "Sunny Beaches of the Mediterranean Sea");
+    SetSettingsLine(1, "Sunny Beaches of the Mediterranean Sea", "https://example.org/sun");
+    SetSettingsLine(2, wide);
+    SetSettingsLine(3, "Short");
+    SetSettingsLine(4, wide, "https://example.org/wide");
+    struct Case {
+        OptionsVariant variant;
+        int roomLeft;
+        int roomRight;
+    };
+    for (const Case& c : {Case{OptionsVariant::Options, 6615, 9240}, Case{OptionsVariant::OptionsNoEffects, 285, 6540},
+                          Case{OptionsVariant::CustomOptions, 240, 4815}}) {
+        SCOPED_TRACE(static_cast<int>(c.variant));
+        QPointer<Options> window = Open(c.variant);
+        ASSERT_TRUE(window);
+        std::vector<const QWidget*> others;
+        for (const QWidget* w : window->findChildren<QWidget*>())
+            if (w->isVisible() && !w->findChild<QWidget*>() && !qobject_cast<const platform::FormLabel*>(w)) others.push_back(w);
+        for (const platform::FormLabel* line : window->SettingsLines) {
+            const std::string whole = line->Caption().toStdString();
+            SCOPED_TRACE(whole);
+            EXPECT_GE(line->LeftTwips(), c.roomLeft);
+            EXPECT_LE(line->LeftTwips() + line->WidthTwips(), c.roomRight);
+            EXPECT_GE(line->font().pointSizeF(), platform::kSmallestFittedPoints);
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+            if (line->text().toStdString() == whole) {
+                EXPECT_TRUE(line->toolTip().isEmpty());
+            } else {
+                EXPECT_TRUE(line->text().endsWith(QChar(0x2026))) << line->text().toStdString();
+                EXPECT_EQ(line->toolTip().toStdString(), whole);
+            }
+            const QRect drawn(line->mapTo(window, QPoint(0, 0)), line->size());
+            for (const QWidget* other : others)
+                EXPECT_FALSE(drawn.intersects(QRect(other->mapTo(window, QPoint(0, 0)), other->size())))
+                    << other->objectName().toStdString();
+        }
+        EXPECT_EQ(window->SettingsLines[3]->text(), "Short");
+        EXPECT_EQ(window->SettingsLines[3]->font().pointSizeF(), 8.25) << "a line that fits keeps its size";
+        window->Unload();
+        DeleteUnloaded();
+    }
+}
+
+TEST_F(OptionsWindow, ALinkLineIsATabStopInItsPlaceAndOpensOnEnterOrSpace) {
+    SetSettingsLine(0, "Cats & Dogs");
+    SetSettingsLine(1, "Visit our site", "https://example.org/cats");
+    QPointer<Options> window = Open();
+    ASSERT_TRUE(window);
+    const std::vector<QWidget*> stops = platform::TabStops(window);
+    const auto at = [&stops](const QWidget* w) { return std::find(stops.begin(), stops.end(), w) - stops.begin(); };
+    EXPECT_EQ(at(window->SettingsLines[0]), static_cast<std::ptrdiff_t>(stops.size())) << "a plain line is no stop";
+    EXPECT_EQ(at(window->SettingsLines[1]) + 1, at(window->EnlargeImageCheck)) << "between the display frame and the boxes under it";
+    window->SettingsLines[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->SettingsLines[1], Qt::Key_Space);
+    QTest::keyClick(window->SettingsLines[1], Qt::Key_Return);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return opener.Opened().size() >= 2 * std::string("https://example.org/cats\n").size(); }));
+    EXPECT_EQ(opener.Opened(), "https://example.org/cats\nhttps://example.org/cats\n");
+    EXPECT_TRUE(window->isVisible()) << "Enter on a link is not the default button";
+}
+
 TEST_F(OptionsWindow, Win3xStylesNoLink) {
     WriteSettings("[GLOWMAR]\nOSVER=Win3X\n");
     SetSettingsLine(0, "Visit our site", "https://example.org/cats");
@@ -472,14 +538,20 @@ TEST_F(OptionsWindow, CustomOptionsShowsThePasswordFrameUnlessNt4) {
 TEST_F(OptionsWindow, PicturesOfBothVariants) {
     WriteSettings("[GLOWMAR]\nMakerLine=Screen saver engine\nMakerUrl=https://maker.example.net/\n"
                   "[csound]\nSoundFileCount= 1\n");
-    SetSettingsLine(0, "Cats & Dogs Saver");
+    // Lines as long as the wizard takes, one of wide letters; the focus on the display-time bar.
+    SetSettingsLine(0, "Sunny Beaches of the Mediterranean Sea");
     SetSettingsLine(1, "Visit our site", "https://example.org/cats");
-    SetSettingsLine(2, "Photos by Example Works");
-    SetSettingsLine(3, "Mail us", "mailto:cats@example.org");
+    SetSettingsLine(2, "Photos by Example Works & Friends of Art");
+    SetSettingsLine(3, std::string(40, 'W'), "mailto:cats@example.org");
+    SetSettingsLine(4, "Mail us", "mailto:cats@example.org");
     StoreTypes({2, 8, 21});
     for (const auto& [variant, name] : {std::pair{OptionsVariant::Options, "options"}, {OptionsVariant::OptionsNoEffects, "options_no_effects"}}) {
         QPointer<Options> window = Open(variant);
         ASSERT_TRUE(window);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        window->HScroll1_0->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(window->HScroll1_0->hasFocus());
         EXPECT_TRUE(test_support::SaveScreenshot(*window, name));
         window->Unload();
         DeleteUnloaded();

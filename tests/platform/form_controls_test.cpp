@@ -1,8 +1,16 @@
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
+#include "platform/forms/form_combo_box.h"
+#include "platform/forms/form_dir_list.h"
+#include "platform/forms/form_drive_list.h"
+#include "platform/forms/form_file_list.h"
+#include "platform/forms/form_geometry.h"
+#include "platform/forms/form_label.h"
 #include "platform/forms/form_scroll_bar.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/form_window.h"
+#include "platform/forms/tab_order.h"
+#include "tests/support/temp_folder.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -114,6 +122,59 @@ TEST(FormScrollBar, TakesTheFocusAndMovesByKeysAndTrackClicks) {
     EXPECT_EQ(bar.value(), 68);
     platform::FormScrollBar speed(nullptr, "HScroll2", Qt::Horizontal, 0, 0, 1605, 255, 1, 10, 5);
     EXPECT_EQ(speed.pageStep(), 1);
+}
+
+// Tab from a button to each kind of control that takes the focus changes how that control looks.
+TEST(FormControls, EveryControlThatTakesTheFocusShowsIt) {
+    FormWindow form("Focus", "Focus", 6000, 1500);
+    auto* start = new platform::FormButton(&form, "Start", "&Start", 120, 120, 1095, 375);
+    auto* link = new platform::FormLabel(&form, "Link", "example.org", 0, 0);
+    link->TakeFocusAsLink();
+    // A list without rows shows its focus too.
+    testsupport::TempFolder empty;
+    auto* files = new platform::FormFileList(&form, "Files", 0, 0, 1800, 1000);
+    ASSERT_TRUE(files->SetPath(empty.Path()));
+    std::vector<QWidget*> controls{
+        new platform::FormButton(&form, "Button", "&Button", 0, 0, 1095, 375),
+        new FormCheckBox(&form, "Check", "Check", 0, 0, 1200, 255),
+        new FormOptionButton(&form, "Option", "Option", 0, 0, 1200, 255),
+        new platform::FormScrollBar(&form, "Bar", Qt::Horizontal, 0, 0, 1605, 255, 2, 180, 50),
+        new platform::FormTextBox(&form, "Text", 0, 0, 1800, 285),
+        new platform::FormComboBox(&form, "Combo", 0, 0, 1800, 315),
+        new platform::FormDriveList(&form, "Drives", 0, 0, 1800, 315),
+        new platform::FormDirList(&form, "Folders", 0, 0, 1800, 1000),
+        files,
+        link,
+    };
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        for (QWidget* other : controls) other->setVisible(other == control);
+        platform::MoveInTwips(control, 1500, 120);
+        start->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = control->grab().toImage();
+        QTest::keyClick(start, Qt::Key_Tab);
+        ASSERT_TRUE(control->hasFocus());
+        EXPECT_NE(control->grab().toImage(), unfocused);
+    }
+}
+
+TEST(FormLabel, ALinkIsATabStopThatEnterAndSpaceOpen) {
+    FormWindow form("Links", "Links", 4000, 1500);
+    auto* button = new platform::FormButton(&form, "Button", "&Button", 120, 120, 1095, 375);
+    new platform::FormLabel(&form, "Plain", "plain text", 1500, 120);
+    auto* link = new platform::FormLabel(&form, "Link", "example.org", 1500, 600);
+    link->TakeFocusAsLink();
+    int clicks = 0;
+    QObject::connect(link, &platform::FormLabel::Clicked, [&clicks] { ++clicks; });
+    form.show();
+    EXPECT_EQ(platform::TabStops(&form), (std::vector<QWidget*>{button, link}));
+    link->setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(link, key);
+    QTest::keyClick(link, Qt::Key_A);
+    EXPECT_EQ(clicks, 3);
 }
 
 class CountingForm : public FormWindow {

@@ -27,6 +27,7 @@ const char* const kFiles[] = {
     "; top\nloose=1\n[ csound ]\nBEACH.JPG = b.mid\n;c\n[TextRec]\nx=1\n[csound]\nbeach.jpg=second\n",
     "[csound]\na=1\r",
     "[csound]\r\na=1\r",
+    "[csound]\rbeach.jpg=a.wav\r;c\r[TextRec]\rx=1\r",
     "[csound]",
     "[csound]\nlast=1",
     "[TextRec]\n\n\n[csound]\n=empty\nk\n\n",

@@ -237,14 +237,18 @@ TEST_F(SelDirPage, AConfirmedWallpaperStaysOnlyWhileItsPictureIsInTheFolder) {
 }
 
 TEST_F(SelDirPage, NamesThatCannotBeKeysAreListedInOneWarningAndNextGoesOn) {
-    for (const char* name : {"a=b.jpg", "Sun.JPG", "sun.jpg", "say \"hi\".gif", "fine.gif"}) temp.Write(std::string("pics/") + name, "x");
+    for (const char* name : {"a=b.jpg", "Sun.JPG", "sun.jpg", "say \"hi\".gif", "cr\r.gif", "lf\n.gif", "fine.gif"})
+        temp.Write(std::string("pics/") + name, "x");
     SelDir& page = Open();
     ClickNext(page);
     ASSERT_EQ(messages.Shown().size(), 1u);
     const std::string& text = messages.Shown()[0].text;
     for (const char* name : {"a=b.jpg", "Sun.JPG", "sun.jpg", "say \"hi\".gif"}) EXPECT_NE(text.find(name), std::string::npos) << name;
     EXPECT_EQ(text.find("fine.gif"), std::string::npos);
-    EXPECT_NE(text.find("left out of imglist.dat"), std::string::npos);
+    const std::size_t leftOut = text.find("left out of imglist.dat:");
+    ASSERT_NE(leftOut, std::string::npos);
+    // Every name the list cannot hold, shown with its control characters as "?".
+    for (const char* name : {"\rcr?.gif", "\rlf?.gif", "\rsay \"hi\".gif"}) EXPECT_NE(text.find(name, leftOut), std::string::npos) << name;
     EXPECT_NE(Visible<wizard::IntUpdate>(), nullptr);
 }
 
@@ -254,6 +258,13 @@ TEST_F(SelDirPage, AWriteThatDoesNotHoldIsToldAndThePageStays) {
     ClickNext(page);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The settings file " + HomeFile("GLOWMAR.INI") + " could not be written."});
     EXPECT_EQ(Visible<SelDir>(), &page);
+
+    std::filesystem::remove(HomeFile("GLOWMAR.INI"));
+    temp.Write("base/home1/GLOWMAR.INI", "[GLOWMAR]\r\n");
+    std::filesystem::resize_file(HomeFile("GLOWMAR.INI"), (8 << 20) + 1);
+    ClickNext(page);
+    EXPECT_EQ(messages.Texts().back(), "The settings file " + HomeFile("GLOWMAR.INI") +
+                                           " could not be written: it holds 8388609 bytes, more than the 8388608 such a file may hold.");
 
     std::filesystem::remove(HomeFile("GLOWMAR.INI"));
     std::filesystem::create_directories(HomeFile("imglist.dat"));

@@ -51,6 +51,7 @@ TEST_P(StartupFaultTest, NamesTheFileAndTheKeyAndEndsWithAFault) {
     const std::string home = "home_dir=" + HomeFolder() + "/";
     if (const auto at = settings.find("HOME"); at != std::string::npos) settings.replace(at, 4, home);
     if (const auto at = settings.find("PLAIN"); at != std::string::npos) settings.replace(at, 5, temp.File("plainfile"));
+    if (const auto at = settings.find("WINDOWS"); at != std::string::npos) settings.replace(at, 7, temp.WindowsFolder());
     temp.Write("plainfile", "x");
     WriteWizardSettings("[pelmora]\r\n" + settings);
 
@@ -67,11 +68,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartupFault{"NoHome", "FILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
                       StartupFault{"HomeMissing", "home_dir=/no/such/folder/\r\nFILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
                       StartupFault{"HomeIsAFile", "home_dir=PLAIN\r\nFILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
+                      StartupFault{"HomeShorterThanSix", "home_dir=/tmp/\r\nFILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
+                      StartupFault{"HomeIsTheRoot", "home_dir=/tmp/../\r\nFILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
+                      StartupFault{"HomeIsTheWindowsFolder", "home_dir=WINDOWS/\r\nFILECOUNT=1\r\nFILESIZE=1\r\n", "home_dir"},
                       StartupFault{"NoCount", "HOME\r\nFILESIZE=1\r\n", "FILECOUNT"},
                       StartupFault{"CountNotANumber", "HOME\r\nFILECOUNT=many\r\nFILESIZE=1\r\n", "FILECOUNT"},
                       StartupFault{"NoSize", "HOME\r\nFILECOUNT=1\r\n", "FILESIZE"},
                       StartupFault{"SizeNotANumber", "HOME\r\nFILECOUNT=1\r\nFILESIZE=big\r\n", "FILESIZE"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WelcomePageTest, SupportFilesUnlikeTheirListingAreNamedInOneMessageAndTheWizardEnds) {
+    temp.Write("base/home1/setxx.ex_", std::string(4096, 's'));
+    temp.Write("base/home1/fine.bin", "abc");
+    WriteWizardSettings("[pelmora]\r\nhome_dir=" + HomeFolder() + "/\r\nFILECOUNT=3\r\nFILESIZE=567206\r\n"
+                        "SUPFILE1=setxx.ex_\r\nSUPSIZE1=567200\r\nSUPFILE2=fine.bin\r\nSUPSIZE2=3\r\nSUPFILE3=gone.bin\r\nSUPSIZE3=3\r\n");
+    wizard::ShowWelcomePage(context);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    const std::string text = messages.Texts()[0];
+    EXPECT_NE(text.find("setxx.ex_: 4096 bytes, 567200 listed"), std::string::npos) << text;
+    EXPECT_NE(text.find("gone.bin: missing"), std::string::npos) << text;
+    EXPECT_EQ(text.find("fine.bin"), std::string::npos) << text;
+    EXPECT_EQ(endedWith, 1);
+}
+
+TEST_F(WelcomePageTest, ASettingsFileTooLargeToReadIsToldWithItsSize) {
+    WriteWizardSettings("[pelmora]\r\nhome_dir=" + HomeFolder() + "/\r\nFILECOUNT=0\r\nFILESIZE=0\r\n");
+    std::filesystem::resize_file(temp.File("windows/pelmora.ini"), (8 << 20) + 1);
+    wizard::ShowWelcomePage(context);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    const std::string text = messages.Texts()[0];
+    EXPECT_NE(text.find(temp.File("windows/pelmora.ini") + " cannot be read: it holds 8388609 bytes"), std::string::npos) << text;
+    EXPECT_NE(text.find("--install-home"), std::string::npos);
+    EXPECT_EQ(endedWith, 1);
+}
 
 TEST_F(WelcomePageTest, AnUndecodableRecordIsKeptAsBakAndTheUserToldOnce) {
     const std::string garbage = "not a project record";

@@ -49,6 +49,9 @@ std::int32_t ReadFileSize(const StartupState& startup) {
     return platform::TextToLong(PackagingKey(startup, "FILESIZE")).value_or(0);
 }
 
+std::string SupportFileKey(std::size_t n) { return "SUPFILE" + std::to_string(n); }
+std::string SupportSizeKey(std::size_t n) { return "SUPSIZE" + std::to_string(n); }
+
 std::string ReadSupportFileName(const StartupState& startup, std::int16_t n) {
     return PackagingKey(startup, "SUPFILE" + platform::Format(n, "##"));
 }

@@ -3,6 +3,7 @@
 // that the wizard's installation writes, and the saver keys that the pages mirror there.
 #include "wizard/core/wizard_state.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,7 +24,10 @@ void ReadHomeDirKey(StartupState& startup);
 // FILECOUNT and FILESIZE; 0 when missing or not a number.
 std::int16_t ReadFileCount(const StartupState& startup);
 std::int32_t ReadFileSize(const StartupState& startup);
-// Key "SUPFILE" & n (SUPFILE1 .. SUPFILE10 ..).
+// Key "SUPFILE" & n (SUPFILE1 .. SUPFILE10 ..), and the installation's "SUPSIZE" & n: that file's
+// size in bytes.
+std::string SupportFileKey(std::size_t n);
+std::string SupportSizeKey(std::size_t n);
 std::string ReadSupportFileName(const StartupState& startup, std::int16_t n);
 
 // The mirrored saver keys from dir & "pelmora.ini", each with its default when missing, empty or

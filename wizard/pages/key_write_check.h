@@ -6,7 +6,8 @@
 namespace wizard {
 
 // held as given; when false, first the message "The settings file " & dir & name & ".INI" (as
-// spelt on disk) & " could not be written." (writes chained with && stop at the first failure).
+// spelt on disk) & " could not be written." (writes chained with && stop at the first failure),
+// with the file's size when it is too large to be read.
 bool KeysHeld(bool held, const std::string& dir, const std::string& name);
 
 }  // namespace wizard

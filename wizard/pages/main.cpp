@@ -1,3 +1,4 @@
+#include "platform/desktop/display_colours.h"
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/event_scheduler.h"
 #include "wizard/core/home_install.h"
@@ -19,7 +20,8 @@ constexpr const char* kUsage =
     "--install-home makes the base folder BASE (default ~/.local/share/pelmora/) and its home\n"
     "folder BASE/files/, copies the support files found beside this program (support/ into the\n"
     "home folder, support/base/ into the base folder) and writes home_dir, FILECOUNT, FILESIZE\n"
-    "and SUPFILE1..n into pelmora.ini in the Windows folder ($WINDIR, or ~/.local/share/windows).\n"
+    "and SUPFILE1..n with their sizes into pelmora.ini in the Windows folder ($WINDIR, or\n"
+    "~/.local/share/windows); a pelmora.ini that cannot be read is kept as pelmora.ini.bak.\n"
     "The projects already in the home folder stay.\n";
 
 // The support files are built beside the program.
@@ -37,6 +39,9 @@ int InstallHome(const std::string& base) {
         std::fprintf(stderr, "pelmora: %s\n", error.c_str());
         return 1;
     }
+    if (!installed.settingsKeptAs.empty())
+        std::printf("The settings file could not be read and was kept as %s; a fresh one was written.\n",
+                    installed.settingsKeptAs.c_str());
     std::printf("Home folder: %s\nSettings: %spelmora.ini\nSupport files: %zu (%lld bytes)\n", installed.homeFolder.c_str(),
                 windowsDir.c_str(), installed.supportFiles.size(), installed.supportBytes);
     return 0;
@@ -45,6 +50,7 @@ int InstallHome(const std::string& base) {
 int RunWizard(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("pelmora");
+    if (platform::RefuseDisplayOfTooFewColours("pelmora")) return 1;
     // The wizard ends when its forms say so, not when Qt sees no window.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -20,7 +20,6 @@
 #include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -182,10 +181,8 @@ void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std
     } else {
         unfit = NamesUnfitForKeys(SoundKeyedFiles(imageDir));
     }
-    std::vector<std::string> unlisted;
-    if (settings.FlashMode == 0)
-        for (const std::string& name : leftOut)
-            if (std::find(unfit.begin(), unfit.end(), name) == unfit.end()) unlisted.push_back(name);
+    // A name that also cannot be a key is named in both lists: each says what a different part does without it.
+    const std::vector<std::string> unlisted = settings.FlashMode == 0 ? leftOut : std::vector<std::string>{};
     if (unfit.empty() && unlisted.empty()) return;
 
     std::string text;
