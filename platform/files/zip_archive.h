@@ -1,9 +1,10 @@
 #pragma once
 // Zip archives on minizip: a writer whose entries carry Unix mode bits, so that programs stay
 // executable, and a reader that lists entries, checks their CRCs and extracts only what stays
-// inside the target folder.
+// inside the target folder, all or nothing.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace platform {
 
 // Entry names longer than this are refused.
 inline constexpr std::size_t kZipNameLimit = 255;
+// What ReadEntry takes into memory at most unless told otherwise.
+inline constexpr std::uint64_t kZipReadLimit = 16 << 20;
 
 class ZipWriter {
 public:
@@ -61,6 +64,21 @@ struct ZipEntry {
     std::string problem;
 };
 
+// How an extracted file is named in a folder that holds a file whose name differs from it only in
+// case: beside it under its own name, or in its place under that file's name, as in a folder
+// whose names ignore case.
+enum class ZipLanding { OwnName, NameInFolder };
+
+struct ZipExtraction {
+    ZipLanding landing = ZipLanding::OwnName;
+    // With it, a file already in the folder is left alone when it holds the entry's bytes, and
+    // replaced only when replace(its path in the folder) says so; without it, such files are
+    // replaced.
+    std::function<bool(const std::string&)> replace;
+    // Asked between files; true stops the extraction.
+    std::function<bool()> stopped;
+};
+
 class ZipReader {
 public:
     // Reads the archive's directory; nothing, with the reason in error, when it is not a zip file.
@@ -81,20 +99,16 @@ public:
     // Reads every file entry whole and compares its CRC; the reason of the first failure.
     bool Verify(std::string& error);
 
-    // How an extracted file is named in a folder that holds a file whose name differs from it
-    // only in case: beside it under its own name, or in its place under that file's name, as in
-    // a folder whose names ignore case.
-    enum class Landing { OwnName, NameInFolder };
-
     // Extracts the named regular files (every one when names is empty) into folder, with their
-    // mode bits, after checking the whole archive; subfolders are made inside folder. A file is
-    // put in place only when all its bytes arrived with the right CRC; on any failure the files
-    // this call added are removed again (a file it replaced keeps its new, whole content).
+    // mode bits, after checking the whole archive and that the folder's file system has room for
+    // them; subfolders are made inside folder. Every file is first written whole beside its place
+    // and CRC checked, and only then put in place; a file it replaces is kept until all are in
+    // place. On any failure, or when stopped, the folder is left as it was.
     bool ExtractTo(const std::string& folder, const std::vector<std::string>& names, std::string& error,
-                   Landing landing = Landing::OwnName);
+                   const ZipExtraction& how = {});
 
-    // One file entry's bytes, CRC checked.
-    std::optional<std::string> ReadEntry(std::string_view name, std::string& error);
+    // One file entry's bytes, CRC checked; an entry of more than limit bytes is refused unread.
+    std::optional<std::string> ReadEntry(std::string_view name, std::string& error, std::uint64_t limit = kZipReadLimit);
 
 private:
     ZipReader(void* handle, std::uint64_t archiveSize) : handle_(handle), archiveSize_(archiveSize) {}

@@ -81,9 +81,9 @@ int RunPackageProgram(const OpenedInstaller& installer, const std::string& folde
 }
 
 int ExtractAndRun(OpenedInstaller& installer, const std::string& folder, setup::UserDialog& dialog,
-                  platform::ZipReader::Landing landing = platform::ZipReader::Landing::OwnName) {
+                  const platform::ZipExtraction& how = {}) {
     std::string error;
-    if (!installer.reader.ExtractTo(folder, installer.PackageFiles(), error, landing)) {
+    if (!installer.reader.ExtractTo(folder, installer.PackageFiles(), error, how)) {
         dialog.Tell("The files could not be extracted: " + error, true);
         return kNotExtracted;
     }
@@ -122,7 +122,7 @@ int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog) {
         // Pictures of the package land on the same pictures of another case in the user's folder,
         // as on the Windows side, instead of showing twice.
         const std::string chosen = ChosenFolder(installer, dialog);
-        return chosen.empty() ? kCancelled : ExtractAndRun(installer, chosen, dialog, platform::ZipReader::Landing::NameInFolder);
+        return chosen.empty() ? kCancelled : ExtractAndRun(installer, chosen, dialog, {platform::ZipLanding::NameInFolder, {}, {}});
     }
     const PrivateFolder folder;
     if (folder.Path().empty()) {
