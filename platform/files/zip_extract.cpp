@@ -185,6 +185,10 @@ bool ZipReader::ExtractTo(const std::string& folder, const std::vector<std::stri
         }
         struct stat info {};
         const bool exists = fd >= 0 && fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (exists && S_ISDIR(info.st_mode)) {
+            error = "there is a folder where " + Joined(subfolder, name) + " goes";
+            break;
+        }
         if (exists && how.replace &&
             (HoldsBytes(fd, name, entry.size, entry.crc) || !how.replace(Joined(subfolder, name))))
             continue;

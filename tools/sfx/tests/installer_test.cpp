@@ -1,4 +1,5 @@
 #include "platform/files/file_volumes.h"
+#include "tools/sfx/tests/installer_fixture.h"
 #include "platform/files/removable_media.h"
 #include "platform/files/zip_archive.h"
 #include "platform/runtime/process.h"
@@ -27,68 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A package whose setup only writes down how it was started and fails with status 7.
-constexpr const char* kRecordingSetup =
-    "#!/bin/sh\n"
-    "printf '%s\\n' \"$0\" \"$#\" \"$(pwd)\" > \"$SETUP_RECORD\"\n"
-    "ls \"$(dirname \"$0\")\" >> \"$SETUP_RECORD\"\n"
-    "readlink \"/proc/$PPID/exe\" > \"$SETUP_RECORD.parent\"\n"
-    "exit 7\n";
-
-class Installer : public ::testing::Test {
-protected:
-    Installer() : package(temp.File("package")), out(temp.File("out/")), home(temp.File("home")) {
-        fs::create_directories(package);
-        fs::create_directories(out);
-        fs::create_directories(home);
-        temp.Write("package/setup.exe", kRecordingSetup);
-        ::chmod((package + "/setup.exe").c_str(), 0755);
-        temp.Write("package/sunset.jpg", std::string(5000, 'j'));
-        temp.Write("package/setup.lst", "[setup]\r\nTitle=Sea\r\n");
-        project.SaverName = "Sea";
-    }
-
-    // The installer made the way the build makes it.
-    std::string Build(std::int16_t imagesOnly = 0) {
-        wizard::ZipPacker packer;
-        const wizard::ZipFolderSettings settings{project, imagesOnly, temp.File("wizard/"), false, kImagesFolder};
-        EXPECT_TRUE(wizard::ZipFolder(packer, settings, package + "/", "*.*", out, "glowmar", SFX_STUB,
-                                      wizard::kSelfExtractor));
-        return out + "glowmar.exe";
-    }
-
-    static constexpr const char* kImagesFolder = "~/.local/share/savers/Screen Saver Name";
-
-    // Runs the installer on the terminal (no display), answering the intro with answer.
-    int Run(const std::string& installer, const char* answer = "y\n") {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("DISPLAY");
-        environment.remove("WAYLAND_DISPLAY");
-        environment.insert("HOME", QString::fromStdString(home));
-        environment.insert("XDG_CACHE_HOME", QString::fromStdString(home + "/.cache"));
-        environment.insert("SETUP_RECORD", QString::fromStdString(temp.File("record")));
-        process.setProcessEnvironment(environment);
-        process.start(QString::fromStdString(installer), {});
-        EXPECT_TRUE(process.waitForStarted());
-        process.write(answer);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60000));
-        output = process.readAllStandardOutput().toStdString() + process.readAllStandardError().toStdString();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
-
-    bool SetupRan() const { return fs::exists(temp.File("record")); }
-    bool CacheIsEmpty() const { return !fs::exists(home + "/.cache") || fs::is_empty(home + "/.cache"); }
-
-    testsupport::TempFolder temp;
-    std::string package;
-    std::string out;
-    std::string home;
-    saver::ProjectRecord project;
-    std::string output;
-};
+using sfx_test::Installer;
+using sfx_test::kRecordingSetup;
 
 TEST_F(Installer, RunsTheSetupOnceFromAPrivateFolderThatIsGoneAfterwards) {
     const std::string installer = Build();
@@ -246,7 +187,7 @@ TEST_F(Installer, ImagesOnlyCopiesThePicturesIntoTheChosenFolderAndRunsNothing) 
     // A saver's folder that holds the picture under another case gets it in place of that file.
     fs::remove_all(other);
     temp.Write("home/pictures/Sunset.JPG", "an older picture");
-    EXPECT_EQ(Run(installer, ("y\n" + other + "\n").c_str()), 0) << output;
+    EXPECT_EQ(Run(installer, "y\n" + other + "\ny\n"), 0) << output;
     EXPECT_FALSE(fs::exists(other + "/sunset.jpg")) << "one picture, not two";
     EXPECT_EQ(fs::file_size(other + "/Sunset.JPG"), 5000u);
 }
