@@ -1,5 +1,4 @@
 #include "platform/files/file_volumes.h"
-#include "tools/sfx/tests/installer_fixture.h"
 #include "platform/files/removable_media.h"
 #include "platform/files/zip_archive.h"
 #include "platform/runtime/process.h"
@@ -9,6 +8,7 @@
 #include "tests/support/temp_folder.h"
 #include "tools/setup/folder_window.h"
 #include "tools/sfx/installer_run.h"
+#include "tools/sfx/tests/installer_fixture.h"
 #include "wizard/core/zip_packaging.h"
 #include "wizard/core/zip_packer.h"
 
@@ -23,6 +23,7 @@
 #include <sstream>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -228,19 +229,82 @@ TEST_F(Installer, ImagesOnlyAsksForTheFolderInItsWindowWithTheDefaultFolder) {
     EXPECT_FALSE(SetupRan());
 }
 
-TEST_F(Installer, AProgramOutsideTheExtractedFolderIsNeverRun) {
-    const std::string outside = temp.File("outside.exe");
-    fs::copy_file(SFX_STUB, outside);
-    {
-        std::optional<platform::ZipWriter> zip = platform::ZipWriter::Create(outside, true);
-        ASSERT_TRUE(zip);
-        ASSERT_TRUE(zip->AddBytes(".installer", "ProgramToRun=%d/../../bin/true\nText3=x\n", 0644, 0));
-        ASSERT_TRUE(zip->AddBytes("setup.exe", kRecordingSetup, 0755, 0));
-        ASSERT_TRUE(zip->Close());
+TEST_F(Installer, OnlyAProgramThatThisRunExtractedIsRun) {
+    temp.Write("home/cleanup.sh", "#!/bin/sh\ntouch \"$HOME/cleaned\"\n");
+    ::chmod((home + "/cleanup.sh").c_str(), 0755);
+    for (const char* program : {"%d/../../bin/true", "%d/cleanup.sh", "%d/../../home/cleanup.sh"}) {
+        const std::string settings = std::string("ProgramToRun=") + program + "\nText3=x\n";
+        EXPECT_EQ(Run(Make("outside.exe", settings, {{"setup.exe", kRecordingSetup}, {"sea.jpg", "sea"}})), sfx::kDamaged)
+            << program;
+        EXPECT_NE(output.find("it names no program of its own to run"), std::string::npos) << output;
+        EXPECT_FALSE(SetupRan()) << program;
+        EXPECT_FALSE(fs::exists(home + "/cleaned")) << program;
+        EXPECT_TRUE(CacheIsEmpty()) << program;
     }
-    ::chmod(outside.c_str(), 0755);
-    EXPECT_EQ(Run(outside), sfx::kDamaged);
+}
+
+TEST_F(Installer, ASettingsEntryNoRealPackageHasIsRefusedUnread) {
+    const std::string settings = "Text3=x\nProgramToRun=%d/setup.exe\nPadding=" + std::string(2 << 20, 'p') + "\n";
+    EXPECT_EQ(Run(Make("big.exe", settings, {{"setup.exe", kRecordingSetup}})), sfx::kDamaged);
+    EXPECT_NE(output.find("This installer is damaged and cannot be used: the entry \".installer\" is larger than"),
+              std::string::npos) << output;
     EXPECT_FALSE(SetupRan());
+}
+
+TEST_F(Installer, TooLittleRoomIsOneMessageWithTheBytesNeededAndFree) {
+    environment.insert("FOLDER_QUOTAS", QString::fromStdString("3000:" + home + "/.cache"));
+    EXPECT_EQ(Run(Build()), sfx::kNotExtracted);
+    const std::size_t needed = 5000 + std::string(kRecordingSetup).size() + std::string("[setup]\r\nTitle=Sea\r\n").size();
+    EXPECT_NE(output.find("not enough free space in " + home + "/.cache/installer-"), std::string::npos) << output;
+    EXPECT_NE(output.find(": " + std::to_string(needed) + " bytes are needed, 3000 bytes are free"), std::string::npos)
+        << output;
+    EXPECT_FALSE(SetupRan());
+    EXPECT_TRUE(CacheIsEmpty());
+}
+
+TEST_F(Installer, AStopSignalDuringTheSetupEndsItAndRemovesThePrivateFolder) {
+    temp.Write("package/setup.exe", "#!/bin/sh\necho $$ > \"$SETUP_RECORD.pid\"\nmv \"$SETUP_RECORD.pid\" \"$SETUP_RECORD\"\nexec sleep 60\n");
+    const std::string installer = Build();
+    for (int signal : {SIGTERM, SIGINT}) {
+        fs::remove(temp.File("record"));
+        QProcess process;
+        Start(process, installer);
+        process.write("y\n");
+        process.closeWriteChannel();
+        while (!SetupRan() && process.state() == QProcess::Running) process.waitForFinished(20);
+        ASSERT_TRUE(SetupRan()) << signal;
+        const pid_t setup = std::stoi(temp.Read("record"));
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), sfx::kCancelled) << signal;
+        EXPECT_EQ(::kill(setup, 0), -1) << "the setup ended with it";
+        EXPECT_TRUE(CacheIsEmpty()) << signal;
+    }
+}
+
+TEST_F(Installer, AtStartThePrivateFoldersOfEndedRunsAreRemoved) {
+    std::optional<platform::ChildProcess> ended = platform::StartProcess({"true"});
+    ASSERT_TRUE(ended);
+    const pid_t gone = ended->Pid();
+    ended->Wait();
+    const std::string cache = home + "/.cache/";
+    const std::string left = "installer-" + std::to_string(gone) + "-abcdef";
+    const std::string running = "installer-" + std::to_string(::getpid()) + "-abcdef";
+    for (const std::string& name : {left, running, std::string("installer-other")}) temp.Write("home/.cache/" + name + "/file", "x");
+    fs::create_directories(temp.File("elsewhere"));
+    temp.Write("elsewhere/kept", "x");
+    fs::create_directory_symlink(temp.File("elsewhere"), cache + "installer-" + std::to_string(gone) + "-link");
+    EXPECT_EQ(Run(Build(), "n\n"), sfx::kCancelled);
+    EXPECT_FALSE(fs::exists(cache + left));
+    EXPECT_TRUE(fs::exists(cache + running + "/file"));
+    EXPECT_TRUE(fs::exists(cache + "installer-other/file"));
+    EXPECT_TRUE(fs::exists(temp.File("elsewhere/kept")));
+}
+
+TEST_F(Installer, TheIntroShowsTheSaversNameAsItStands) {
+    project.SaverName = "Sea & Sky";
+    EXPECT_EQ(Run(Build(), "n\n"), sfx::kCancelled);
+    EXPECT_NE(output.find("This program will install \nSea & Sky ["), std::string::npos) << output;
 }
 
 using testsupport::DiskDrive;
