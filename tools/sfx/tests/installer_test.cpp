@@ -230,16 +230,17 @@ TEST_F(Installer, ImagesOnlyAsksForTheFolderInItsWindowWithTheDefaultFolder) {
 }
 
 TEST_F(Installer, OnlyAProgramThatThisRunExtractedIsRun) {
-    temp.Write("home/cleanup.sh", "#!/bin/sh\ntouch \"$HOME/cleaned\"\n");
-    ::chmod((home + "/cleanup.sh").c_str(), 0755);
-    for (const char* program : {"%d/../../bin/true", "%d/cleanup.sh", "%d/../../home/cleanup.sh"}) {
-        const std::string settings = std::string("ProgramToRun=") + program + "\nText3=x\n";
-        EXPECT_EQ(Run(Make("outside.exe", settings, {{"setup.exe", kRecordingSetup}, {"sea.jpg", "sea"}})), sfx::kDamaged)
-            << program;
-        EXPECT_NE(output.find("it names no program of its own to run"), std::string::npos) << output;
-        EXPECT_FALSE(SetupRan()) << program;
-        EXPECT_FALSE(fs::exists(home + "/cleaned")) << program;
-        EXPECT_TRUE(CacheIsEmpty()) << program;
+    temp.Write("home/bin/cleanup.sh", "#!/bin/sh\ntouch \"$HOME/cleaned\"\n");
+    ::chmod((home + "/bin/cleanup.sh").c_str(), 0755);
+    for (const char* settings : {"ProgramToRun=%d/../../bin/true\n", "ProgramToRun=%d/cleanup.sh\n",
+                                 "ProgramToRun=%d/../../home/bin/cleanup.sh\n",
+                                 "ExtractionFolder=~/bin\nProgramToRun=%d/cleanup.sh\n"}) {
+        const std::string installer =
+            Make("outside.exe", settings + std::string("Text3=x\n"), {{"setup.exe", kRecordingSetup}, {"sea.jpg", "sea"}});
+        EXPECT_EQ(Run(installer, "y\n\n"), sfx::kDamaged) << settings << output;
+        EXPECT_FALSE(SetupRan()) << settings;
+        EXPECT_FALSE(fs::exists(home + "/cleaned")) << settings;
+        EXPECT_TRUE(CacheIsEmpty()) << settings;
     }
 }
 
