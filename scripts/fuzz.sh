@@ -7,7 +7,8 @@ build="$top/build-fuzz"
 seconds=${FUZZ_SECONDS:-20}
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link"
 targets=(record_decoder_fuzz profile_reader_fuzz profile_round_trip_fuzz manifest_parse_fuzz registry_store_fuzz
-         media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz sfx_archive_fuzz)
+         media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz sfx_archive_fuzz
+         installer_settings_fuzz volume_join_fuzz zip_extract_fuzz)
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
@@ -69,6 +70,32 @@ with zipfile.ZipFile(folder + "/installer", "w") as z:
     z.writestr(zipfile.ZipInfo("setup.exe"), "#!/bin/sh\n", compress_type=zipfile.ZIP_DEFLATED)
 data = open(folder + "/installer", "rb").read()
 open(folder + "/cut", "wb").write(data[:len(data) // 2])
+PY
+
+# Installer settings: texts with escapes, and a line without "=".
+printf 'ExtractionFolder=%%t/%%r\nProgramToRun=%%d/setup.exe\nText3=This program will install \\rSea & Sky\n' \
+  >"$corpus/installer_settings_fuzz/settings"
+printf 'Text5=a\\\\b\\n\nbroken\n' >"$corpus/installer_settings_fuzz/broken"
+
+# Disk volumes: a set of two (one byte of count, two of the first volume's length, the volumes);
+# an archive to extract over a folder's files (one byte of choices, the archive).
+python3 - "$corpus" <<'PY'
+import struct, sys, zipfile, zlib
+corpus = sys.argv[1]
+data = b"PK\x03\x04 the joined installer's bytes " * 4
+cut = len(data) // 2
+def volume(number, offset, size):
+    head = b"GLVOLUM1" + struct.pack("<QIQQQII", 7, number, offset, size, len(data),
+                                     zlib.crc32(data[offset:offset + size]), 0)
+    return data[offset:offset + size] + head + struct.pack("<I", zlib.crc32(head))
+first, second = volume(1, 0, cut), volume(2, cut, len(data) - cut)
+open(corpus + "/volume_join_fuzz/two", "wb").write(b"\x01" + struct.pack(">H", len(first)) + first + second)
+archive = corpus + "/zip_extract_fuzz/archive"
+with zipfile.ZipFile(archive, "w") as z:
+    for name, text in [("a.jpg", "the receiver's a"), ("b.jpg", "a package's b"), ("sub/c.jpg", "c"), ("new.gif", "GIF89a")]:
+        z.writestr(name, text)
+for choice in (0x00, 0x07, 0x2b):
+    open(archive + "-%02x" % choice, "wb").write(bytes([choice]) + open(archive, "rb").read())
 PY
 
 for target in "${targets[@]}"; do
