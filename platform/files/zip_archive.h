@@ -122,4 +122,9 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint64_t>> positions_;
 };
 
+// The bytes of the entry name when it is the first entry of the archive in the file at path, after
+// any program in front: read from its local record alone, as on the first volume of a spanned
+// archive, whose directory is on the last. Nothing when it is not, is damaged or is over limit.
+std::optional<std::string> ReadLeadingEntry(const std::string& path, std::string_view name, std::size_t limit);
+
 }  // namespace platform

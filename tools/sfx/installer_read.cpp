@@ -22,6 +22,11 @@ std::vector<std::string> OpenedInstaller::PackageFiles() const {
     return names;
 }
 
+std::optional<wizard::InstallerSettings> ReadLeadingSettings(const std::string& path) {
+    const std::optional<std::string> text = platform::ReadLeadingEntry(path, wizard::kInstallerSettingsEntry, kSettingsLimit);
+    return text ? wizard::DecodeInstallerSettings(*text) : std::nullopt;
+}
+
 std::optional<OpenedInstaller> ReadInstaller(const std::string& path, std::string& error) {
     std::optional<platform::ZipReader> reader = platform::ZipReader::Open(path, error);
     if (!reader) return std::nullopt;

@@ -108,7 +108,8 @@ std::string ChosenFolder(const OpenedInstaller& installer, setup::UserDialog& di
     return {};
 }
 
-int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog) {
+// introAnswered: the user already said to install.
+int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog, bool introAnswered) {
     // A folder of the user's choosing, else (also when none is named) a private one.
     const std::string extractionFolder = installer.Value("ExtractionFolder");
     const bool usersFolder = !extractionFolder.empty() && extractionFolder != kPrivateFolder;
@@ -116,7 +117,7 @@ int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog) {
         dialog.Tell(kDamagedText + problem, true);
         return kDamaged;
     }
-    if (!dialog.Confirm(ShownText(installer.Value("Text3")))) return kCancelled;
+    if (!introAnswered && !dialog.Confirm(ShownText(installer.Value("Text3")))) return kCancelled;
     if (usersFolder) {
         // Pictures of the package land on the same pictures of another case in the user's folder,
         // as on the Windows side, instead of showing twice; the user says which of the user's
@@ -141,8 +142,14 @@ int RunInstaller(const std::string& installerPath, setup::UserDialog& dialog) {
     std::string error;
     std::string archive = installerPath;
     std::optional<PrivateFolder> joinFolder;
-    // The first disk of a set: the whole installer is joined from the disks first.
+    std::optional<wizard::InstallerSettings> answered;  // the settings whose intro the user answered
+    // The first disk of a set: after the user said to install, the whole installer is joined from
+    // the disks.
     if (platform::ReadVolumeTrailer(installerPath)) {
+        if ((answered = ReadLeadingSettings(installerPath))) {
+            const auto intro = answered->find("Text3");
+            if (!dialog.Confirm(ShownText(intro == answered->end() ? std::string() : intro->second))) return kCancelled;
+        }
         joinFolder.emplace();
         archive = joinFolder->Path() + "/installer";
         switch (joinFolder->Path().empty() ? JoinOutcome::Failed : JoinVolumes(installerPath, archive, dialog, error)) {
@@ -159,7 +166,11 @@ int RunInstaller(const std::string& installerPath, setup::UserDialog& dialog) {
         dialog.Tell(kDamagedText + error, true);
         return kDamaged;
     }
-    return RunOpenedInstaller(*installer, dialog);
+    if (answered && *answered != installer->settings) {
+        dialog.Tell(std::string(kDamagedText) + "its disks are not of one set.", true);
+        return kDamaged;
+    }
+    return RunOpenedInstaller(*installer, dialog, answered.has_value());
 }
 
 }  // namespace sfx

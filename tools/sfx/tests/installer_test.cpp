@@ -326,12 +326,18 @@ private:
 class AnsweringDialog : public setup::UserDialog {
 public:
     std::function<bool(const std::string&)> onDisk;
+    bool yes = true;
     std::vector<std::string> requests;
+    std::vector<std::string> asked;  // questions and requests in turn
 
     bool AskFolder(const setup::FolderQuestion&, std::string&, const setup::FolderCheck&) override { return true; }
-    bool Confirm(const std::string&) override { return true; }
+    bool Confirm(const std::string& question) override {
+        asked.push_back(question);
+        return yes;
+    }
     bool Prompt(const std::string& request) override {
         requests.push_back(request);
+        asked.push_back(request);
         return onDisk(request);
     }
     void Tell(const std::string& text, bool) override { told.push_back(text); }
@@ -438,6 +444,7 @@ TEST_F(SpannedInstaller, TheStubOfTheFirstDiskRunsFromACopySoThatTheDiskCanBeCha
     process.setProcessEnvironment(environment);
     process.start(QString::fromStdString(drive.Path() + "/glowmar.exe"), {});
     ASSERT_TRUE(process.waitForStarted());
+    process.write("y\n");  // to the intro, which comes first
     std::string said;
     for (int disk : {2, 3}) {
         const std::string request = "Please insert disk #" + std::to_string(disk);
@@ -447,7 +454,6 @@ TEST_F(SpannedInstaller, TheStubOfTheFirstDiskRunsFromACopySoThatTheDiskCanBeCha
         drive.Insert(disk);
         process.write("\n");
     }
-    process.write("y\n");
     process.closeWriteChannel();
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 7) << said << process.readAllStandardError().toStdString();
@@ -455,6 +461,31 @@ TEST_F(SpannedInstaller, TheStubOfTheFirstDiskRunsFromACopySoThatTheDiskCanBeCha
     const std::string stub = temp.Read("record.parent");
     EXPECT_EQ(stub.rfind(home + "/.cache/installer-", 0), 0u) << stub;
     EXPECT_TRUE(CacheIsEmpty()) << "the copy is gone too";
+}
+
+TEST_F(SpannedInstaller, TheFirstDiskAsksWhetherToInstallBeforeItAsksForTheOthers) {
+    ASSERT_TRUE(Span([&](std::int32_t disk) {
+        drive.Insert(disk);
+        return true;
+    }));
+    for (bool install : {false, true}) {
+        drive.Insert(1);
+        AnsweringDialog dialog;
+        dialog.yes = install;
+        dialog.onDisk = [&](const std::string& request) {
+            drive.Insert(request.back() - '0');
+            return true;
+        };
+        EXPECT_EQ(sfx::RunInstaller(drive.Path() + "/glowmar.exe", dialog), install ? 7 : sfx::kCancelled)
+            << testing::PrintToString(dialog.told);
+        const std::vector<std::string> intro{"This program will install \nSea"};
+        const std::vector<std::string> disks{"Please insert disk #2", "Please insert disk #3"};
+        std::vector<std::string> expected = intro;
+        if (install) expected.insert(expected.end(), disks.begin(), disks.end());
+        EXPECT_EQ(dialog.asked, expected);
+        EXPECT_EQ(SetupRan(), install);
+        EXPECT_TRUE(CacheIsEmpty());
+    }
 }
 
 TEST_F(SpannedInstaller, CancelAtADiskRequestStopsThePackerAndTheStubCleanly) {
