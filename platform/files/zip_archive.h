@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,7 @@ private:
     void* handle_;
     std::uint64_t archiveSize_;
     std::vector<ZipEntry> entries_;
+    std::unordered_map<std::string, std::size_t> byName_;  // the first entry of each name
     // Each entry's place in the central directory: its offset there and its number.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> positions_;
 };

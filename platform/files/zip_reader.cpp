@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fcntl.h>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +83,6 @@ std::optional<ZipReader> ZipReader::Open(const std::string& path, std::string& e
         return std::nullopt;
     }
     ZipReader reader(handle, static_cast<std::uint64_t>(info.st_size));
-    std::set<std::string, std::less<>> names;
     std::string name(0x10000, '\0');
     for (int status = unzGoToFirstFile(handle); status != UNZ_END_OF_LIST_OF_FILE; status = unzGoToNextFile(handle)) {
         unz_file_info64 entryInfo{};
@@ -104,7 +102,8 @@ std::optional<ZipReader> ZipReader::Open(const std::string& path, std::string& e
         entry.problem = entry.name.find('\0') != std::string::npos
                             ? "has a NUL character in its name"
                             : EntryProblem(entry, entryInfo, reader.archiveSize_);
-        if (entry.problem.empty() && !names.insert(entry.name).second) entry.problem = "appears twice";
+        const bool first = reader.byName_.emplace(entry.name, reader.entries_.size()).second;
+        if (entry.problem.empty() && !first) entry.problem = "appears twice";
         reader.entries_.push_back(std::move(entry));
         reader.positions_.emplace_back(position.pos_in_zip_directory, position.num_of_file);
     }
@@ -115,6 +114,7 @@ ZipReader::ZipReader(ZipReader&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)),
       archiveSize_(other.archiveSize_),
       entries_(std::move(other.entries_)),
+      byName_(std::move(other.byName_)),
       positions_(std::move(other.positions_)) {}
 
 ZipReader::~ZipReader() {
@@ -122,8 +122,8 @@ ZipReader::~ZipReader() {
 }
 
 const ZipEntry* ZipReader::Find(std::string_view name) const {
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const ZipEntry& e) { return e.name == name; });
-    return found == entries_.end() ? nullptr : &*found;
+    const auto found = byName_.find(std::string(name));
+    return found == byName_.end() ? nullptr : &entries_[found->second];
 }
 
 std::string ZipReader::Problem() const {
@@ -143,7 +143,8 @@ bool ZipReader::ReadEntryBytes(std::size_t index, int outputFd, std::string* out
         error = "the entry \"" + entry.name + "\" cannot be read";
         return false;
     }
-    std::string buffer(zip_format::kChunk, '\0');
+    // One byte past the declared size tells a longer entry; small entries need no large buffer.
+    std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(zip_format::kChunk, entry.size + 1)), '\0');
     std::uint64_t total = 0;
     bool ok = true;
     while (ok) {
