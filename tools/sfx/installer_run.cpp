@@ -86,8 +86,9 @@ int ExtractAndRun(OpenedInstaller& installer, const std::string& folder, setup::
     return status;
 }
 
-// The folder the user picks, made after asking when it is missing; empty when the user cancels.
-std::string ChosenFolder(const OpenedInstaller& installer, setup::UserDialog& dialog) {
+// The folder the user picks, made (and made true) after asking when it is missing; empty when the
+// user cancels.
+std::string ChosenFolder(const OpenedInstaller& installer, setup::UserDialog& dialog, bool& made) {
     const setup::FolderQuestion question{installer.Value("Title"), ShownText(installer.Value("Text5")), "extract"};
     const setup::FolderCheck check = [](const std::string& text) { return setup::InstallFolderProblem(text); };
     std::string folder = installer.Value("ExtractionFolder");
@@ -102,7 +103,7 @@ std::string ChosenFolder(const OpenedInstaller& installer, setup::UserDialog& di
         std::string create = installer.Value("Text10");
         ReplaceAll(create, "%d", target);
         if (!create.empty() && !dialog.Confirm(ShownText(create))) continue;
-        if (fs::create_directories(target, error) || fs::is_directory(target, error)) return target;
+        if ((made = fs::create_directories(target, error)) || fs::is_directory(target, error)) return target;
         dialog.Tell("The folder " + target + " could not be made.", true);
     }
     return {};
@@ -122,10 +123,13 @@ int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog, bo
         // Pictures of the package land on the same pictures of another case in the user's folder,
         // as on the Windows side, instead of showing twice; the user says which of the user's
         // files with other content they replace.
-        const std::string chosen = ChosenFolder(installer, dialog);
+        bool made = false;
+        const std::string chosen = ChosenFolder(installer, dialog, made);
         if (chosen.empty()) return kCancelled;
-        return ExtractAndRun(installer, chosen, dialog,
-                             {platform::ZipLanding::NameInFolder, ReplaceQuestions(dialog, chosen), {}});
+        const int status =
+            ExtractAndRun(installer, chosen, dialog, {platform::ZipLanding::NameInFolder, ReplaceQuestions(dialog, chosen), {}});
+        if (status != 0 && made) ::rmdir(chosen.c_str());  // only while it is empty
+        return status;
     }
     const PrivateFolder folder;
     if (folder.Path().empty()) {

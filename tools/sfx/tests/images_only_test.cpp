@@ -125,6 +125,18 @@ TEST_F(ImagesOnly, AnExtractionThatFailsPartWayLeavesEveryFileAsItWas) {
     EXPECT_EQ(Home(), before);
 }
 
+TEST_F(ImagesOnly, TooLittleRoomIsSaidBeforeAnythingIsWrittenAndTheFolderMadeGoesAgain) {
+    environment.insert("FOLDER_QUOTAS", QString::fromStdString("100:" + home));
+    std::string settings = kSettings;
+    settings.replace(settings.find("~/Pictures"), 10, "~/Saver");
+    const std::map<std::string, std::string> before = Home();
+    EXPECT_EQ(Run(Make("pictures.exe", settings, pictures), "y\n\ny\n"), sfx::kNotExtracted) << output;
+    EXPECT_NE(output.find("there is not enough free space in " + File("Saver") + ": 58 bytes are needed, 0 bytes are free"),
+              std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(File("Saver")));
+    EXPECT_EQ(Home(), before);
+}
+
 TEST_F(ImagesOnly, TheReplaceQuestionIsAWindowWhoseEnterKeepsTheReceiversFile) {
     const testsupport::ScopedVariable ownHome("HOME", home);
     std::ostringstream said, failures;
