@@ -1,5 +1,6 @@
 #include "platform/files/zip_archive.h"
 #include "platform/files/zip_format.h"
+#include "platform/files/zip_read_io.h"
 
 #include <minizip/unzip.h>
 
@@ -74,7 +75,8 @@ std::optional<ZipReader> ZipReader::Open(const std::string& path, std::string& e
         error = path + " cannot be read";
         return std::nullopt;
     }
-    unzFile handle = unzOpen64(path.c_str());
+    zlib_filefunc64_def functions = zip_format::BufferedReadFunctions();
+    unzFile handle = unzOpen2_64(path.c_str(), &functions);
     if (!handle) {
         // The zip library opens no archive without entries, which is a cabinet of nothing.
         if (IsEmptyArchive(path, static_cast<std::uint64_t>(info.st_size)))
