@@ -78,7 +78,8 @@ printf 'ExtractionFolder=%%t/%%r\nProgramToRun=%%d/setup.exe\nText3=This program
 printf 'Text5=a\\\\b\\n\nbroken\n' >"$corpus/installer_settings_fuzz/broken"
 
 # Disk volumes: a set of two (one byte of count, two of the first volume's length, the volumes);
-# an archive to extract over a folder's files (one byte of choices, the archive).
+# an archive to extract over a folder's files (one byte of choices, the archive), some of its
+# entries with run and set-id bits.
 python3 - "$corpus" <<'PY'
 import struct, sys, zipfile, zlib
 corpus = sys.argv[1]
@@ -92,8 +93,11 @@ first, second = volume(1, 0, cut), volume(2, cut, len(data) - cut)
 open(corpus + "/volume_join_fuzz/two", "wb").write(b"\x01" + struct.pack(">H", len(first)) + first + second)
 archive = corpus + "/zip_extract_fuzz/archive"
 with zipfile.ZipFile(archive, "w") as z:
-    for name, text in [("a.jpg", "the receiver's a"), ("b.jpg", "a package's b"), ("sub/c.jpg", "c"), ("new.gif", "GIF89a")]:
-        z.writestr(name, text)
+    for name, text, mode in [("a.jpg", "the receiver's a", 0o644), ("b.jpg", "a package's b", 0o644),
+                             ("sub/c.jpg", "c", 0o755), ("new.gif", "GIF89a", 0o6777)]:
+        entry = zipfile.ZipInfo(name)
+        entry.create_system, entry.external_attr = 3, (0o100000 | mode) << 16
+        z.writestr(entry, text)
 for choice in (0x00, 0x07, 0x2b):
     open(archive + "-%02x" % choice, "wb").write(bytes([choice]) + open(archive, "rb").read())
 PY

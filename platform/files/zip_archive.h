@@ -57,7 +57,7 @@ struct ZipEntry {
     enum class Kind { File, Folder, Link, Other };
     std::string name;
     Kind kind = Kind::File;
-    mode_t mode = 0644;              // the permission bits to restore
+    mode_t mode = 0644;              // the permission bits the archive gives
     std::uint64_t size = 0;          // as the archive declares it
     std::uint64_t compressedSize = 0;
     std::uint32_t crc = 0;
@@ -78,6 +78,9 @@ struct ZipExtraction {
     std::function<bool(const std::string&)> replace;
     // Asked between files; true stops the extraction.
     std::function<bool()> stopped;
+    // With it, files keep the run bits the archive gives them (a folder of programs that must
+    // run) and only their owner may write them; without, every file gets a new file's mode.
+    bool keepRunBits = false;
 };
 
 class ZipReader {
@@ -100,11 +103,12 @@ public:
     // Reads every file entry whole and compares its CRC; the reason of the first failure.
     bool Verify(std::string& error);
 
-    // Extracts the named regular files (every one when names is empty) into folder, with their
-    // mode bits, after checking the whole archive and that the folder's file system has room for
-    // them; subfolders are made inside folder. Every file is first written whole beside its place
-    // and CRC checked, and only then put in place; a file it replaces is kept until all are in
-    // place. On any failure, or when stopped, the folder is left as it was.
+    // Extracts the named regular files (every one when names is empty) into folder, after checking
+    // the whole archive and that the folder's file system has room for them; subfolders are made
+    // inside folder. Every file is first written whole beside its place and CRC checked, and only
+    // then put in place; a file it replaces is kept until all are in place. On any failure, or
+    // when stopped, the folder is left as it was. What earlier extractions that were killed left
+    // in a folder it lists is tidied first: their new files go, the files they kept aside go back.
     bool ExtractTo(const std::string& folder, const std::vector<std::string>& names, std::string& error,
                    const ZipExtraction& how = {});
 

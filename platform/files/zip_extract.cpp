@@ -2,13 +2,17 @@
 #include "platform/files/free_space.h"
 #include "platform/files/zip_archive.h"
 #include "platform/files/zip_format.h"
+#include "platform/runtime/process.h"
 
 #include <zlib.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -18,26 +22,83 @@ namespace platform {
 
 namespace {
 
-// The bits an extracted file gets at most: nobody but its owner may write it.
-constexpr mode_t kExtractedModeMask = 0755;
 constexpr unsigned kNameAttempts = 100;
+// How much of a file's name its hidden names keep.
+constexpr std::size_t kNameKept = 200;
+// The kinds of hidden name beside a file: its new bytes while they are written, and the file it
+// replaces until all are in place.
+constexpr std::string_view kStaged = ".part";
+constexpr std::string_view kKept = ".old";
 
 std::string Joined(const std::string& folder, const std::string& name) { return folder.empty() ? name : folder + "/" + name; }
 
-// A fresh hidden name beside name: the file is created there without following any link, or
-// (with from) the file from is renamed to it without replacing anything.
-int CreateBeside(int folderFd, const std::string& name, const char* kind, std::string& made, const char* from = nullptr) {
+std::string HiddenName(std::string_view name, std::string_view kind, pid_t maker, unsigned attempt) {
+    return "." + std::string(name.substr(0, kNameKept)) + std::string(kind) + std::to_string(maker) + "-" +
+           std::to_string(attempt);
+}
+
+// Tries fresh hidden names beside name until take(hidden) succeeds (returns 0 or more) or fails
+// for another reason than that name being taken; what it returned last.
+template <typename Take>
+int OnFreshName(const std::string& name, std::string_view kind, std::string& made, Take take) {
+    int result = -1;
     for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-        made = "." + name.substr(0, 200) + kind + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        if (from) {
-            if (renameat2(folderFd, from, folderFd, made.c_str(), RENAME_NOREPLACE) == 0) return 0;
-        } else if (const int fd = openat(folderFd, made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-                   fd >= 0) {
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
+        made = HiddenName(name, kind, getpid(), attempt);
+        if ((result = take(made.c_str())) >= 0 || errno != EEXIST) break;
     }
-    return -1;
+    return result;
+}
+
+// A hidden name of an extraction, taken apart: its kind, the process that made it and the file's
+// name, which is whole only when shorter than what hidden names keep.
+struct HiddenParts {
+    std::string_view kind;
+    pid_t maker = 0;
+    std::string name;
+};
+
+std::optional<HiddenParts> ReadHiddenName(const std::string& hidden) {
+    if (!hidden.starts_with('.')) return std::nullopt;
+    const std::size_t dash = hidden.rfind('-');
+    if (dash == std::string::npos) return std::nullopt;
+    std::size_t digits = dash;
+    while (digits > 0 && hidden[digits - 1] >= '0' && hidden[digits - 1] <= '9') --digits;
+    HiddenParts parts;
+    unsigned attempt = 0;
+    if (std::from_chars(hidden.data() + digits, hidden.data() + dash, parts.maker).ec != std::errc() ||
+        std::from_chars(hidden.data() + dash + 1, hidden.data() + hidden.size(), attempt).ec != std::errc())
+        return std::nullopt;
+    const std::string_view front = std::string_view(hidden).substr(0, digits);
+    for (const std::string_view kind : {kStaged, kKept})
+        if (front.size() > kind.size() + 1 && front.ends_with(kind)) parts.kind = kind;
+    if (parts.kind.empty() || parts.maker <= 0 || attempt >= kNameAttempts) return std::nullopt;
+    parts.name = front.substr(1, front.size() - 1 - parts.kind.size());
+    // Only the names made here, digit for digit.
+    if (parts.name.size() > kNameKept || HiddenName(parts.name, parts.kind, parts.maker, attempt) != hidden) return std::nullopt;
+    return parts;
+}
+
+// What stands in the folder for the listed name once the hidden files that ended extractions left
+// are dealt with: new bytes one was writing go; a file one kept aside while replacing it goes back
+// under its own name when that is free, and else stays, as it may be the only copy of the user's
+// file. Only this user's regular files, never links, and only once their process is gone.
+std::string Tidied(int folderFd, const std::string& listed) {
+    const std::optional<HiddenParts> parts = ReadHiddenName(listed);
+    struct stat info {};
+    if (!parts || ProcessExists(parts->maker) || fstatat(folderFd, listed.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_uid != getuid())
+        return listed;
+    if (parts->kind == kStaged) return unlinkat(folderFd, listed.c_str(), 0) == 0 ? std::string() : listed;
+    if (parts->name.size() < kNameKept &&
+        renameat2(folderFd, listed.c_str(), folderFd, parts->name.c_str(), RENAME_NOREPLACE) == 0)
+        return parts->name;
+    return listed;
+}
+
+// With the run bits kept, only the owner may write the file.
+bool OnlyOwnerWrites(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && fchmod(fd, info.st_mode & 0755) == 0;
 }
 
 // The regular file name in the folder holds exactly size bytes with this CRC.
@@ -108,13 +169,16 @@ private:
     std::unordered_map<std::string, std::string>& Names(const std::string& path, int fd) {
         const auto [found, added] = names_.try_emplace(path);
         if (added && fd >= 0) {
+            std::vector<std::string> listed;
             if (DIR* listing = fdopendir(dup(fd))) {
-                while (const dirent* entry = readdir(listing)) {
-                    const std::string name = entry->d_name;
-                    if (name != "." && name != "..") found->second.emplace(CaseFoldedName(name), name);
-                }
+                while (const dirent* entry = readdir(listing))
+                    if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+                        listed.emplace_back(entry->d_name);
                 closedir(listing);
             }
+            // Tidied once the listing is done, as it renames in the folder.
+            for (const std::string& name : listed)
+                if (const std::string now = Tidied(fd, name); !now.empty()) found->second.emplace(CaseFoldedName(now), now);
         }
         return found->second;
     }
@@ -209,9 +273,12 @@ bool ZipReader::ExtractTo(const std::string& folder, const std::vector<std::stri
         }
         const ZipEntry& entry = entries_[file.index];
         const int folderFd = folders.Open(file.folder, true, error);
-        const int fd = folderFd < 0 ? -1 : CreateBeside(folderFd, file.name, ".part", file.staged);
-        bool ok = fd >= 0 && ReadEntryBytes(file.index, fd, nullptr, error) &&
-                  fchmod(fd, (entry.mode & kExtractedModeMask) | S_IRUSR | S_IWUSR) == 0;
+        // A new file's mode (the umask applies), with the entry's run bits when they are kept.
+        const mode_t mode = 0666 | (how.keepRunBits ? entry.mode & 0111 : 0);
+        const int fd = folderFd < 0 ? -1 : OnFreshName(file.name, kStaged, file.staged, [&](const char* hidden) {
+            return openat(folderFd, hidden, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        });
+        bool ok = fd >= 0 && ReadEntryBytes(file.index, fd, nullptr, error) && (!how.keepRunBits || OnlyOwnerWrites(fd));
         if (fd >= 0) ok = close(fd) == 0 && ok;
         if (fd < 0) file.staged.clear();
         if (!ok && error.empty()) error = "cannot write " + entry.name + " into " + folder;
@@ -220,7 +287,10 @@ bool ZipReader::ExtractTo(const std::string& folder, const std::vector<std::stri
     for (; error.empty() && placed < placements.size(); ++placed) {
         Placement& file = placements[placed];
         const int fd = folders.Open(file.folder, false, error);
-        if ((file.replaces && CreateBeside(fd, file.name, ".old", file.kept, file.name.c_str()) != 0) ||
+        const auto keep = [&](const char* hidden) {
+            return renameat2(fd, file.name.c_str(), fd, hidden, RENAME_NOREPLACE);
+        };
+        if ((file.replaces && OnFreshName(file.name, kKept, file.kept, keep) != 0) ||
             renameat(fd, file.staged.c_str(), fd, file.name.c_str()) != 0) {
             if (file.replaces && !file.kept.empty()) renameat(fd, file.kept.c_str(), fd, file.name.c_str());
             error = "cannot put " + Joined(file.folder, file.name) + " in place in " + folder;

@@ -2,7 +2,8 @@
 // a folder under a picture's name: the first byte picks the landing, the answers to the replace
 // questions and after how many files the extraction is stopped; the rest is the archive. Nothing
 // outside the folder changes; a failed extraction leaves the folder as it was; a whole one adds
-// nothing but the entries and their folders, removes nothing, and changes no file it was refused.
+// nothing but the entries and their folders, removes nothing, changes no file it was refused, and
+// writes no file that runs or is set-id.
 #include "platform/files/zip_archive.h"
 #include "tests/fuzz/fuzz_input.h"
 
@@ -13,6 +14,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,7 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (const auto asked = answered.find(name); asked != answered.end() && !asked->second && now->second != kind)
                 std::abort();
         }
-        // What is new is an entry or a folder of one.
+        // What is new is an entry or a folder of one, and a file written is no program and not set-id.
+        for (const auto& [name, kind] : after) {
+            const auto was = before.find(name);
+            struct stat info {};
+            if (kind.starts_with("file ") && (was == before.end() || was->second != kind) &&
+                (::lstat((target / name).c_str(), &info) != 0 || (info.st_mode & 07111) != 0))
+                std::abort();
+        }
         std::set<std::string> entries;
         for (const platform::ZipEntry& entry : reader->Entries())
             for (fs::path path = fs::path(entry.name).lexically_normal(); !path.empty(); path = path.parent_path())

@@ -8,6 +8,10 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,10 +38,10 @@ protected:
         temp.Write("target/notes.txt", "notes");
     }
 
-    ZipReader Archive(const std::vector<std::pair<std::string, std::string>>& files) {
+    ZipReader Archive(const std::vector<std::pair<std::string, std::string>>& files, mode_t mode = 0644) {
         std::optional<ZipWriter> writer = ZipWriter::Create(temp.File("a.zip"));
         EXPECT_TRUE(writer);
-        for (const auto& [name, bytes] : files) EXPECT_TRUE(writer->AddBytes(name, bytes, 0644, 0, 0));
+        for (const auto& [name, bytes] : files) EXPECT_TRUE(writer->AddBytes(name, bytes, mode, 0, 0));
         EXPECT_TRUE(writer->Close());
         std::string error;
         std::optional<ZipReader> reader = ZipReader::Open(temp.File("a.zip"), error);
@@ -131,6 +135,88 @@ TEST_F(ZipExtract, TwoEntriesThatLandOnOneFileAreRefused) {
     EXPECT_FALSE(zip.ExtractTo(temp.File("target"), {}, error, {ZipLanding::NameInFolder, {}, {}}));
     EXPECT_EQ(error, "the entry \"A.JPG\" lands on the file of another entry");
     EXPECT_FALSE(fs::exists(temp.File("target/a.jpg")));
+}
+
+TEST_F(ZipExtract, FilesGetANewFilesModeAndOnlyRunBitsAreEverKept) {
+    struct Case {
+        mode_t archived;
+        mode_t umask;
+        mode_t plain;     // a file of a user's folder
+        mode_t programs;  // with the run bits kept
+    };
+    const Case cases[] = {
+        {0644, 022, 0644, 0644},  {0755, 022, 0644, 0755}, {04777, 022, 0644, 0755}, {06775, 002, 0664, 0755},
+        {01777, 022, 0644, 0755}, {0700, 077, 0600, 0700}, {0400, 022, 0644, 0644},  {0111, 0, 0666, 0755},
+    };
+    for (const Case& c : cases) {
+        for (const bool programs : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.archived) + (programs ? " with run bits" : ""));
+            fs::remove(temp.File("target/new.jpg"));
+            ZipReader zip = Archive({{"new.jpg", "new"}}, c.archived);
+            ZipExtraction how;
+            how.keepRunBits = programs;
+            const mode_t saved = umask(c.umask);
+            std::string error;
+            EXPECT_TRUE(zip.ExtractTo(temp.File("target"), {}, error, how)) << error;
+            umask(saved);
+            struct stat info {};
+            ASSERT_EQ(stat(temp.File("target/new.jpg").c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, programs ? c.programs : c.plain);
+        }
+    }
+}
+
+TEST_F(ZipExtract, WhatKilledExtractionsLeftIsTidiedFirstAndAKeptFileGoesBack) {
+    // A pid that no process has any more, and one that runs.
+    const pid_t ended = [] {
+        const pid_t child = fork();
+        if (child == 0) _exit(0);
+        waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string gone = std::to_string(ended);
+    const std::string running = std::to_string(getppid());
+    const std::vector<std::string> tidied{".new.jpg.part" + gone + "-0", ".sea.jpg.part" + gone + "-99"};
+    const std::set<std::string> left{
+        ".a.jpg.part" + running + "-0",            // its extraction still runs
+        ".same.jpg.old" + gone + "-1",             // its name is taken again
+        ".a.jpg.part" + gone,                      // not a name of ours
+        ".a.jpg.part" + gone + "-100",
+        ".a.jpg.part" + gone + "-01",
+        ".a.jpg.part0" + gone + "-0",
+        ".a.jpg.parts" + gone + "-0",
+        "a.jpg.part" + gone + "-0",
+        "..part" + gone + "-0",
+        ".a.jpg.part0-0",
+        ".a.jpg.part-" + gone + "-0",
+        ".link.part" + gone + "-0",                // a link
+        ".folder.part" + gone + "-0",              // a folder
+        "." + std::string(200, 'l') + ".old" + gone + "-0",  // its own name may be longer
+    };
+    for (const std::string& name : tidied) temp.Write("target/" + name, "a part");
+    for (const std::string& name : left)
+        if (!name.starts_with(".link") && !name.starts_with(".folder")) temp.Write("target/" + name, "other");
+    fs::create_symlink("same.jpg", temp.File("target/.link.part" + gone + "-0"));
+    fs::create_directory(temp.File("target/.folder.part" + gone + "-0"));
+    temp.Write("target/.beach.jpg.old" + gone + "-0", "the user's beach");
+    temp.Write("elsewhere/.new.jpg.part" + gone + "-0", "another folder's part");
+
+    ZipReader zip = Archive({{"beach.jpg", "the package's beach"}, {"new.jpg", "new"}});
+    const ZipExtraction how{ZipLanding::NameInFolder, [&](const std::string& name) {
+                                asked.push_back(name);
+                                return false;
+                            },
+                            {}};
+    std::string error;
+    EXPECT_TRUE(zip.ExtractTo(temp.File("target"), {}, error, how)) << error;
+    EXPECT_EQ(asked, std::vector<std::string>{"beach.jpg"}) << "the file put back is the user's";
+    EXPECT_EQ(temp.Read("target/beach.jpg"), "the user's beach");
+    std::set<std::string> expected = left;
+    expected.insert({"same.jpg", "Other.JPG", "notes.txt", "beach.jpg", "new.jpg"});
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(temp.File("target"))) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, expected);
+    EXPECT_TRUE(fs::exists(temp.File("elsewhere/.new.jpg.part" + gone + "-0")));
 }
 
 TEST_F(ZipExtract, AnEntryLargerThanTheReadLimitIsRefusedUnread) {

@@ -65,7 +65,7 @@ int RunPackageProgram(const std::string& program, const std::string& folder, set
 }
 
 int ExtractAndRun(OpenedInstaller& installer, const std::string& folder, setup::UserDialog& dialog,
-                  const platform::ZipExtraction& how = {}) {
+                  const platform::ZipExtraction& how) {
     const std::optional<std::string> program = PackageProgram(installer, folder);
     if (!program) {
         dialog.Tell(std::string(kDamagedText) + "it names no program of its own to run.", true);
@@ -136,7 +136,10 @@ int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog, bo
         dialog.Tell("No private folder can be made under " + CacheFolder() + ".", true);
         return kNotExtracted;
     }
-    return ExtractAndRun(installer, folder.Path(), dialog);
+    // The package's programs must run from it; pictures of the user's folder get a new file's mode.
+    platform::ZipExtraction programs;
+    programs.keepRunBits = true;
+    return ExtractAndRun(installer, folder.Path(), dialog, programs);
 }
 
 }  // namespace

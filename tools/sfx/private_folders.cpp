@@ -1,8 +1,8 @@
 #include "tools/sfx/private_folders.h"
 
-#include <cerrno>
+#include "platform/runtime/process.h"
+
 #include <charconv>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -24,8 +24,6 @@ pid_t MakerOf(const std::string& name) {
     const auto [end, problem] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
     return problem == std::errc() && pid > 0 && end != rest.data() + rest.size() && *end == '-' ? pid : 0;
 }
-
-bool Running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
@@ -55,8 +53,8 @@ void RemoveLeftPrivateFolders() {
         const pid_t maker = MakerOf(it->path().filename().string());
         struct stat info {};
         // Only a real folder of this user's, never through a link.
-        if (maker == 0 || Running(maker) || ::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-            info.st_uid != ::getuid())
+        if (maker == 0 || platform::ProcessExists(maker) || ::lstat(it->path().c_str(), &info) != 0 ||
+            !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
             continue;
         std::error_code ignored;
         fs::remove_all(it->path(), ignored);

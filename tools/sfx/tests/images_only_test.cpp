@@ -137,6 +137,15 @@ TEST_F(ImagesOnly, TooLittleRoomIsSaidBeforeAnythingIsWrittenAndTheFolderMadeGoe
     EXPECT_EQ(Home(), before);
 }
 
+TEST_F(ImagesOnly, PicturesGetANewFilesModeWhateverModeTheArchiveGivesThem) {
+    const mode_t saved = ::umask(022);
+    EXPECT_EQ(Run(Make("pictures.exe", kSettings, {{"new.gif", "GIF89a"}, {"run.jpg", "#!/bin/sh\n"}}, 06777), "y\n\n"), 0)
+        << output;
+    ::umask(saved);
+    for (const char* name : {"Pictures/new.gif", "Pictures/run.jpg"})
+        EXPECT_EQ(fs::status(File(name)).permissions(), fs::perms(0644)) << name;
+}
+
 TEST_F(ImagesOnly, TheReplaceQuestionIsAWindowWhoseEnterKeepsTheReceiversFile) {
     const testsupport::ScopedVariable ownHome("HOME", home);
     std::ostringstream said, failures;

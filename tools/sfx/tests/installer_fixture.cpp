@@ -40,14 +40,14 @@ std::string Installer::Build(std::int16_t imagesOnly) {
     return out + "glowmar.exe";
 }
 
-std::string Installer::Make(const std::string& name, const std::string& settings, const Files& files) const {
+std::string Installer::Make(const std::string& name, const std::string& settings, const Files& files, mode_t mode) const {
     const std::string installer = temp.File(name);
     fs::remove(installer);
     fs::copy_file(SFX_STUB, installer);
     std::optional<platform::ZipWriter> zip = platform::ZipWriter::Create(installer, true);
     EXPECT_TRUE(zip);
     EXPECT_TRUE(zip->AddBytes(".installer", settings, 0644, 0));
-    for (const auto& [entry, bytes] : files) EXPECT_TRUE(zip->AddBytes(entry, bytes, 0644, 0)) << entry;
+    for (const auto& [entry, bytes] : files) EXPECT_TRUE(zip->AddBytes(entry, bytes, mode, 0)) << entry;
     EXPECT_TRUE(zip->Close());
     ::chmod(installer.c_str(), 0755);
     return installer;

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,9 @@ protected:
     // The installer made the way the build makes it: of the setup package, or with imagesOnly
     // of the pictures alone.
     std::string Build(std::int16_t imagesOnly = 0);
-    // The shipped stub with an archive of the settings lines and files, at name in the test folder.
-    std::string Make(const std::string& name, const std::string& settings, const Files& files) const;
+    // The shipped stub with an archive of the settings lines and files (of mode), at name in the
+    // test folder.
+    std::string Make(const std::string& name, const std::string& settings, const Files& files, mode_t mode = 0644) const;
 
     // Runs the installer on the terminal (no display), answering its questions with answers.
     int Run(const std::string& installer, const std::string& answers = "y\n");
