@@ -1,6 +1,7 @@
 // Packing and unpacking a package of 200 one-megabyte pictures (stored, as JPEG files are): the
 // packer against `zip -0 -r`, and the self-extractor copying an images-only installer into a
-// folder against `unzip`. Each writes into the temporary folder.
+// folder against `unzip` of the same installer, also for 5,000 small pictures. Each writes into
+// the temporary folder.
 #include "platform/runtime/process.h"
 #include "wizard/core/zip_packer.h"
 
@@ -21,11 +22,12 @@ constexpr std::chrono::seconds kLimit(600);
 
 // The pictures, made once, and a folder for what each run writes.
 struct Package {
-    Package() : top(fs::temp_directory_path() / ("packer-bench-" + std::to_string(::getpid()))) {
+    explicit Package(int pictures = kPictures, std::size_t pictureBytes = kPictureBytes)
+        : top(fs::temp_directory_path() / ("packer-bench-" + std::to_string(::getpid()))) {
         fs::create_directories(top / "pictures");
         std::mt19937 random(7);
-        std::string bytes(kPictureBytes, '\0');
-        for (int i = 0; i < kPictures; ++i) {
+        std::string bytes(pictureBytes, '\0');
+        for (int i = 0; i < pictures; ++i) {
             for (char& c : bytes) c = static_cast<char>(random());
             std::ofstream(top / "pictures" / ("picture" + std::to_string(i) + ".jpg"), std::ios::binary) << bytes;
         }
@@ -62,16 +64,21 @@ void BM_ZipStore(benchmark::State& state) {
     }
 }
 
-void BM_StubExtract(benchmark::State& state) {
-    const Package package;
-    // An images-only installer as the build sets it up, extracting to a folder of the bench's.
+// An images-only installer of the pictures as the build sets it up, extracting to copied/.
+bool PackImagesOnlyInstaller(const Package& package) {
     wizard::ZipPacker packer;
     packer.SetFilesToPack(package.Path("pictures/*.*"));
     packer.SetOutputFile(package.Path("installer.exe"));
     packer.SetStubFile(SFX_STUB);
     packer.SetExtractionFolder(package.Path("copied"));
     packer.SetInstallerText(wizard::InstallerText::Intro, "This program will copy Screen Saver Image files to your hard drive.");
-    Check(packer.Pack() == 0, state, "the installer was not made");
+    return packer.Pack() == 0;
+}
+
+// Arguments: the number of pictures and the bytes of each.
+void BM_StubExtract(benchmark::State& state) {
+    const Package package(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    Check(PackImagesOnlyInstaller(package), state, "the installer was not made");
     for (auto _ : state) {
         fs::remove_all(package.Path("copied"));
         fs::create_directories(package.Path("copied"));
@@ -81,13 +88,14 @@ void BM_StubExtract(benchmark::State& state) {
     }
 }
 
+// The same installer, read by `unzip` as the zip file it also is.
 void BM_Unzip(benchmark::State& state) {
-    const Package package;
-    Check(PackPlainZip(package, "plain.zip"), state, "the zip file was not made");
+    const Package package(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    Check(PackImagesOnlyInstaller(package), state, "the installer was not made");
     for (auto _ : state) {
         fs::remove_all(package.Path("unzipped"));
-        const platform::ProcessResult unzip =
-            platform::RunProcess({"unzip", "-q", "-o", package.Path("plain.zip"), "-d", package.Path("unzipped")}, {}, kLimit);
+        const platform::ProcessResult unzip = platform::RunProcess(
+            {"unzip", "-q", "-o", package.Path("installer.exe"), "-x", ".installer", "-d", package.Path("unzipped")}, {}, kLimit);
         Check(unzip.status == 0, state, "unzip failed: " + unzip.output);
     }
 }
@@ -96,5 +104,5 @@ void BM_Unzip(benchmark::State& state) {
 
 BENCHMARK(BM_PackerZip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ZipStore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_StubExtract)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_Unzip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_StubExtract)->Args({kPictures, kPictureBytes})->Args({5000, 2048})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Unzip)->Args({kPictures, kPictureBytes})->Args({5000, 2048})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

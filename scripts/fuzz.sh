@@ -9,7 +9,8 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzz
 targets=(record_decoder_fuzz profile_reader_fuzz profile_round_trip_fuzz manifest_parse_fuzz registry_store_fuzz
          media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz sfx_archive_fuzz
          setup_list_fuzz install_list_fuzz
-         package_list_fuzz)
+         package_list_fuzz
+         installer_settings_fuzz volume_join_fuzz zip_extract_fuzz)
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
@@ -81,6 +82,35 @@ printf '[Installation]\nSaver="Sea"\nOrder="3"\nAppFolder="/tmp/sea"\nScreenSave
 # A package folder's list: the files an earlier build put there, and lines a hand or a fault added.
 printf 'setup.exe\nSunset.JPG\nnight sky.jpg\n' >"$corpus/package_list_fuzz/list"
 printf '../secret\r\n/etc/passwd\n.\n..\n.pelmora-package\n\nsub/a.jpg\nok.bmp' >"$corpus/package_list_fuzz/hostile"
+# Installer settings: texts with escapes, and a line without "=".
+printf 'ExtractionFolder=%%t/%%r\nProgramToRun=%%d/setup.exe\nText3=This program will install \\rSea & Sky\n' \
+  >"$corpus/installer_settings_fuzz/settings"
+printf 'Text5=a\\\\b\\n\nbroken\n' >"$corpus/installer_settings_fuzz/broken"
+
+# Disk volumes: a set of two (one byte of count, two of the first volume's length, the volumes);
+# an archive to extract over a folder's files (one byte of choices, the archive), some of its
+# entries with run and set-id bits.
+python3 - "$corpus" <<'PY'
+import struct, sys, zipfile, zlib
+corpus = sys.argv[1]
+data = b"PK\x03\x04 the joined installer's bytes " * 4
+cut = len(data) // 2
+def volume(number, offset, size):
+    head = b"GLVOLUM1" + struct.pack("<QIQQQII", 7, number, offset, size, len(data),
+                                     zlib.crc32(data[offset:offset + size]), 0)
+    return data[offset:offset + size] + head + struct.pack("<I", zlib.crc32(head))
+first, second = volume(1, 0, cut), volume(2, cut, len(data) - cut)
+open(corpus + "/volume_join_fuzz/two", "wb").write(b"\x01" + struct.pack(">H", len(first)) + first + second)
+archive = corpus + "/zip_extract_fuzz/archive"
+with zipfile.ZipFile(archive, "w") as z:
+    for name, text, mode in [("a.jpg", "the receiver's a", 0o644), ("b.jpg", "a package's b", 0o644),
+                             ("sub/c.jpg", "c", 0o755), ("new.gif", "GIF89a", 0o6777)]:
+        entry = zipfile.ZipInfo(name)
+        entry.create_system, entry.external_attr = 3, (0o100000 | mode) << 16
+        z.writestr(entry, text)
+for choice in (0x00, 0x07, 0x2b):
+    open(archive + "-%02x" % choice, "wb").write(bytes([choice]) + open(archive, "rb").read())
+PY
 
 for target in "${targets[@]}"; do
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$build/findings/$target-" "$corpus/$target"

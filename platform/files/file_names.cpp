@@ -90,6 +90,11 @@ void ForgetResolvedName(const std::string& path) {
     resolvedNames.byGivenPath.erase(GivenPath(path).string());
 }
 
+std::string CaseFoldedName(const std::string& name) {
+    const std::optional<QString> text = Utf8Text(name);
+    return text ? text->toCaseFolded().toStdString() : name;
+}
+
 std::string WithoutTrailingSeparator(const std::string& path) {
     const std::size_t end = path.find_last_not_of(kPathSeparator);
     if (end == std::string::npos) return path.empty() ? path : std::string(1, kPathSeparator);

@@ -1,7 +1,8 @@
 #include "platform/files/whole_file.h"
 
+#include "platform/runtime/process.h"
+
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -100,7 +101,7 @@ void RemoveStaleTemporaries(const fs::path& folder, const fs::path& target) {
         char* digitsEnd = nullptr;
         const long pid = std::strtol(name.c_str() + prefix.size(), &digitsEnd, 10);
         if (digitsEnd != name.c_str() + pidEnd || pid <= 0 || pid == getpid()) continue;
-        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (ProcessExists(static_cast<pid_t>(pid))) continue;
         std::error_code ignored;
         fs::remove(it->path(), ignored);
     }

@@ -1,13 +1,15 @@
 #pragma once
 // Zip archives on minizip: a writer whose entries carry Unix mode bits, so that programs stay
 // executable, and a reader that lists entries, checks their CRCs and extracts only what stays
-// inside the target folder.
+// inside the target folder, all or nothing.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,8 @@ namespace platform {
 
 // Entry names longer than this are refused.
 inline constexpr std::size_t kZipNameLimit = 255;
+// What ReadEntry takes into memory at most unless told otherwise.
+inline constexpr std::uint64_t kZipReadLimit = 16 << 20;
 
 class ZipWriter {
 public:
@@ -53,12 +57,30 @@ struct ZipEntry {
     enum class Kind { File, Folder, Link, Other };
     std::string name;
     Kind kind = Kind::File;
-    mode_t mode = 0644;              // the permission bits to restore
+    mode_t mode = 0644;              // the permission bits the archive gives
     std::uint64_t size = 0;          // as the archive declares it
     std::uint64_t compressedSize = 0;
     std::uint32_t crc = 0;
     // Why the entry may not be extracted, or empty.
     std::string problem;
+};
+
+// How an extracted file is named in a folder that holds a file whose name differs from it only in
+// case: beside it under its own name, or in its place under that file's name, as in a folder
+// whose names ignore case.
+enum class ZipLanding { OwnName, NameInFolder };
+
+struct ZipExtraction {
+    ZipLanding landing = ZipLanding::OwnName;
+    // With it, a file already in the folder is left alone when it holds the entry's bytes, and
+    // replaced only when replace(its path in the folder) says so; without it, such files are
+    // replaced.
+    std::function<bool(const std::string&)> replace;
+    // Asked between files; true stops the extraction.
+    std::function<bool()> stopped;
+    // With it, files keep the run bits the archive gives them (a folder of programs that must
+    // run) and only their owner may write them; without, every file gets a new file's mode.
+    bool keepRunBits = false;
 };
 
 class ZipReader {
@@ -81,20 +103,17 @@ public:
     // Reads every file entry whole and compares its CRC; the reason of the first failure.
     bool Verify(std::string& error);
 
-    // How an extracted file is named in a folder that holds a file whose name differs from it
-    // only in case: beside it under its own name, or in its place under that file's name, as in
-    // a folder whose names ignore case.
-    enum class Landing { OwnName, NameInFolder };
-
-    // Extracts the named regular files (every one when names is empty) into folder, with their
-    // mode bits, after checking the whole archive; subfolders are made inside folder. A file is
-    // put in place only when all its bytes arrived with the right CRC; on any failure the files
-    // this call added are removed again (a file it replaced keeps its new, whole content).
+    // Extracts the named regular files (every one when names is empty) into folder, after checking
+    // the whole archive and that the folder's file system has room for them; subfolders are made
+    // inside folder. Every file is first written whole beside its place and CRC checked, and only
+    // then put in place; a file it replaces is kept until all are in place. On any failure, or
+    // when stopped, the folder is left as it was. What earlier extractions that were killed left
+    // in a folder it lists is tidied first: their new files go, the files they kept aside go back.
     bool ExtractTo(const std::string& folder, const std::vector<std::string>& names, std::string& error,
-                   Landing landing = Landing::OwnName);
+                   const ZipExtraction& how = {});
 
-    // One file entry's bytes, CRC checked.
-    std::optional<std::string> ReadEntry(std::string_view name, std::string& error);
+    // One file entry's bytes, CRC checked; an entry of more than limit bytes is refused unread.
+    std::optional<std::string> ReadEntry(std::string_view name, std::string& error, std::uint64_t limit = kZipReadLimit);
 
 private:
     ZipReader(void* handle, std::uint64_t archiveSize) : handle_(handle), archiveSize_(archiveSize) {}
@@ -104,8 +123,14 @@ private:
     void* handle_;
     std::uint64_t archiveSize_;
     std::vector<ZipEntry> entries_;
+    std::unordered_map<std::string, std::size_t> byName_;  // the first entry of each name
     // Each entry's place in the central directory: its offset there and its number.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> positions_;
 };
+
+// The bytes of the entry name when it is the first entry of the archive in the file at path, after
+// any program in front: read from its local record alone, as on the first volume of a spanned
+// archive, whose directory is on the last. Nothing when it is not, is damaged or is over limit.
+std::optional<std::string> ReadLeadingEntry(const std::string& path, std::string_view name, std::size_t limit);
 
 }  // namespace platform

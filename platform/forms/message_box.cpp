@@ -17,6 +17,8 @@ QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
         case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
         case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        case MessageButtons::YesNoToAll:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::NoToAll;
     }
     return QMessageBox::Ok;
 }
@@ -36,7 +38,8 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
 QMessageBox::StandardButton EscapeButtonOf(MessageButtons buttons) {
     switch (buttons) {
         case MessageButtons::Ok: return QMessageBox::Ok;
-        case MessageButtons::YesNo: return QMessageBox::No;
+        case MessageButtons::YesNo:
+        case MessageButtons::YesNoToAll: return QMessageBox::No;
         case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort;
         case MessageButtons::OkCancel:
         case MessageButtons::YesNoCancel:
@@ -53,6 +56,8 @@ MessageResult ResultOf(QMessageBox::StandardButton button) {
         case QMessageBox::Retry: return MessageResult::Retry;
         case QMessageBox::Abort: return MessageResult::Abort;
         case QMessageBox::Ignore: return MessageResult::Ignore;
+        case QMessageBox::YesToAll: return MessageResult::YesToAll;
+        case QMessageBox::NoToAll: return MessageResult::NoToAll;
         default: return MessageResult::Cancel;
     }
 }
@@ -69,6 +74,7 @@ MessageResult ShowMessage(const std::string& text, MessageButtons buttons, Messa
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(EscapeButtonOf(buttons));
+    if (buttons == MessageButtons::YesNoToAll) box.setDefaultButton(QMessageBox::No);
     box.exec();
     // A box that ends without a click (closed by the window manager) answers as Escape does.
     const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());

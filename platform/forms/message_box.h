@@ -5,9 +5,11 @@
 
 namespace platform {
 
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+// YesNoToAll: Yes, No, Yes to all and No to all, with No the default (Enter) and the answer of
+// Escape or closing the box.
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, YesNoToAll };
 enum class MessageIcon { None, Information, Question, Warning, Critical };
-enum class MessageResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+enum class MessageResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore, YesToAll, NoToAll };
 
 struct MessageRequest {
     std::string text;

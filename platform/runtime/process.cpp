@@ -119,6 +119,8 @@ void ChildProcess::Terminate() {
     Wait();
 }
 
+bool ProcessExists(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno != ESRCH); }
+
 namespace {
 
 std::vector<char*> Pointers(const std::vector<std::string>& texts) {

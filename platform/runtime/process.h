@@ -41,6 +41,9 @@ private:
     int status_ = -1;
 };
 
+// Whether a process of this pid runs, of any user; false for a pid of 0 or below.
+bool ProcessExists(pid_t pid);
+
 // argv[0] is looked up in PATH when it holds no separator. workingFolder empty keeps ours.
 // Nothing when the program could not be started.
 std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,

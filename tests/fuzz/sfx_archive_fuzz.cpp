@@ -1,6 +1,6 @@
 // Feeds any bytes to the self-extractor's reading of its own file: the volume trailer, the
-// archive with its checks and settings, and the extraction of what passed them. Nothing it
-// extracts may land outside the folder given.
+// settings read from the first entry alone, the archive with its checks and settings, and the
+// extraction of what passed them. Nothing it extracts may land outside the folder given.
 #include "platform/files/file_volumes.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tools/sfx/installer_read.h"
@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string installer = (folder / "installer").string();
     fuzz::WriteFile(installer, bytes);
     platform::ReadVolumeTrailer(installer);
+    sfx::ReadLeadingSettings(installer);
     std::string error;
     if (std::optional<sfx::OpenedInstaller> opened = sfx::ReadInstaller(installer, error)) {
         if (opened->reader.ExtractTo(target.string(), opened->PackageFiles(), error)) {

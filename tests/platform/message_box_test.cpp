@@ -72,6 +72,23 @@ TEST(MessageBox, EscapeAnswersCancelWhereThereIsOneElseNoElseTheOneButton) {
     }
 }
 
+TEST(MessageBox, AYesToAllQuestionAnswersNoToEnterEscapeAndClosingAndEachButtonItself) {
+    using Action = std::function<void(QMessageBox&)>;
+    const auto click = [](QMessageBox::StandardButton button) { return Action([=](QMessageBox& box) { box.button(button)->click(); }); };
+    const std::pair<Action, MessageResult> cases[] = {
+        {[](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, MessageResult::No},
+        {[](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, MessageResult::No},
+        {[](QMessageBox& box) { box.close(); }, MessageResult::No},
+        {click(QMessageBox::Yes), MessageResult::Yes},
+        {click(QMessageBox::YesToAll), MessageResult::YesToAll},
+        {click(QMessageBox::NoToAll), MessageResult::NoToAll},
+    };
+    for (const auto& [action, answer] : cases) {
+        OnNextBox(action);
+        EXPECT_EQ(ShowMessage("Replace it?", MessageButtons::YesNoToAll, MessageIcon::Question), answer);
+    }
+}
+
 TEST(MessageBox, OnScreenBoxShowsTheTextAsGivenAndAnswersTheButtonClicked) {
     QString title, text;
     Qt::TextFormat format = Qt::AutoText;

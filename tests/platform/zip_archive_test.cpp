@@ -73,7 +73,7 @@ TEST(ZipArchive, OtherToolsAcceptWhatTheWriterMakesWithItsModes) {
               "Sönnenblume.jpg 3 0o100644 4\n");
 }
 
-TEST(ZipArchive, ExtractsBytesAndModesAndOnlyTheNamedFiles) {
+TEST(ZipArchive, ExtractsBytesAndRunBitsAndOnlyTheNamedFiles) {
     testsupport::TempFolder temp;
     WriteSample(temp, temp.File("sample.zip"));
     std::string error;
@@ -86,13 +86,17 @@ TEST(ZipArchive, ExtractsBytesAndModesAndOnlyTheNamedFiles) {
     EXPECT_EQ(zip->ReadEntry("texts/read me.txt", error), kText);
 
     fs::create_directory(temp.File("all"));
-    ASSERT_TRUE(zip->ExtractTo(temp.File("all"), {}, error)) << error;
+    platform::ZipExtraction programs;
+    programs.keepRunBits = true;
+    const mode_t saved = umask(022);
+    ASSERT_TRUE(zip->ExtractTo(temp.File("all"), {}, error, programs)) << error;
+    umask(saved);
     EXPECT_EQ(Tree(temp.File("all")),
               (std::set<std::string>{"run", "texts", "texts/read me.txt", "stored.bin", "empty", "Sönnenblume.jpg"}));
     EXPECT_EQ(temp.Read("all/run"), kProgram);
     EXPECT_EQ(temp.Read("all/texts/read me.txt"), kText);
     EXPECT_EQ(Mode(temp.File("all/run")), 0755u) << "a program stays executable";
-    EXPECT_EQ(Mode(temp.File("all/stored.bin")), 0600u);
+    EXPECT_EQ(Mode(temp.File("all/stored.bin")), 0644u);
     EXPECT_EQ(platform::RunProcess({temp.File("all/run")}, {}, kToolLimit).output, "hello\n");
 
     fs::create_directory(temp.File("one"));

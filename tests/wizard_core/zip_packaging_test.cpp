@@ -38,7 +38,7 @@ TEST_F(ZipPackaging, EachKindAndModeSetsThePackerInItsOrder) {
     const Calls head{"FilesToPack=/b/sstemp7/*.*", "RecurseFolders=false", "ReplaceArchive=true", "InstallerName="};
     const Calls installer{"OutputFile=/out/glowmar.exe", "StubFile=/w/xcdsfx32.bin", "InstallerName=glowmar.exe",
                           "RemoveExtractedFiles=true", "ExtractionFolder=%t/%r",
-                          "InstallerText3=This program will install \rSea && Sky Saver", "InstallerText0=",
+                          "InstallerText3=This program will install \rSea & Sky Saver", "InstallerText0=",
                           "InstallerText10=", "InstallerText11=", "IconFile=" + wizardDir + "ssicon.ico",
                           "WindowTitle=Extracting Files."};
     const Calls imagesOnly{"RemoveExtractedFiles=false",

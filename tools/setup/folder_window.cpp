@@ -31,6 +31,16 @@ public:
                platform::MessageResult::Yes;
     }
 
+    EachAnswer AskEach(const std::string& question) override {
+        switch (platform::ShowMessage(question, platform::MessageButtons::YesNoToAll, platform::MessageIcon::Question,
+                                      "Setup")) {
+            case platform::MessageResult::Yes: return EachAnswer::Yes;
+            case platform::MessageResult::YesToAll: return EachAnswer::YesToAll;
+            case platform::MessageResult::NoToAll: return EachAnswer::NoToAll;
+            default: return EachAnswer::No;
+        }
+    }
+
     bool Prompt(const std::string& request) override {
         return platform::ShowMessage(request, platform::MessageButtons::OkCancel, platform::MessageIcon::Information,
                                      "Setup") == platform::MessageResult::Ok;

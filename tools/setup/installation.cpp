@@ -35,7 +35,10 @@ bool CopyFileInto(const std::string& source, const std::string& staged, std::str
 bool ExtractEntry(const PlannedFile& file, const std::string& staged, std::string& error) {
     std::optional<platform::ZipReader> reader = platform::ZipReader::Open(file.sourcePath, error);
     const std::string folder = fs::path(staged).parent_path().string();
-    if (!reader || !reader->ExtractTo(folder, {file.entryName}, error)) {
+    // The saver's programs come in cabinets too and must run, as those copied from the package.
+    platform::ZipExtraction programs;
+    programs.keepRunBits = true;
+    if (!reader || !reader->ExtractTo(folder, {file.entryName}, error, programs)) {
         error = file.entryName + " cannot be taken out of " + file.sourcePath + ": " + error;
         return false;
     }

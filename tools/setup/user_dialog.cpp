@@ -35,6 +35,15 @@ public:
         return std::getline(in_, line) && (line == "y" || line == "Y" || line == "yes");
     }
 
+    EachAnswer AskEach(const std::string& question) override {
+        out_ << question << " [y = yes, N = no, all = yes to all, none = no to all] " << std::flush;
+        std::string line;
+        if (!std::getline(in_, line)) return EachAnswer::No;
+        if (line == "y" || line == "Y" || line == "yes") return EachAnswer::Yes;
+        if (line == "all") return EachAnswer::YesToAll;
+        return line == "none" ? EachAnswer::NoToAll : EachAnswer::No;
+    }
+
     bool Prompt(const std::string& request) override {
         out_ << request << "\nPress Enter when ready, or type c to cancel: " << std::flush;
         std::string line;
@@ -50,6 +59,10 @@ private:
 };
 
 }  // namespace
+
+EachAnswer UserDialog::AskEach(const std::string& question) {
+    return Confirm(question) ? EachAnswer::Yes : EachAnswer::No;
+}
 
 bool UserDialog::ChooseFolder(const std::string& saverName, std::string& folder, const FolderCheck& check) {
     return AskFolder({saverName + " Setup", saverName + " will be installed into this folder:", "install"}, folder, check);

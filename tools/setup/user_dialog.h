@@ -20,6 +20,9 @@ struct FolderQuestion {
     std::string action;
 };
 
+// The answer to a question asked in turn for each of several files.
+enum class EachAnswer { Yes, No, YesToAll, NoToAll };
+
 class UserDialog {
 public:
     virtual ~UserDialog() = default;
@@ -29,6 +32,8 @@ public:
     virtual bool AskFolder(const FolderQuestion& question, std::string& folder, const FolderCheck& check) = 0;
     // A yes-or-no question; anything but yes is no.
     virtual bool Confirm(const std::string& question) = 0;
+    // A question with Yes, No, Yes to all and No to all; anything but one of them is No.
+    virtual EachAnswer AskEach(const std::string& question);
     // A request to do something first (insert a disk), with OK and Cancel; anything but OK cancels.
     virtual bool Prompt(const std::string& request) = 0;
     virtual void Tell(const std::string& text, bool failure) = 0;

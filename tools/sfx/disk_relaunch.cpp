@@ -1,7 +1,7 @@
 #include "tools/sfx/disk_relaunch.h"
 
 #include "platform/files/file_copy.h"
-#include "tools/sfx/installer_run.h"
+#include "tools/sfx/private_folders.h"
 
 #include <filesystem>
 #include <string_view>
@@ -18,16 +18,14 @@ constexpr const char* kCopyName = "first-disk-stub";
 }  // namespace
 
 void RelaunchFromCopy(const std::string& self) {
-    std::error_code error;
-    fs::create_directories(CacheFolder(), error);
-    std::string folder = (fs::path(CacheFolder()) / "installer-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) return;
-    const std::string copy = folder + "/" + kCopyName;
-    if (platform::CopyWholeFile(self, copy) == platform::CopyOutcome::Copied && ::chdir(folder.c_str()) == 0) {
+    // The copy keeps this process and so its folder's name; the folder goes when exec fails.
+    const PrivateFolder folder;
+    if (folder.Path().empty()) return;
+    const std::string copy = folder.Path() + "/" + kCopyName;
+    if (platform::CopyWholeFile(self, copy) == platform::CopyOutcome::Copied && ::chdir(folder.Path().c_str()) == 0) {
         const char* argv[] = {copy.c_str(), kFirstDiskSwitch, self.c_str(), nullptr};
         ::execv(copy.c_str(), const_cast<char* const*>(argv));
     }
-    fs::remove_all(folder, error);
 }
 
 std::optional<std::string> FirstDiskOfCopy(int argc, char** argv) {

@@ -2,6 +2,13 @@
 
 namespace sfx {
 
+namespace {
+
+// The settings of a package are a few short texts.
+constexpr std::uint64_t kSettingsLimit = 1 << 20;
+
+}  // namespace
+
 std::string OpenedInstaller::Value(const std::string& key) const {
     const auto found = settings.find(key);
     return found == settings.end() ? std::string() : found->second;
@@ -15,11 +22,17 @@ std::vector<std::string> OpenedInstaller::PackageFiles() const {
     return names;
 }
 
+std::optional<wizard::InstallerSettings> ReadLeadingSettings(const std::string& path) {
+    const std::optional<std::string> text = platform::ReadLeadingEntry(path, wizard::kInstallerSettingsEntry, kSettingsLimit);
+    return text ? wizard::DecodeInstallerSettings(*text) : std::nullopt;
+}
+
 std::optional<OpenedInstaller> ReadInstaller(const std::string& path, std::string& error) {
     std::optional<platform::ZipReader> reader = platform::ZipReader::Open(path, error);
-    if (!reader || !reader->Verify(error)) return std::nullopt;
-    const std::optional<std::string> text = reader->ReadEntry(wizard::kInstallerSettingsEntry, error);
-    if (!text) return std::nullopt;
+    if (!reader) return std::nullopt;
+    // The settings first, so that an entry no package has is refused before anything is read whole.
+    const std::optional<std::string> text = reader->ReadEntry(wizard::kInstallerSettingsEntry, error, kSettingsLimit);
+    if (!text || !reader->Verify(error)) return std::nullopt;
     std::optional<wizard::InstallerSettings> settings = wizard::DecodeInstallerSettings(*text);
     if (!settings) {
         error = "its settings cannot be read.";

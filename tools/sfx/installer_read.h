@@ -20,6 +20,10 @@ struct OpenedInstaller {
     std::vector<std::string> PackageFiles() const;
 };
 
+// The settings at the start of the archive, read without its directory (the first disk of a set
+// holds no directory); nothing when they are not there.
+std::optional<wizard::InstallerSettings> ReadLeadingSettings(const std::string& path);
+
 // Nothing, with the reason in error, when the archive is not whole or its settings cannot be read.
 std::optional<OpenedInstaller> ReadInstaller(const std::string& path, std::string& error);
 

@@ -4,10 +4,13 @@
 #include "platform/files/file_volumes.h"
 #include "platform/runtime/process.h"
 #include "tools/setup/install_names.h"
+#include "tools/sfx/images_only.h"
 #include "tools/sfx/installer_read.h"
+#include "tools/sfx/private_folders.h"
+#include "tools/sfx/stop_signals.h"
 #include "tools/sfx/volume_join.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,68 +36,59 @@ void ReplaceAll(std::string& text, const std::string& find, const std::string& r
         text.replace(pos, find.size(), replacement);
 }
 
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : "/";
+// The package's program, one of the files just extracted into folder; empty when it names none,
+// nothing when it names another.
+std::optional<std::string> PackageProgram(const OpenedInstaller& installer, const std::string& folder) {
+    std::string program = installer.Value("ProgramToRun");
+    if (program.empty()) return std::string();
+    ReplaceAll(program, "%d", folder);
+    const std::string name = fs::path(program).lexically_normal().lexically_relative(fs::path(folder).lexically_normal());
+    const std::vector<std::string> files = installer.PackageFiles();
+    if (std::find(files.begin(), files.end(), name) == files.end()) return std::nullopt;
+    return folder + "/" + name;
 }
 
-// A fresh folder only this user can enter, under the cache folder (/tmp may forbid running
-// programs), removed with the object.
-class PrivateFolder {
-public:
-    PrivateFolder() {
-        const fs::path base = CacheFolder();
-        std::error_code error;
-        fs::create_directories(base, error);
-        std::string pattern = (base / "installer-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~PrivateFolder() {
-        std::error_code error;
-        if (!path_.empty()) fs::remove_all(path_, error);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// Runs the package's program from folder, where it must be; 0 when the package names none.
-int RunPackageProgram(const OpenedInstaller& installer, const std::string& folder, setup::UserDialog& dialog) {
-    std::string program = installer.Value("ProgramToRun");
+// Runs the package's program from folder; 0 when the package names none.
+int RunPackageProgram(const std::string& program, const std::string& folder, setup::UserDialog& dialog,
+                      StopSignals& stop) {
     if (program.empty()) return 0;
-    ReplaceAll(program, "%d", folder);
-    const fs::path programPath = fs::path(program).lexically_normal();
-    if (programPath.parent_path() != fs::path(folder).lexically_normal() || !fs::is_regular_file(programPath)) {
-        dialog.Tell(std::string(kDamagedText) + "it names no program of its own to run.", true);
-        return kDamaged;
-    }
-    std::optional<platform::ChildProcess> child = platform::StartProcess({programPath.string()}, folder);
+    std::optional<platform::ChildProcess> child = platform::StartProcess({program}, folder);
     if (!child) {
         dialog.Tell("The setup could not be started.", true);
         return kNotExtracted;
     }
-    return child->Wait();
+    stop.PassTo(child->Pid());
+    if (stop.Received()) child->Terminate();
+    const int status = child->Wait();
+    stop.PassTo(0);
+    return stop.Received() ? kCancelled : status;
 }
 
 int ExtractAndRun(OpenedInstaller& installer, const std::string& folder, setup::UserDialog& dialog,
-                  platform::ZipReader::Landing landing = platform::ZipReader::Landing::OwnName) {
+                  const platform::ZipExtraction& how) {
+    const std::optional<std::string> program = PackageProgram(installer, folder);
+    if (!program) {
+        dialog.Tell(std::string(kDamagedText) + "it names no program of its own to run.", true);
+        return kDamaged;
+    }
+    StopSignals stop;
+    platform::ZipExtraction stoppable = how;
+    stoppable.stopped = [&] { return stop.Received(); };
     std::string error;
-    if (!installer.reader.ExtractTo(folder, installer.PackageFiles(), error, landing)) {
+    if (!installer.reader.ExtractTo(folder, installer.PackageFiles(), error, stoppable)) {
+        if (stop.Received()) return kCancelled;
         dialog.Tell("The files could not be extracted: " + error, true);
         return kNotExtracted;
     }
-    const int status = RunPackageProgram(installer, folder, dialog);
+    const int status = RunPackageProgram(*program, folder, dialog, stop);
     if (const std::string completion = installer.Value("Text11"); status == 0 && !completion.empty())
         dialog.Tell(ShownText(completion), false);
     return status;
 }
 
-// The folder the user picks, made after asking when it is missing; empty when the user cancels.
-std::string ChosenFolder(const OpenedInstaller& installer, setup::UserDialog& dialog) {
+// The folder the user picks, made (and made true) after asking when it is missing; empty when the
+// user cancels.
+std::string ChosenFolder(const OpenedInstaller& installer, setup::UserDialog& dialog, bool& made) {
     const setup::FolderQuestion question{installer.Value("Title"), ShownText(installer.Value("Text5")), "extract"};
     const setup::FolderCheck check = [](const std::string& text) { return setup::InstallFolderProblem(text); };
     std::string folder = installer.Value("ExtractionFolder");
@@ -109,43 +103,60 @@ std::string ChosenFolder(const OpenedInstaller& installer, setup::UserDialog& di
         std::string create = installer.Value("Text10");
         ReplaceAll(create, "%d", target);
         if (!create.empty() && !dialog.Confirm(ShownText(create))) continue;
-        if (fs::create_directories(target, error) || fs::is_directory(target, error)) return target;
+        if ((made = fs::create_directories(target, error)) || fs::is_directory(target, error)) return target;
         dialog.Tell("The folder " + target + " could not be made.", true);
     }
     return {};
 }
 
-int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog) {
-    if (!dialog.Confirm(ShownText(installer.Value("Text3")))) return kCancelled;
+// introAnswered: the user already said to install.
+int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog, bool introAnswered) {
     // A folder of the user's choosing, else (also when none is named) a private one.
-    if (const std::string folder = installer.Value("ExtractionFolder"); !folder.empty() && folder != kPrivateFolder) {
+    const std::string extractionFolder = installer.Value("ExtractionFolder");
+    const bool usersFolder = !extractionFolder.empty() && extractionFolder != kPrivateFolder;
+    if (const std::string problem = usersFolder ? ImagesOnlyProblem(installer) : std::string(); !problem.empty()) {
+        dialog.Tell(kDamagedText + problem, true);
+        return kDamaged;
+    }
+    if (!introAnswered && !dialog.Confirm(ShownText(installer.Value("Text3")))) return kCancelled;
+    if (usersFolder) {
         // Pictures of the package land on the same pictures of another case in the user's folder,
-        // as on the Windows side, instead of showing twice.
-        const std::string chosen = ChosenFolder(installer, dialog);
-        return chosen.empty() ? kCancelled : ExtractAndRun(installer, chosen, dialog, platform::ZipReader::Landing::NameInFolder);
+        // as on the Windows side, instead of showing twice; the user says which of the user's
+        // files with other content they replace.
+        bool made = false;
+        const std::string chosen = ChosenFolder(installer, dialog, made);
+        if (chosen.empty()) return kCancelled;
+        const int status =
+            ExtractAndRun(installer, chosen, dialog, {platform::ZipLanding::NameInFolder, ReplaceQuestions(dialog, chosen), {}});
+        if (status != 0 && made) ::rmdir(chosen.c_str());  // only while it is empty
+        return status;
     }
     const PrivateFolder folder;
     if (folder.Path().empty()) {
         dialog.Tell("No private folder can be made under " + CacheFolder() + ".", true);
         return kNotExtracted;
     }
-    return ExtractAndRun(installer, folder.Path(), dialog);
+    // The package's programs must run from it; pictures of the user's folder get a new file's mode.
+    platform::ZipExtraction programs;
+    programs.keepRunBits = true;
+    return ExtractAndRun(installer, folder.Path(), dialog, programs);
 }
 
 }  // namespace
 
-std::string CacheFolder() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache == '/') return cache;
-    return (fs::path(HomeFolder()) / ".cache").string();
-}
-
 int RunInstaller(const std::string& installerPath, setup::UserDialog& dialog) {
+    RemoveLeftPrivateFolders();
     std::string error;
     std::string archive = installerPath;
     std::optional<PrivateFolder> joinFolder;
-    // The first disk of a set: the whole installer is joined from the disks first.
+    std::optional<wizard::InstallerSettings> answered;  // the settings whose intro the user answered
+    // The first disk of a set: after the user said to install, the whole installer is joined from
+    // the disks.
     if (platform::ReadVolumeTrailer(installerPath)) {
+        if ((answered = ReadLeadingSettings(installerPath))) {
+            const auto intro = answered->find("Text3");
+            if (!dialog.Confirm(ShownText(intro == answered->end() ? std::string() : intro->second))) return kCancelled;
+        }
         joinFolder.emplace();
         archive = joinFolder->Path() + "/installer";
         switch (joinFolder->Path().empty() ? JoinOutcome::Failed : JoinVolumes(installerPath, archive, dialog, error)) {
@@ -162,7 +173,11 @@ int RunInstaller(const std::string& installerPath, setup::UserDialog& dialog) {
         dialog.Tell(kDamagedText + error, true);
         return kDamaged;
     }
-    return RunOpenedInstaller(*installer, dialog);
+    if (answered && *answered != installer->settings) {
+        dialog.Tell(std::string(kDamagedText) + "its disks are not of one set.", true);
+        return kDamaged;
+    }
+    return RunOpenedInstaller(*installer, dialog, answered.has_value());
 }
 
 }  // namespace sfx

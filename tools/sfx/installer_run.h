@@ -15,7 +15,4 @@ inline constexpr int kNotExtracted = 5;
 // Runs the installer that installerPath holds; the status to exit with.
 int RunInstaller(const std::string& installerPath, setup::UserDialog& dialog);
 
-// The folder under which private extraction folders are made: $XDG_CACHE_HOME, else ~/.cache.
-std::string CacheFolder();
-
 }  // namespace sfx

@@ -1,7 +1,6 @@
 #include "wizard/core/zip_packaging.h"
 
 #include "platform/forms/message_box.h"
-#include "saverlib/text_routines.h"
 #include "wizard/core/installer_settings.h"
 
 #include <QCursor>
@@ -28,9 +27,9 @@ void SetSelfExtractor(Packer& packer, const ZipFolderSettings& settings, const s
     packer.SetInstallerName(base + ".exe");
     packer.SetRemoveExtractedFiles(true);
     packer.SetExtractionFolder("%t/%r");
-    packer.SetInstallerText(InstallerText::Intro, "This program will install \r" +
-                                                      saver::DoubleAmpersands(settings.Project.SaverName) +
-                                                      saver::DoubleAmpersands(settings.Project.SaverNameSuffix));
+    // The installer shows its texts as they stand: an "&" is no mnemonic there.
+    packer.SetInstallerText(InstallerText::Intro,
+                            "This program will install \r" + settings.Project.SaverName + settings.Project.SaverNameSuffix);
     packer.SetInstallerText(InstallerText::Warning, "");
     packer.SetInstallerText(InstallerText::CreateFolder, "");
     packer.SetInstallerText(InstallerText::Completion, "");

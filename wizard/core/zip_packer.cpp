@@ -88,6 +88,10 @@ std::int32_t ZipPacker::Pack() {
         std::optional<platform::ZipWriter> writer =
             stub_.empty() ? platform::ZipWriter::Create(part) : platform::ZipWriter::Create(part, true);
         if (!writer) return failWith(kCannotWrite, output_);
+        // The settings come first, so that the installer on the first disk of a set can ask
+        // whether to install before it asks for the others.
+        if (!stub_.empty())
+            writer->AddBytes(kInstallerSettingsEntry, EncodeInstallerSettings(settings_), 0644, std::time(nullptr));
         for (const std::string& name : names) {
             if (beforeEachEntry_ && !beforeEachEntry_()) return failWith(kPackingStopped, "");
             writer->AddFile(name, folder + "/" + name, LevelOf(name));
@@ -97,8 +101,6 @@ std::int32_t ZipPacker::Pack() {
         const bool runsSetup = settings_.contains("ProgramToRun") && !settings_.at("ProgramToRun").empty();
         if (runsSetup && !icon_.empty() && std::find(names.begin(), names.end(), "ssicon.ico") == names.end())
             writer->AddFile("ssicon.ico", icon_, 0);
-        if (!stub_.empty())
-            writer->AddBytes(kInstallerSettingsEntry, EncodeInstallerSettings(settings_), 0644, std::time(nullptr));
         if (!writer->Close()) return failWith(kArchiveFailed, writer->Error());
     }
     // Read back whole before it may take the old package's place.

@@ -1,13 +1,11 @@
-#include "platform/files/file_volumes.h"
-#include "platform/files/removable_media.h"
 #include "platform/files/zip_archive.h"
 #include "platform/runtime/process.h"
-#include "tests/support/disk_drive.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/temp_folder.h"
 #include "tools/setup/folder_window.h"
 #include "tools/sfx/installer_run.h"
+#include "tools/sfx/tests/installer_fixture.h"
 #include "wizard/core/zip_packaging.h"
 #include "wizard/core/zip_packer.h"
 
@@ -22,73 +20,14 @@
 #include <sstream>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A package whose setup only writes down how it was started and fails with status 7.
-constexpr const char* kRecordingSetup =
-    "#!/bin/sh\n"
-    "printf '%s\\n' \"$0\" \"$#\" \"$(pwd)\" > \"$SETUP_RECORD\"\n"
-    "ls \"$(dirname \"$0\")\" >> \"$SETUP_RECORD\"\n"
-    "readlink \"/proc/$PPID/exe\" > \"$SETUP_RECORD.parent\"\n"
-    "exit 7\n";
-
-class Installer : public ::testing::Test {
-protected:
-    Installer() : package(temp.File("package")), out(temp.File("out/")), home(temp.File("home")) {
-        fs::create_directories(package);
-        fs::create_directories(out);
-        fs::create_directories(home);
-        temp.Write("package/setup.exe", kRecordingSetup);
-        ::chmod((package + "/setup.exe").c_str(), 0755);
-        temp.Write("package/sunset.jpg", std::string(5000, 'j'));
-        temp.Write("package/setup.lst", "[setup]\r\nTitle=Sea\r\n");
-        project.SaverName = "Sea";
-    }
-
-    // The installer made the way the build makes it.
-    std::string Build(std::int16_t imagesOnly = 0) {
-        wizard::ZipPacker packer;
-        const wizard::ZipFolderSettings settings{project, imagesOnly, temp.File("wizard/"), false, kImagesFolder};
-        EXPECT_TRUE(wizard::ZipFolder(packer, settings, package + "/", "*.*", out, "glowmar", SFX_STUB,
-                                      wizard::kSelfExtractor));
-        return out + "glowmar.exe";
-    }
-
-    static constexpr const char* kImagesFolder = "~/.local/share/savers/Screen Saver Name";
-
-    // Runs the installer on the terminal (no display), answering the intro with answer.
-    int Run(const std::string& installer, const char* answer = "y\n") {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("DISPLAY");
-        environment.remove("WAYLAND_DISPLAY");
-        environment.insert("HOME", QString::fromStdString(home));
-        environment.insert("XDG_CACHE_HOME", QString::fromStdString(home + "/.cache"));
-        environment.insert("SETUP_RECORD", QString::fromStdString(temp.File("record")));
-        process.setProcessEnvironment(environment);
-        process.start(QString::fromStdString(installer), {});
-        EXPECT_TRUE(process.waitForStarted());
-        process.write(answer);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60000));
-        output = process.readAllStandardOutput().toStdString() + process.readAllStandardError().toStdString();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
-
-    bool SetupRan() const { return fs::exists(temp.File("record")); }
-    bool CacheIsEmpty() const { return !fs::exists(home + "/.cache") || fs::is_empty(home + "/.cache"); }
-
-    testsupport::TempFolder temp;
-    std::string package;
-    std::string out;
-    std::string home;
-    saver::ProjectRecord project;
-    std::string output;
-};
+using sfx_test::Installer;
+using sfx_test::kRecordingSetup;
 
 TEST_F(Installer, RunsTheSetupOnceFromAPrivateFolderThatIsGoneAfterwards) {
     const std::string installer = Build();
@@ -246,7 +185,7 @@ TEST_F(Installer, ImagesOnlyCopiesThePicturesIntoTheChosenFolderAndRunsNothing) 
     // A saver's folder that holds the picture under another case gets it in place of that file.
     fs::remove_all(other);
     temp.Write("home/pictures/Sunset.JPG", "an older picture");
-    EXPECT_EQ(Run(installer, ("y\n" + other + "\n").c_str()), 0) << output;
+    EXPECT_EQ(Run(installer, "y\n" + other + "\ny\n"), 0) << output;
     EXPECT_FALSE(fs::exists(other + "/sunset.jpg")) << "one picture, not two";
     EXPECT_EQ(fs::file_size(other + "/Sunset.JPG"), 5000u);
 }
@@ -287,186 +226,83 @@ TEST_F(Installer, ImagesOnlyAsksForTheFolderInItsWindowWithTheDefaultFolder) {
     EXPECT_FALSE(SetupRan());
 }
 
-TEST_F(Installer, AProgramOutsideTheExtractedFolderIsNeverRun) {
-    const std::string outside = temp.File("outside.exe");
-    fs::copy_file(SFX_STUB, outside);
-    {
-        std::optional<platform::ZipWriter> zip = platform::ZipWriter::Create(outside, true);
-        ASSERT_TRUE(zip);
-        ASSERT_TRUE(zip->AddBytes(".installer", "ProgramToRun=%d/../../bin/true\nText3=x\n", 0644, 0));
-        ASSERT_TRUE(zip->AddBytes("setup.exe", kRecordingSetup, 0755, 0));
-        ASSERT_TRUE(zip->Close());
+TEST_F(Installer, OnlyAProgramThatThisRunExtractedIsRun) {
+    temp.Write("home/bin/cleanup.sh", "#!/bin/sh\ntouch \"$HOME/cleaned\"\n");
+    ::chmod((home + "/bin/cleanup.sh").c_str(), 0755);
+    for (const char* settings : {"ProgramToRun=%d/../../bin/true\n", "ProgramToRun=%d/cleanup.sh\n",
+                                 "ProgramToRun=%d/../../home/bin/cleanup.sh\n",
+                                 "ExtractionFolder=~/bin\nProgramToRun=%d/cleanup.sh\n"}) {
+        const std::string installer =
+            Make("outside.exe", settings + std::string("Text3=x\n"), {{"setup.exe", kRecordingSetup}, {"sea.jpg", "sea"}});
+        EXPECT_EQ(Run(installer, "y\n\n"), sfx::kDamaged) << settings << output;
+        EXPECT_FALSE(SetupRan()) << settings;
+        EXPECT_FALSE(fs::exists(home + "/cleaned")) << settings;
+        EXPECT_TRUE(CacheIsEmpty()) << settings;
     }
-    ::chmod(outside.c_str(), 0755);
-    EXPECT_EQ(Run(outside), sfx::kDamaged);
+}
+
+TEST_F(Installer, ASettingsEntryNoRealPackageHasIsRefusedUnread) {
+    const std::string settings = "Text3=x\nProgramToRun=%d/setup.exe\nPadding=" + std::string(2 << 20, 'p') + "\n";
+    EXPECT_EQ(Run(Make("big.exe", settings, {{"setup.exe", kRecordingSetup}})), sfx::kDamaged);
+    EXPECT_NE(output.find("This installer is damaged and cannot be used: the entry \".installer\" is larger than"),
+              std::string::npos) << output;
     EXPECT_FALSE(SetupRan());
 }
 
-using testsupport::DiskDrive;
-using testsupport::ScopedVariable;
-
-// The packer with the test's disk request in place of the message box.
-class DiskSwappingPacker : public wizard::ZipPacker {
-public:
-    explicit DiskSwappingPacker(std::function<bool(std::int32_t)> answer) : answer_(std::move(answer)) {}
-    void SetDiskRequest(std::function<bool(std::int32_t)>) override { ZipPacker::SetDiskRequest(answer_); }
-
-private:
-    std::function<bool(std::int32_t)> answer_;
-};
-
-// The installer's questions answered in the test: yes to every question, OK or Cancel to a disk
-// request by what onDisk does.
-class AnsweringDialog : public setup::UserDialog {
-public:
-    std::function<bool(const std::string&)> onDisk;
-    std::vector<std::string> requests;
-
-    bool AskFolder(const setup::FolderQuestion&, std::string&, const setup::FolderCheck&) override { return true; }
-    bool Confirm(const std::string&) override { return true; }
-    bool Prompt(const std::string& request) override {
-        requests.push_back(request);
-        return onDisk(request);
-    }
-    void Tell(const std::string& text, bool) override { told.push_back(text); }
-    std::vector<std::string> told;
-};
-
-// The first disk carries the whole stub and the start of the archive.
-TEST(ShippedStub, LeavesMostOfAFloppyToThePackage) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "a sanitizer's stub carries its instrumentation";
-#endif
-    EXPECT_LT(fs::file_size(SFX_STUB), 1440000u / 2);
-}
-
-class SpannedInstaller : public Installer {
-protected:
-    SpannedInstaller()
-        : stubBytes(static_cast<std::int64_t>(fs::file_size(SFX_STUB))),
-          drive(temp, stubBytes + 4000),
-          cache("XDG_CACHE_HOME", home + "/.cache"),
-          record("SETUP_RECORD", temp.File("record")) {
-        std::string picture;
-        for (int i = 0; i < 9000; ++i) picture += static_cast<char>((i * 2654435761u) >> 13);
-        temp.Write("package/sea.jpg", picture);
-    }
-
-    // Spans the installer over disks 1, 2 and 3; disk 2 is a used one with room for 3000 bytes.
-    bool Span(std::function<bool(std::int32_t)> answer) {
-        fs::create_directories(drive.Disk(2));
-        temp.Write("disk2/notes.txt", std::string(static_cast<std::size_t>(stubBytes + 1000), 'n'));
-        drive.Insert(1);
-        DiskSwappingPacker packer(std::move(answer));
-        const wizard::ZipFolderSettings settings{project, 0, temp.File("wizard/"), true, ""};
-        return wizard::ZipFolder(packer, settings, package + "/", "*.*", "a:/", "glowmar", SFX_STUB, wizard::kSelfExtractor);
-    }
-
-    std::int64_t stubBytes;
-    DiskDrive drive;
-    ScopedVariable cache;
-    ScopedVariable record;
-    testsupport::MessageBoxRecorder boxes;
-};
-
-TEST_F(SpannedInstaller, VolumesFitTheirDisksAWrongDiskIsAskedForAgainAndTheStubJoinsThem) {
-    std::vector<std::int32_t> asked;
-    ASSERT_TRUE(Span([&](std::int32_t disk) {
-        asked.push_back(disk);
-        if (asked.size() > 1) drive.Insert(disk);  // the first request is answered with disk 1 still in
-        return asked.size() < 10;
-    })) << testing::PrintToString(boxes.Texts());
-    EXPECT_EQ(asked, (std::vector<std::int32_t>{2, 2, 3}));
-    drive.TakeOut();
-
-    // Each volume within its disk's room; together they are the whole installer, a zip file.
-    std::string whole;
-    for (int disk = 1; disk <= 3; ++disk) {
-        const std::string name = disk == 1 ? "glowmar.exe" : "glowmar.00" + std::to_string(disk);
-        const std::string volume = drive.Disk(disk) + "/" + name;
-        ASSERT_TRUE(fs::is_regular_file(volume)) << volume;
-        std::int64_t used = 0;
-        for (const auto& entry : fs::directory_iterator(drive.Disk(disk))) used += static_cast<std::int64_t>(entry.file_size());
-        EXPECT_LE(used, stubBytes + 4000) << disk;
-        std::ifstream in(volume, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        whole += bytes.substr(0, bytes.size() - platform::kVolumeTrailerSize);
-    }
-    EXPECT_EQ(fs::file_size(drive.Disk(2) + "/glowmar.002"), 3000u);
-    temp.Write("joined.exe", whole);
-    const platform::ProcessResult unzip = platform::RunProcess({"unzip", "-t", temp.File("joined.exe")}, {}, std::chrono::seconds(60));
-    EXPECT_EQ(unzip.status, 0) << unzip.output;
-
-    // Started from disk 1: disk 3 given when disk 2 is asked for is asked for again.
-    drive.Insert(1);
-    AnsweringDialog dialog;
-    std::vector<int> inserted{3, 2, 3};
-    dialog.onDisk = [&](const std::string&) {
-        drive.Insert(inserted[std::min(dialog.requests.size(), inserted.size()) - 1]);
-        return dialog.requests.size() < 10;
-    };
-    EXPECT_EQ(sfx::RunInstaller(drive.Path() + "/glowmar.exe", dialog), 7) << testing::PrintToString(dialog.told);
-    EXPECT_EQ(dialog.requests,
-              (std::vector<std::string>{"Please insert disk #2", "Please insert disk #2", "Please insert disk #3"}));
-    ASSERT_TRUE(SetupRan());
-    std::ifstream in(temp.File("record"));
-    std::string line;
-    std::vector<std::string> lines;
-    while (std::getline(in, line)) lines.push_back(line);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
-              (std::vector<std::string>{"sea.jpg", "setup.exe", "setup.lst", "sunset.jpg"}));
-    EXPECT_TRUE(CacheIsEmpty());
-}
-
-TEST_F(SpannedInstaller, TheStubOfTheFirstDiskRunsFromACopySoThatTheDiskCanBeChanged) {
-    int requests = 0;
-    ASSERT_TRUE(Span([&](std::int32_t disk) {
-        drive.Insert(disk);
-        return ++requests < 10;
-    }));
-    drive.Insert(1);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromStdString(drive.Path() + "/glowmar.exe"), {});
-    ASSERT_TRUE(process.waitForStarted());
-    std::string said;
-    for (int disk : {2, 3}) {
-        const std::string request = "Please insert disk #" + std::to_string(disk);
-        while (said.find(request) == std::string::npos && process.waitForReadyRead(30000))
-            said += process.readAllStandardOutput().toStdString();
-        ASSERT_NE(said.find(request), std::string::npos) << said;
-        drive.Insert(disk);
-        process.write("\n");
-    }
-    process.write("y\n");
-    process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 7) << said << process.readAllStandardError().toStdString();
-    ASSERT_TRUE(SetupRan());
-    const std::string stub = temp.Read("record.parent");
-    EXPECT_EQ(stub.rfind(home + "/.cache/installer-", 0), 0u) << stub;
-    EXPECT_TRUE(CacheIsEmpty()) << "the copy is gone too";
-}
-
-TEST_F(SpannedInstaller, CancelAtADiskRequestStopsThePackerAndTheStubCleanly) {
-    EXPECT_FALSE(Span([&](std::int32_t) { return false; }));
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Failed to create a ZIP file; the disk request was cancelled"});
-
-    int requests = 0;
-    ASSERT_TRUE(Span([&](std::int32_t disk) {
-        drive.Insert(disk);
-        return ++requests < 10;
-    })) << "disk 1 holds the cancelled set's first volume, which the new one replaces";
-    drive.Insert(1);
-    AnsweringDialog dialog;
-    dialog.onDisk = [](const std::string&) { return false; };
-    EXPECT_EQ(sfx::RunInstaller(drive.Path() + "/glowmar.exe", dialog), sfx::kCancelled);
-    EXPECT_EQ(dialog.requests, std::vector<std::string>{"Please insert disk #2"});
+TEST_F(Installer, TooLittleRoomIsOneMessageWithTheBytesNeededAndFree) {
+    environment.insert("FOLDER_QUOTAS", QString::fromStdString("3000:" + home + "/.cache"));
+    EXPECT_EQ(Run(Build()), sfx::kNotExtracted);
+    const std::size_t needed = 5000 + std::string(kRecordingSetup).size() + std::string("[setup]\r\nTitle=Sea\r\n").size();
+    EXPECT_NE(output.find("not enough free space in " + home + "/.cache/installer-"), std::string::npos) << output;
+    EXPECT_NE(output.find(": " + std::to_string(needed) + " bytes are needed, 3000 bytes are free"), std::string::npos)
+        << output;
     EXPECT_FALSE(SetupRan());
     EXPECT_TRUE(CacheIsEmpty());
+}
+
+TEST_F(Installer, AStopSignalDuringTheSetupEndsItAndRemovesThePrivateFolder) {
+    temp.Write("package/setup.exe", "#!/bin/sh\necho $$ > \"$SETUP_RECORD.pid\"\nmv \"$SETUP_RECORD.pid\" \"$SETUP_RECORD\"\nexec sleep 60\n");
+    const std::string installer = Build();
+    for (int signal : {SIGTERM, SIGINT}) {
+        fs::remove(temp.File("record"));
+        QProcess process;
+        Start(process, installer);
+        process.write("y\n");
+        process.closeWriteChannel();
+        while (!SetupRan() && process.state() == QProcess::Running) process.waitForFinished(20);
+        ASSERT_TRUE(SetupRan()) << signal;
+        const pid_t setup = std::stoi(temp.Read("record"));
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), sfx::kCancelled) << signal;
+        EXPECT_EQ(::kill(setup, 0), -1) << "the setup ended with it";
+        EXPECT_TRUE(CacheIsEmpty()) << signal;
+    }
+}
+
+TEST_F(Installer, AtStartThePrivateFoldersOfEndedRunsAreRemoved) {
+    std::optional<platform::ChildProcess> ended = platform::StartProcess({"true"});
+    ASSERT_TRUE(ended);
+    const pid_t gone = ended->Pid();
+    ended->Wait();
+    const std::string cache = home + "/.cache/";
+    const std::string left = "installer-" + std::to_string(gone) + "-abcdef";
+    const std::string running = "installer-" + std::to_string(::getpid()) + "-abcdef";
+    for (const std::string& name : {left, running, std::string("installer-other")}) temp.Write("home/.cache/" + name + "/file", "x");
+    fs::create_directories(temp.File("elsewhere"));
+    temp.Write("elsewhere/kept", "x");
+    fs::create_directory_symlink(temp.File("elsewhere"), cache + "installer-" + std::to_string(gone) + "-link");
+    EXPECT_EQ(Run(Build(), "n\n"), sfx::kCancelled);
+    EXPECT_FALSE(fs::exists(cache + left));
+    EXPECT_TRUE(fs::exists(cache + running + "/file"));
+    EXPECT_TRUE(fs::exists(cache + "installer-other/file"));
+    EXPECT_TRUE(fs::exists(temp.File("elsewhere/kept")));
+}
+
+TEST_F(Installer, TheIntroShowsTheSaversNameAsItStands) {
+    project.SaverName = "Sea & Sky";
+    EXPECT_EQ(Run(Build(), "n\n"), sfx::kCancelled);
+    EXPECT_NE(output.find("This program will install \nSea & Sky ["), std::string::npos) << output;
 }
 
 }  // namespace
