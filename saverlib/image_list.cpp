@@ -77,11 +77,11 @@ void NextImage(SaverContext& context, std::string& name) {
 void BuildImageList(SaverContext& context) {
     SettingsState& settings = context.settings;
     ImageListState& images = context.images;
-    std::optional<std::vector<std::string>> listing = platform::ListNormalFiles(settings.ImageDir);
+    std::optional<std::vector<std::string>> listing = platform::ListVisibleFiles(settings.ImageDir);
     if (!listing) {
         platform::ShowMessage(settings.ImageDir + " can not be accessed; using " + settings.WindowsDir);
         settings.ImageDir = settings.WindowsDir;
-        listing = platform::ListNormalFiles(settings.ImageDir);
+        listing = platform::ListVisibleFiles(settings.ImageDir);
     }
     images.Names = {};
     images.ImageCount = 0;

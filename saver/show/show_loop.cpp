@@ -47,7 +47,7 @@ bool OpensWhenChosen(const std::string& name) { return NameEnding(name) == QLati
 // file to show. Only then is the first item chosen before the window is up.
 bool ListBuildsQuietly(const saver::SaverContext& context) {
     if (context.images.Built != 0) return true;
-    const std::optional<std::vector<std::string>> listing = platform::ListNormalFiles(context.settings.ImageDir);
+    const std::optional<std::vector<std::string>> listing = platform::ListVisibleFiles(context.settings.ImageDir);
     return listing && std::any_of(listing->begin(), listing->end(), [](const std::string& name) { return saver::IsImageFileName(name); });
 }
 

@@ -50,12 +50,12 @@ protected:
     SaverContext context;
 };
 
-TEST_F(ImageList, TakesTheSixKindsInAnyCaseSortedByName) {
+TEST_F(ImageList, TakesTheSixKindsInAnyCaseSortedByNameWithoutHiddenFiles) {
     AddImages({"b.jpg", "A.Jpg", "B.JPG", "c.GIF", "d.bmp", "e.AVI", "f.mov", "g.MPG", "notes.txt", "x.jpeg",
-               "jpg", ".jpgx", ".JPG", "pic.jpg.txt", "two.dots.gif"});
+               "jpg", ".jpgx", ".JPG", "._b.jpg", ".thumb.gif", "pic.jpg.txt", "two.dots.gif"});
     fs::create_directories(temp.File("images/folder.jpg"));
     BuildImageList(context);
-    EXPECT_EQ(Listed(), (std::vector<std::string>{".JPG", "A.Jpg", "B.JPG", "b.jpg", "c.GIF", "d.bmp", "e.AVI",
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"A.Jpg", "B.JPG", "b.jpg", "c.GIF", "d.bmp", "e.AVI",
                                                   "f.mov", "g.MPG", "two.dots.gif"}));
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(context.QuitFlag, 0);

@@ -58,7 +58,7 @@ std::string ManifestDateText() {
 ManifestResult WriteImageList(const std::string& imageDir, const std::string& tempFolder) {
     ManifestResult result;
     result.path = platform::ResolveFileName(imageDir + kManifestName);
-    const std::optional<std::vector<std::string>> listing = platform::ListNormalFiles(imageDir);
+    const std::optional<std::vector<std::string>> listing = platform::ListVisibleFiles(imageDir);
     if (!listing) return result;
     std::vector<ManifestFile> files;
     for (const std::string& name : *listing) {
