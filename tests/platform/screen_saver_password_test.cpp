@@ -168,6 +168,37 @@ TEST_F(ChangePasswordWindow, WrongOldPasswordOrMismatchKeepsTheWindowOpenAndStor
     }
 }
 
+TEST_F(ChangePasswordWindow, SaysItsLimitInCharactersAndRefusesALongerPasswordBeforeSaving) {
+    Open();
+    EXPECT_EQ(window->findChild<QLabel*>("PasswordLimit")->text(), "A password has at most 127 characters.");
+    struct Case {
+        QString password;
+        bool stored;
+    };
+    const QString euro = QString::fromUtf8("\xE2\x82\xAC");  // 3 bytes
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // 4 bytes, two UTF-16 units
+    const Case cases[] = {
+        {euro.repeated(171), false}, {QString(128, 'a'), false}, {face.repeated(128), false},
+        {face.repeated(127), true},  {QString(127, 'a'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password.left(4).toStdString() + " x" + std::to_string(c.password.toUcs4().size()));
+        ASSERT_TRUE(StoreScreenSaverPassword(""));
+        const std::size_t before = messages.Shown().size();
+        Open();
+        Confirm(nullptr, c.password.toStdString().c_str(), c.password.toStdString().c_str());
+        EXPECT_EQ(ScreenSaverPasswordIsSet(), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(messages.Shown().size(), before);
+            EXPECT_TRUE(VerifyScreenSaverPassword(c.password.toStdString()));
+        } else {
+            ASSERT_EQ(messages.Shown().size(), before + 1);
+            EXPECT_EQ(messages.Shown().back().text, "A password has at most 127 characters.");
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
+}
+
 std::string RequireValue() {
     const auto key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
     return key ? key->QueryText("ScreenSaveUsePassword").value_or("?") : "no store";
