@@ -95,8 +95,18 @@ void BuildImageList(SaverContext& context) {
         SortImageList(images);
     } else {
         platform::ShowMessage("No image files available in " + settings.ImageDir);
-        context.QuitFlag = -1;
+        EndShowOnFault(context);
     }
+}
+
+void DropImage(ImageListState& images, const std::string& name) {
+    const auto used = images.Names.begin() + images.ImageCount;
+    const auto found = std::find(images.Names.begin(), used, name);
+    if (found == used) return;
+    const auto index = static_cast<std::int16_t>(found - images.Names.begin());
+    std::rotate(found, found + 1, used);
+    images.Names[static_cast<std::size_t>(--images.ImageCount)].clear();
+    if (index < images.Position) --images.Position;
 }
 
 void SortImageList(ImageListState& images) {
