@@ -2,6 +2,7 @@
 #include "platform/files/screen_saver_password.h"
 #include "platform/forms/change_password_window.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +171,10 @@ TEST_F(ChangePasswordWindow, WrongOldPasswordOrMismatchKeepsTheWindowOpenAndStor
 
 TEST_F(ChangePasswordWindow, SaysItsLimitInCharactersAndRefusesALongerPasswordBeforeSaving) {
     Open();
-    EXPECT_EQ(window->findChild<QLabel*>("PasswordLimit")->text(), "A password has at most 127 characters.");
+    const auto* limit = window->findChild<QLabel*>("PasswordLimit");
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->text(), "A password has at most 127 characters.");
+    EXPECT_TRUE(test_support::SaveScreenshot(*window, "change_password"));
     struct Case {
         QString password;
         bool stored;
