@@ -134,23 +134,24 @@ TEST_F(ShowLoop, ADueWebUpdateRunsFirstAndTheShowStartsWhenItsWindowCloses) {
     EXPECT_FALSE(std::filesystem::exists(temp.File("pics") + "/hold.dat"));
 }
 
-// Input on the update window while the show waits for it: a key (on its Cancel button, which has
-// the focus), a click on that button, or two different pointer moves.
+// Input while the show waits for the update window: a key (on its Cancel button, which has the
+// focus), a click on that button, two different pointer moves on it or on the show window below.
 TEST(ShowWebUpdateWait, InputEndsTheSaverAsInTheShowAskingThePasswordWhenRequired) {
     struct Input {
         const char* what;
-        std::function<void(QWidget&)> give;
+        std::function<void(QWidget& button, QWidget& show)> give;
+    };
+    const auto moves = [](QWidget& target) {
+        for (const QPoint at : {QPoint(5, 5), QPoint(9, 7)}) {
+            QMouseEvent move(QEvent::MouseMove, at, target.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&target, &move);
+        }
     };
     const Input inputs[] = {
-        {"key", [](QWidget& button) { QTest::keyClick(&button, Qt::Key_Space); }},
-        {"click", [](QWidget& button) { QTest::mouseClick(&button, Qt::LeftButton); }},
-        {"pointer moves",
-         [](QWidget& button) {
-             for (const QPoint at : {QPoint(5, 5), QPoint(9, 7)}) {
-                 QMouseEvent move(QEvent::MouseMove, at, button.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-                 QCoreApplication::sendEvent(&button, &move);
-             }
-         }},
+        {"key", [](QWidget& button, QWidget&) { QTest::keyClick(&button, Qt::Key_Space); }},
+        {"click", [](QWidget& button, QWidget&) { QTest::mouseClick(&button, Qt::LeftButton); }},
+        {"pointer moves", [&](QWidget& button, QWidget&) { moves(button); }},
+        {"pointer moves on the show window", [&](QWidget&, QWidget& show) { moves(show); }},
     };
     for (const Input& input : inputs) {
         for (const bool locked : {false, true}) {
@@ -168,12 +169,12 @@ TEST(ShowWebUpdateWait, InputEndsTheSaverAsInTheShowAskingThePasswordWhenRequire
             run.engine.scheduler.RunFor(3s);
             dialogs::IntUpdStatus* update = run.engine.dialogs.intUpdStatus.Get();
             ASSERT_NE(update, nullptr);
-            input.give(*update->CancelBtn);
+            input.give(*update->CancelBtn, *run.form);
             if (locked) {
                 EXPECT_EQ(asked, 1);
                 EXPECT_EQ(run.engine.show.UpdateRunning, -1) << "a refused password: the update goes on";
                 run.engine.scheduler.RunFor(2s);
-                input.give(*update->CancelBtn);
+                input.give(*update->CancelBtn, *run.form);
                 EXPECT_EQ(asked, 2);
             }
             run.engine.scheduler.RunFor(10ms);
