@@ -77,11 +77,11 @@ void NextImage(SaverContext& context, std::string& name) {
 void BuildImageList(SaverContext& context) {
     SettingsState& settings = context.settings;
     ImageListState& images = context.images;
-    std::optional<std::vector<std::string>> listing = platform::ListNormalFiles(settings.ImageDir);
+    std::optional<std::vector<std::string>> listing = platform::ListVisibleFiles(settings.ImageDir);
     if (!listing) {
         platform::ShowMessage(settings.ImageDir + " can not be accessed; using " + settings.WindowsDir);
         settings.ImageDir = settings.WindowsDir;
-        listing = platform::ListNormalFiles(settings.ImageDir);
+        listing = platform::ListVisibleFiles(settings.ImageDir);
     }
     images.Names = {};
     images.ImageCount = 0;
@@ -95,8 +95,18 @@ void BuildImageList(SaverContext& context) {
         SortImageList(images);
     } else {
         platform::ShowMessage("No image files available in " + settings.ImageDir);
-        context.QuitFlag = -1;
+        EndShowOnFault(context);
     }
+}
+
+void DropImage(ImageListState& images, const std::string& name) {
+    const auto used = images.Names.begin() + images.ImageCount;
+    const auto found = std::find(images.Names.begin(), used, name);
+    if (found == used) return;
+    const auto index = static_cast<std::int16_t>(found - images.Names.begin());
+    std::rotate(found, found + 1, used);
+    images.Names[static_cast<std::size_t>(--images.ImageCount)].clear();
+    if (index < images.Position) --images.Position;
 }
 
 void SortImageList(ImageListState& images) {

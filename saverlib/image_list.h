@@ -23,8 +23,11 @@ bool IsVideoName(std::string_view name);
 void NextImage(SaverContext& context, std::string& name);
 
 // Fills the list from ImageDir with at most 200 picture and video files. An unreadable folder is
-// replaced by WindowsDir; a list that stays empty says so and ends the show.
+// replaced by WindowsDir; a list that stays empty says so and ends the show (unless it is locked).
 void BuildImageList(SaverContext& context);
+
+// Takes name out of the list (a file that cannot be shown); the walk goes on with the file after it.
+void DropImage(ImageListState& images, const std::string& name);
 
 // Sorts the used names ascending by UTF-16 code units, so "B.JPG" comes before "a.jpg".
 void SortImageList(ImageListState& images);

@@ -1,5 +1,6 @@
 #pragma once
 // Readers and one-key writers of the settings file's main section.
+#include "saverlib/profile_keys.h"
 #include "saverlib/saver_context.h"
 
 #include <string>
@@ -20,15 +21,19 @@ void ReadEffectFlags(SettingsState& settings);
 void ReadWPEnlargeFlag(SettingsState& settings);
 void ReadLogSettings(SettingsState& settings, const std::string& dir);
 
+// A batch of writes on the engine's own settings file: the settings dialog's keys go there and
+// reach the file with one replacement when the caller commits it.
+KeyBatch EngineKeys(const SettingsState& settings);
+void WriteDelayFactor(KeyBatch& keys, const SettingsState& settings);
+void WriteDelayOption(KeyBatch& keys, const SettingsState& settings);
+void WriteEnlargeImage(KeyBatch& keys, const SettingsState& settings);
+void WriteImgDir(KeyBatch& keys, const SettingsState& settings);
+void WriteImgOrder(KeyBatch& keys, const SettingsState& settings);
+void WriteSeOption(KeyBatch& keys, const SettingsState& settings);
+void WriteEffectFlags(KeyBatch& keys, const SettingsState& settings);
+
 // The one-key writers of the engine's own file say whether every key held; a key that failed has
 // shown its message, and a group goes on with its next key.
-bool WriteDelayFactor(const SettingsState& settings);
-bool WriteDelayOption(const SettingsState& settings);
-bool WriteEnlargeImage(const SettingsState& settings);
-bool WriteImgDir(const SettingsState& settings);
-bool WriteImgOrder(const SettingsState& settings);
-bool WriteSeOption(const SettingsState& settings);
-bool WriteEffectFlags(const SettingsState& settings);
 bool WriteWPCreateDate(const SettingsState& settings);
 bool WriteWPCreateType(const SettingsState& settings);
 bool WriteWPEnlargeFlag(const SettingsState& settings);

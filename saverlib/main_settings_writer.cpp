@@ -16,26 +16,24 @@ std::string Today() { return platform::DateText(platform::CurrentClock().Now());
 
 }  // namespace
 
-bool WriteDelayFactor(const SettingsState& settings) { return WriteMainNumber(settings, "DelayFactor", settings.DelayFactor); }
+KeyBatch EngineKeys(const SettingsState& settings) { return KeyBatch(EngineFile(settings)); }
 
-bool WriteDelayOption(const SettingsState& settings) { return WriteMainNumber(settings, "DelayOption", settings.DelayOption); }
+void WriteDelayFactor(KeyBatch& keys, const SettingsState& settings) { keys.WriteNumber(kMainSection, "DelayFactor", settings.DelayFactor); }
 
-bool WriteEnlargeImage(const SettingsState& settings) {
-    // Named with a lower-case extension; file names match without regard to case.
-    return WriteKeyNumber(settings.WindowsDir + settings.AppName + ".ini", kMainSection, "EnlargeImage", settings.EnlargeImage);
+void WriteDelayOption(KeyBatch& keys, const SettingsState& settings) { keys.WriteNumber(kMainSection, "DelayOption", settings.DelayOption); }
+
+void WriteEnlargeImage(KeyBatch& keys, const SettingsState& settings) {
+    keys.WriteNumber(kMainSection, "EnlargeImage", settings.EnlargeImage);
 }
 
-bool WriteImgDir(const SettingsState& settings) { return WriteKey(EngineFile(settings), kMainSection, "ImgDir", settings.ImageDir); }
+void WriteImgDir(KeyBatch& keys, const SettingsState& settings) { keys.Write(kMainSection, "ImgDir", settings.ImageDir); }
 
-bool WriteImgOrder(const SettingsState& settings) { return WriteMainNumber(settings, "ImgOrder", settings.ImgOrder); }
+void WriteImgOrder(KeyBatch& keys, const SettingsState& settings) { keys.WriteNumber(kMainSection, "ImgOrder", settings.ImgOrder); }
 
-bool WriteSeOption(const SettingsState& settings) { return WriteMainNumber(settings, "SeOption", settings.SeOption); }
+void WriteSeOption(KeyBatch& keys, const SettingsState& settings) { keys.WriteNumber(kMainSection, "SeOption", settings.SeOption); }
 
-bool WriteEffectFlags(const SettingsState& settings) {
-    bool written = true;
-    for (int i = 0; i < kEffectCount; ++i)
-        written = WriteMainNumber(settings, EffectKey(i).c_str(), settings.EffectFlags[static_cast<std::size_t>(i)]) && written;
-    return written;
+void WriteEffectFlags(KeyBatch& keys, const SettingsState& settings) {
+    for (int i = 0; i < kEffectCount; ++i) keys.WriteNumber(kMainSection, EffectKey(i), settings.EffectFlags[static_cast<std::size_t>(i)]);
 }
 
 bool WriteWPCreateDate(const SettingsState& settings) { return WriteKey(EngineFile(settings), kMainSection, "WPCreateDate", Today()); }

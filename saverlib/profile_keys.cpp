@@ -25,14 +25,34 @@ std::int32_t ReadKeyLong(const std::string& file, std::string_view section, std:
     return platform::TextToLong(ReadKeyText(file, section, key)).value_or(fallback);
 }
 
-bool WriteKey(const std::string& file, std::string_view section, std::string_view key, std::string_view value) {
-    if (platform::WriteProfileString(section, key, value, file)) return true;
+namespace {
+
+bool SayWriteFailed() {
     platform::ShowMessage("Error while writing profile string", platform::MessageButtons::Ok);
     return false;
 }
 
+}  // namespace
+
+bool WriteKey(const std::string& file, std::string_view section, std::string_view key, std::string_view value) {
+    return platform::WriteProfileString(section, key, value, file) || SayWriteFailed();
+}
+
 bool WriteKeyNumber(const std::string& file, std::string_view section, std::string_view key, std::int32_t value) {
     return WriteKey(file, section, key, platform::NumberText(value));
+}
+
+void KeyBatch::Write(std::string_view section, std::string_view key, std::string_view value) {
+    written_ = file_.Write(section, key, value) && written_;
+}
+
+void KeyBatch::WriteNumber(std::string_view section, std::string_view key, std::int32_t value) {
+    Write(section, key, platform::NumberText(value));
+}
+
+bool KeyBatch::Commit() {
+    const bool committed = file_.Commit();
+    return (committed && written_) || SayWriteFailed();
 }
 
 }  // namespace saver

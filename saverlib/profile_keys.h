@@ -2,6 +2,8 @@
 // How every key of every settings file is read and written: one key at a time, through an
 // 81-character buffer cut at the first NUL (paths and addresses whole); an empty value means
 // "missing".
+#include "platform/files/profile_batch.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,5 +25,22 @@ std::int32_t ReadKeyLong(const std::string& file, std::string_view section, std:
 bool WriteKey(const std::string& file, std::string_view section, std::string_view key, std::string_view value);
 // The number in the settings form: " 5", "-1".
 bool WriteKeyNumber(const std::string& file, std::string_view section, std::string_view key, std::int32_t value);
+
+// Keys of one settings file written with one replacement of it, however large the file is. A
+// failed write shows "Error while writing profile string" once, when the keys are committed.
+class KeyBatch {
+public:
+    explicit KeyBatch(const std::string& file) : file_(file) {}
+
+    void Write(std::string_view section, std::string_view key, std::string_view value);
+    void WriteNumber(std::string_view section, std::string_view key, std::int32_t value);
+    // Replaces the file when the writes changed it; false, after the message, when a write or the
+    // replacement failed.
+    bool Commit();
+
+private:
+    platform::ProfileBatch file_;
+    bool written_ = true;
+};
 
 }  // namespace saver

@@ -20,6 +20,15 @@ struct SaverContext {
     SoundState sound;
     DesktopState desktop;
     std::int16_t QuitFlag = 0;  // -1: any part of the engine ends the show
+    // -1 while a password guards the desktop: then only the password or a request from outside
+    // ends the show, never a file or folder that cannot be shown.
+    std::int16_t ShowLocked = 0;
 };
+
+// A file or folder that cannot be shown ends the show, unless the show is locked: it then goes on
+// without that file.
+inline void EndShowOnFault(SaverContext& context) {
+    if (context.ShowLocked != -1) context.QuitFlag = -1;
+}
 
 }  // namespace saver

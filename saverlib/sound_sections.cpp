@@ -54,8 +54,6 @@ bool WriteSoundFlag(const SaverContext& context, std::string_view key, std::int1
     return WriteKeyNumber(EngineFile(context), kSoundSection, key, value);
 }
 
-bool WriteSoundOff(const SaverContext& context) {
-    return WriteKeyNumber(EngineFile(context), kSoundSection, "SOUNDOFF", context.sound.SoundOff);
-}
+void WriteSoundOff(KeyBatch& keys, const SaverContext& context) { keys.WriteNumber(kSoundSection, "SOUNDOFF", context.sound.SoundOff); }
 
 }  // namespace saver

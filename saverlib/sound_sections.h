@@ -1,6 +1,7 @@
 #pragma once
 // The settings file's "csound" section: which sound goes with which image (or one sound for
 // all), whether it loops, and the project's sound switches.
+#include "saverlib/profile_keys.h"
 #include "saverlib/saver_context.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ std::string FullSoundPath(const SettingsState& settings, const std::string& valu
 // has shown "Error while writing profile string". No text at all (not an empty one) deletes the key.
 bool WriteSoundEntry(const SaverContext& context, std::string_view key, std::optional<std::string_view> text);
 bool WriteSoundFlag(const SaverContext& context, std::string_view key, std::int16_t value);
-bool WriteSoundOff(const SaverContext& context);
+// Into a batch on the same file (EngineKeys).
+void WriteSoundOff(KeyBatch& keys, const SaverContext& context);
 
 }  // namespace saver

@@ -32,6 +32,13 @@ std::optional<std::vector<std::string>> ListNormalFiles(const std::string& folde
     return names;
 }
 
+bool IsHiddenName(std::string_view name) { return name.starts_with('.'); }
+
+std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& folder) {
+    std::optional<std::vector<std::string>> names = ListNormalFiles(folder);
+    if (names) std::erase_if(*names, [](const std::string& name) { return IsHiddenName(name); });
+    return names;
+}
 
 std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder) {
     namespace fs = std::filesystem;

@@ -2,16 +2,21 @@
 // The folder listings in place of directory searches: normal files, subfolders.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 // The bare names of the normal files of folder, in the file system's order: regular files and
-// links to them, names starting with "." included (they carry no hidden attribute here). A folder
-// that does not exist lists no files; nothing when the folder is there but cannot be read. An
-// empty folder path is the current folder.
+// links to them, hidden ones included. A folder that does not exist lists no files; nothing when
+// the folder is there but cannot be read. An empty folder path is the current folder.
 std::optional<std::vector<std::string>> ListNormalFiles(const std::string& folder);
 
+// A leading "." is what marks a file hidden here (left by other systems' copies: "._a.jpg").
+bool IsHiddenName(std::string_view name);
+
+// ListNormalFiles without the hidden files, as a search of a folder for its files returns them.
+std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& folder);
 
 // The names of folder's subfolders (hidden ones too), sorted without regard to case; nothing when
 // folder is not a folder or cannot be read.

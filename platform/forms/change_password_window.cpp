@@ -4,6 +4,7 @@
 #include "platform/files/screen_saver_password.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/ok_cancel_buttons.h"
+#include "platform/runtime/password_hash.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -26,6 +28,9 @@ QLineEdit* PasswordField(const char* name, QWidget* parent) {
 }
 
 constexpr const char* kTitle = "Change Password";
+
+// Said before saving: the hashing's own limit would only say that saving failed.
+std::string LimitText() { return "A password has at most " + std::to_string(kMaxPasswordCharacters) + " characters."; }
 
 std::string TextOf(const QLineEdit* field) { return field->text().toStdString(); }
 
@@ -60,6 +65,9 @@ ChangePasswordWindow::ChangePasswordWindow(QWidget* parent) : QDialog(parent) {
     confirmPassword_ = PasswordField("ConfirmPassword", this);
     fields->addRow("New password:", newPassword_);
     fields->addRow("Confirm new password:", confirmPassword_);
+    auto* limit = new QLabel(QString::fromStdString(LimitText()), this);
+    limit->setObjectName("PasswordLimit");
+    fields->addRow(QString(), limit);
     requirePassword_ = new QCheckBox("Require this password to end the screen saver", this);
     requirePassword_->setObjectName("RequirePassword");
     requirePassword_->setChecked(PasswordRequired());
@@ -91,6 +99,12 @@ void ChangePasswordWindow::Confirm() {
     const bool required = requirePassword_->isChecked();
     if (required && newPassword_->text().isEmpty()) {
         Warn("Type the password that ending the screen saver requires.");
+        newPassword_->setFocus();
+        return;
+    }
+    if (newPassword_->text().toUcs4().size() > kMaxPasswordCharacters) {
+        Warn(LimitText().c_str());
+        newPassword_->selectAll();
         newPassword_->setFocus();
         return;
     }

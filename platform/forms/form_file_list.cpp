@@ -82,7 +82,7 @@ bool FormFileList::Matches(const QString& name) const {
 bool FormFileList::List(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) return false;
-    const auto names = ListNormalFiles(folder);
+    const auto names = ListVisibleFiles(folder);
     if (!names) return false;
     std::vector<std::string> shown;
     for (const std::string& name : *names)

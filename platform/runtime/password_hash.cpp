@@ -6,6 +6,8 @@
 
 namespace platform {
 
+static_assert(kMaxPasswordCharacters * 4 < CRYPT_MAX_PASSPHRASE_SIZE);
+
 namespace {
 
 // crypt_rn's work area holds copies of the password: it lives on the heap and is wiped after use.

@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// The longest password that can be hashed, in characters: the hashing takes at most 511 bytes,
+// and a character takes at most 4 of them.
+inline constexpr int kMaxPasswordCharacters = 127;
+
 // A fresh salted hash of password; empty when password holds a NUL byte or no salt could be made.
 std::string HashPassword(std::string_view password);
 

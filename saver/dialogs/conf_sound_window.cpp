@@ -7,6 +7,7 @@
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
 #include "platform/media/beep.h"
+#include "saverlib/main_settings.h"
 #include "saverlib/sound_playback.h"
 #include "saverlib/sound_sections.h"
 
@@ -88,7 +89,9 @@ void ConfSound::StopChosenSound() {
 void ConfSound::SaveSoundChoice() {
     const saver::SaverContext& saver = context_.saver;
     context_.saver.sound.SoundOff = static_cast<std::int16_t>(Check1->Value());
-    saver::WriteSoundOff(saver);
+    saver::KeyBatch soundOff = saver::EngineKeys(saver.settings);
+    saver::WriteSoundOff(soundOff, saver);
+    soundOff.Commit();
     if (!Text1->text().isEmpty()) {
         const std::string path = Text1->text().toStdString();
         const auto loop = static_cast<std::int16_t>(Check2->Value());

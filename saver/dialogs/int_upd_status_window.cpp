@@ -4,6 +4,7 @@
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_geometry.h"
 #include "platform/forms/form_label.h"
+#include "platform/runtime/error_line.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/text_routines.h"
 #include "saverlib/web_address.h"
@@ -87,7 +88,7 @@ void IntUpdStatus::WatchImageUpdate() {
     if (!programStarted_) {
         programStarted_ = true;
         Timer1.SetInterval(1000ms);
-        StartDownloadProgram();
+        if (!StartDownloadProgram()) EndImageUpdate();
         return;
     }
     if (MarkerExists()) return;
@@ -123,7 +124,7 @@ void IntUpdStatus::RestoreAfterUpdate() {
     EndDownloadProgram();
     if (context_.state.SettingsDialogOpen != 0) {
         SetHourglass(false);
-    } else if (QWidget* showWindow = context_.showWindow) {
+    } else if (QWidget* showWindow = context_.showWindow; showWindow && context_.saver.QuitFlag != -1) {
         // The show stayed below this window; now it comes on top and its paint starts the show.
         showWindow->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         showWindow->show();
@@ -131,11 +132,13 @@ void IntUpdStatus::RestoreAfterUpdate() {
     }
 }
 
-void IntUpdStatus::StartDownloadProgram() {
+bool IntUpdStatus::StartDownloadProgram() {
     const saver::SettingsState& settings = context_.saver.settings;
+    const std::string program = settings.WindowsDir + kProgramName;
     // Each part is one argument, whatever blanks or quotes it holds.
-    program_ = platform::StartProcess({settings.WindowsDir + kProgramName, kCommandWord, settings.IntUpdateLoc, settings.ImageDir},
-                                      settings.HomeDir);
+    program_ = platform::StartProcess({program, kCommandWord, settings.IntUpdateLoc, settings.ImageDir}, settings.HomeDir);
+    if (!program_) platform::ReportErrorLine("cannot start the download program " + program + "; no web update");
+    return program_.has_value();
 }
 
 void IntUpdStatus::EndDownloadProgram() {

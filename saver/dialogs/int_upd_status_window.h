@@ -43,7 +43,8 @@ private:
     void EndImageUpdate();
     void RestoreAfterUpdate();
 
-    void StartDownloadProgram();
+    // False, with one line on standard error, when the program could not be started.
+    bool StartDownloadProgram();
     // A run that did not see the marker go ends the program and takes its marker away.
     void EndDownloadProgram();
     std::string MarkerPath() const;

@@ -1,4 +1,4 @@
-// The settings dialog's OK: every choice goes into the settings file, one key at a time.
+// The settings dialog's OK: every choice goes into the settings file, with one rewrite of it.
 #include "platform/forms/form_check_box.h"
 #include "platform/forms/form_scroll_bar.h"
 #include "platform/forms/message_box.h"
@@ -21,23 +21,25 @@ void Options::SaveSettingsDialog() {
         return;
     }
     settings.DelayOption = static_cast<std::int16_t>(seconds);
-    saver::WriteDelayOption(settings);
-    saver::WriteDelayFactor(settings);
+    saver::KeyBatch keys = saver::EngineKeys(settings);
+    saver::WriteDelayOption(keys, settings);
+    saver::WriteDelayFactor(keys, settings);
 
     saver.user.PasswordProtect = SetProt->Value() == 1 && !saver.user.SaverPassword.empty() ? 1 : 0;
     // The record writer reports nothing itself; the other keys are written all the same.
     if (!saver::WriteUserRecord(saver.user, settings)) platform::ShowMessage("Error while writing user record");
 
-    saver::WriteImgOrder(settings);
+    saver::WriteImgOrder(keys, settings);
     settings.SeOption = EffectBoxes->SaveEffectBoxes();
-    saver::WriteSeOption(settings);
-    saver::WriteEffectFlags(settings);
-    saver::WriteImgDir(settings);
+    saver::WriteSeOption(keys, settings);
+    saver::WriteEffectFlags(keys, settings);
+    saver::WriteImgDir(keys, settings);
 
     settings.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value());
-    saver::WriteEnlargeImage(settings);
+    saver::WriteEnlargeImage(keys, settings);
     saver.sound.SoundOff = static_cast<std::int16_t>(Check3->Value());
-    saver::WriteSoundOff(saver);
+    saver::WriteSoundOff(keys, saver);
+    keys.Commit();
 
     Unload();
 }

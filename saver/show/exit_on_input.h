@@ -68,8 +68,10 @@ public:
     // In Flash mode: the projector, whose window the password hides and which the end terminates.
     FlashProjector* Projector = nullptr;
 
-private:
+    // True when ending the show asks the password: required, and one is stored.
     bool PasswordCheckRuns() const;
+
+private:
     bool InFlashMode() const;
     // In Flash mode the watch reports input instead, unless it could not start.
     bool OwnInputIgnored() const;

@@ -21,6 +21,7 @@
 #include "saverlib/text_routines.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
@@ -109,7 +110,7 @@ Form1::Form1(Engine& engine, std::string commandLine)
     engine.saver.sound.EnableTimer11 = [this](bool on) { timers_.Timer11.SetEnabled(on); };
     openUpdateWindow = [this] {
         engine_.dialogContext.showWindow = this;
-        engine_.dialogs.intUpdStatus.Show(engine_.dialogContext);
+        if (QWidget* window = engine_.dialogs.intUpdStatus.Show(engine_.dialogContext)) TakeInputOf(window);
     };
 }
 
@@ -171,10 +172,12 @@ bool Form1::ReadSettings() {
 void Form1::SetUpShow() {
     saver::SaverContext& context = engine_.saver;
     saver::SettingsState& settings = context.settings;
-    MakeDailyWallpaper(context);
     // Fails closed: when the store cannot say whether a password is required, a stored one is asked.
     if (settings.NT4Flag != -1 && saver::ReadScreenSavePassword(context.desktop) != saver::DesktopValueRead::Read)
         context.desktop.ScreenSaveUsePassword = 1;
+    // Before anything that may meet a file it cannot show: the wallpaper's pick already can.
+    context.ShowLocked = exit_.PasswordCheckRuns() ? -1 : 0;
+    MakeDailyWallpaper(context);
     setWindowFlag(Qt::WindowStaysOnTopHint, ShowIsTopmost(settings));
 
     QPalette black = palette();
@@ -215,6 +218,14 @@ void Form1::Unload() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    // Closed from outside the program (a window manager's close): to a locked show that is input,
+    // which asks the password.
+    if (loaded_ && engine_.saver.ShowLocked == -1 && engine_.saver.QuitFlag != -1) {
+        event->ignore();
+        exit_.RequestExit();
+        EndWhenQuit();
+        return;
+    }
     loaded_ = false;
     EndShow();
     QWidget::closeEvent(event);

@@ -63,6 +63,7 @@ public:
     ShowTimers& Timers() { return timers_; }
     TransitionState& Transitions() { return transition_; }
     FlashProjector& Flash() { return flash_; }
+    ExitOnInput& ExitRules() { return exit_; }
     platform::InputHook& InputWatch() { return hook_; }
 
     // Opens the web-update window; the show waits until UpdateRunning is back to 0.
@@ -95,6 +96,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Input on the web-update window is input to the show.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The settings in their fixed order; false when the start-up must end here.
@@ -109,6 +112,9 @@ private:
     platform::Task SoundLoopTick();
     void EndShow();
     void EndWhenQuit();
+    // While the web update runs its window covers the show: its keys, clicks and pointer moves go
+    // to the exit rules as the frame's do.
+    void TakeInputOf(QWidget* window);
 
     std::int16_t ChooseInType(std::int16_t& previousType);
     // Chooses the first item and its type before the window is up, and starts decoding it; not
@@ -116,11 +122,16 @@ private:
     void ChooseFirstItem();
     // Sets type to the demo's next one and loads it.
     platform::Task ShowDemoStep(std::int16_t& type);
-    // The next item: the demo step, or the next file of the folder loaded into Picture1. Sets
-    // type to the one to bring it in with.
+    // The next item: the demo step, or the first item chosen or the next file of the folder,
+    // loaded into Picture1. Sets type to the one to bring it in with. A locked show leaves out a
+    // file that cannot be shown and takes the next.
     platform::Task NextItem(std::int16_t& type, std::string& name);
-    // Loads the named item: a picture into Picture1; an AVI clip is opened now.
-    platform::Task LoadItem(const std::string& name, std::int16_t type);
+    // Loads the named item: a picture into Picture1; an AVI clip is opened now. loaded is false
+    // for a picture that cannot be shown.
+    platform::Task LoadItem(const std::string& name, std::int16_t type, bool& loaded);
+    // Nothing is left that can be shown: the screen goes black and stays so until input ends the
+    // show.
+    void ShowNothing();
     // Sizes and centres the frame and brings the new picture in; a clip (opened now unless it is
     // an AVI) starts playing.
     platform::Task ShowPicture(std::int16_t type, const std::string& name);
@@ -144,6 +155,7 @@ private:
     std::string commandLine_;
     bool loaded_ = true;
     bool runEnded_ = false;
+    bool nothingToShow_ = false;
     bool presentPending_ = false;
     QElapsedTimer sincePresent_;  // since the last paint was asked for
     QRegion unshown_;    // what changed since the last paint was asked for, in the form's pixels

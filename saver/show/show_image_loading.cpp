@@ -194,7 +194,7 @@ platform::Task LoadShowImage(Engine& engine, ShowPictures& pictures, ShowGeometr
         if (engine.saver.QuitFlag == -1) co_return;
         if (!decode->picture) {
             platform::ShowMessage("Can not display " + path);
-            engine.saver.QuitFlag = -1;
+            saver::EndShowOnFault(engine.saver);
             co_return;
         }
         picture1.SetPicture(*decode->picture);

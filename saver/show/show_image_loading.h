@@ -26,9 +26,9 @@ QSize ShowDecodeSize(const ShowGeometry& geometry, std::int16_t type, QSize file
 
 // Loads path (folder included; empty in demo mode) into Picture1 and fits it for the
 // in-transition type; the file is decoded off the event loop, at the size it is shown. A file
-// that cannot be shown gives "Can not display " & path and ends the show; when the show ended
-// during the decode nothing more happens. pumpEvents lets window events run after a slow redraw;
-// the show's QuitFlag is read after it.
+// that cannot be shown gives "Can not display " & path, leaves Picture1 empty and ends the show
+// unless it is locked; when the show ended during the decode nothing more happens. pumpEvents
+// lets window events run after a slow redraw; the show's QuitFlag is read after it.
 // early, when it was started for the same path, geometry and type, is taken over instead of a
 // decode of its own.
 class EarlyDecode;

@@ -7,6 +7,7 @@
 #include "platform/forms/twips.h"
 #include "platform/media/media_commands.h"
 #include "platform/runtime/clock.h"
+#include "saver/dialogs/int_upd_status_window.h"
 #include "saver/show/daily_wallpaper.h"
 #include "saver/show/form1.h"
 #include "saver/show/transitions/animation_support.h"
@@ -47,7 +48,7 @@ bool OpensWhenChosen(const std::string& name) { return NameEnding(name) == QLati
 // file to show. Only then is the first item chosen before the window is up.
 bool ListBuildsQuietly(const saver::SaverContext& context) {
     if (context.images.Built != 0) return true;
-    const std::optional<std::vector<std::string>> listing = platform::ListNormalFiles(context.settings.ImageDir);
+    const std::optional<std::vector<std::string>> listing = platform::ListVisibleFiles(context.settings.ImageDir);
     return listing && std::any_of(listing->begin(), listing->end(), [](const std::string& name) { return saver::IsImageFileName(name); });
 }
 
@@ -203,12 +204,30 @@ platform::Task Form1::NextItem(std::int16_t& type, std::string& name) {
         co_await ShowDemoStep(type);
         co_return;
     }
-    saver::NextImage(engine_.saver, name);
-    if (engine_.saver.QuitFlag != -1) co_await LoadItem(name, type);
+    saver::SaverContext& context = engine_.saver;
+    bool chosen = firstItem_.has_value();
+    if (chosen) {
+        type = firstItem_->type;
+        name = firstItem_->name;
+    }
+    for (;;) {
+        if (!std::exchange(chosen, false)) saver::NextImage(context, name);
+        if (context.QuitFlag == -1) co_return;
+        if (name.empty()) {
+            ShowNothing();
+            co_return;
+        }
+        bool loaded = false;
+        co_await LoadItem(name, type, loaded);
+        firstItem_.reset();
+        if (loaded || context.QuitFlag == -1) co_return;
+        saver::DropImage(context.images, name);
+    }
 }
 
-platform::Task Form1::LoadItem(const std::string& name, std::int16_t type) {
+platform::Task Form1::LoadItem(const std::string& name, std::int16_t type, bool& loaded) {
     Step("load " + name);
+    loaded = true;
     engine_.show.IsVideo = IsVideoName(name) ? 1 : 0;
     if (engine_.show.IsVideo) {
         if (OpensWhenChosen(name)) co_await OpenClip(name);
@@ -223,6 +242,17 @@ platform::Task Form1::LoadItem(const std::string& name, std::int16_t type) {
             QCoreApplication::processEvents();
         },
         std::move(early));
+    loaded = !pictures_.Picture1.Picture().isNull();
+}
+
+void Form1::ShowNothing() {
+    nothingToShow_ = true;
+    Step("nothing to show");
+    timers_.Timer3.SetEnabled(false);
+    timers_.Timer12.SetEnabled(false);
+    pictures_.Picture2.Visible = false;
+    if (!transition_.FormSurface.isNull()) transition_.FormSurface.fill(Qt::black);
+    update();
 }
 
 platform::Task Form1::OpenClip(const std::string& name) {
@@ -267,18 +297,13 @@ platform::Task Form1::StartShow() {
     std::int16_t type = 0;
     std::string name, soundPath;
     std::int16_t soundLoops = 0;
-    if (firstItem_) {
-        type = firstItem_->type;
-        name = firstItem_->name;
-        co_await LoadItem(name, type);
-        firstItem_.reset();
-    } else {
+    if (!firstItem_) {
         std::int16_t previous = 0;
         type = ChooseInType(previous);
-        co_await NextItem(type, name);
     }
+    co_await NextItem(type, name);
     if (context.QuitFlag == -1) co_return;
-    if (settings.UseDemoImgs != -1) {
+    if (settings.UseDemoImgs != -1 && !nothingToShow_) {
         saver::PrepareImageSound(context, name, soundPath);
         saver::ReadSoundFlag(context, settings.WindowsDir, name, soundLoops);
     }
@@ -289,6 +314,7 @@ platform::Task Form1::StartShow() {
     }
     while (platform::ShowCursor(true) < -1) {
     }
+    if (nothingToShow_) co_return;
 
     co_await ShowPicture(type, name);
     Step("sound " + soundPath);
@@ -318,7 +344,7 @@ platform::Task Form1::ShowNextImageTick() {
     const std::int16_t outBase = settings.SeOption;
     std::string name;
     co_await NextItem(type, name);
-    if (context.QuitFlag == -1) co_return;
+    if (context.QuitFlag == -1 || nothingToShow_) co_return;
 
     std::string soundPath;
     const std::string& allImages = context.sound.AllImagesSound;
@@ -358,7 +384,7 @@ platform::Task Form1::ShowNextAfterVideo() {
     RetakePointer = -1;
     co_await NextItem(type, name);
     RetakePointer = -1;
-    if (context.QuitFlag == -1) co_return;
+    if (context.QuitFlag == -1 || nothingToShow_) co_return;
     update();
 
     // This step's own loop flag, read again for the item when its sound is to change.
@@ -407,6 +433,8 @@ void Form1::EndRun() {
     engine_.saver.QuitFlag = -1;
     if (runEnded_) return;
     runEnded_ = true;
+    // An update still waiting ends with the show: its program is ended, its marker taken away.
+    engine_.dialogs.intUpdStatus.Unload();
     for (platform::FormTimer* timer : {&timers_.Timer2, &timers_.Timer3, &timers_.Timer4, &timers_.Timer5, &timers_.Timer7,
                                        &timers_.Timer8, &timers_.Timer9, &timers_.Timer10, &timers_.Timer12})
         timer->SetEnabled(false);
@@ -445,6 +473,31 @@ void Form1::mouseReleaseEvent(QMouseEvent* event) {
     else
         exit_.ExitOnClick();
     EndWhenQuit();
+}
+
+void Form1::TakeInputOf(QWidget* window) {
+    QList<QWidget*> parts = window->findChildren<QWidget*>();
+    parts.append(window);
+    for (QWidget* part : parts) {
+        part->setMouseTracking(true);
+        part->installEventFilter(this);
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            exit_.RequestExit();
+            break;
+        case QEvent::MouseMove:
+            exit_.Picture2MouseMove(static_cast<QMouseEvent*>(event)->globalPosition());
+            break;
+        default:
+            return QWidget::eventFilter(watched, event);
+    }
+    EndWhenQuit();
+    return true;
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -147,7 +148,7 @@ TEST_F(IntUpdStatusWindow, TheTimeLimitEndsTheRunOnItsLastMinuteTick) {
         Program program;
         std::chrono::milliseconds limit;
     };
-    for (const Case& c : {Case{2, Program::Sleeps, 120s}, Case{2, Program::Missing, 120s}, Case{0, Program::Missing, 60s}}) {
+    for (const Case& c : {Case{2, Program::Sleeps, 120s}, Case{0, Program::Sleeps, 60s}}) {
         SCOPED_TRACE(c.wait);
         saver.settings.IntUpdWait = c.wait;
         fs::remove(temp.File("windows/vexorin.exe"));
@@ -168,6 +169,34 @@ TEST_F(IntUpdStatusWindow, TheTimeLimitEndsTheRunOnItsLastMinuteTick) {
         if (!pid.empty()) {
             EXPECT_TRUE(ProcessGone(pid));
         }
+        EXPECT_FALSE(fs::exists(Marker()));
+        EXPECT_EQ(StoredKey("IntUpdateDate"), "");
+    }
+}
+
+TEST_F(IntUpdStatusWindow, AProgramThatCannotStartEndsTheWaitAtOnceWithOneLine) {
+    saver.settings.IntUpdateFreq = 2;
+    struct Case {
+        const char* what;
+        std::function<void()> install;
+    };
+    const std::string program = temp.File("windows/vexorin.exe");
+    const Case cases[] = {
+        {"missing", [] {}},
+        {"not executable", [&] { temp.Write("windows/vexorin.exe", "#!/bin/sh\n"); }},
+        {"a folder", [&] { fs::create_directories(program); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(program);
+        c.install();
+        Open();
+        testing::internal::CaptureStderr();  // after the toolkit's own notes on showing the window
+        scheduler.RunFor(5ms);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        DeleteUnloaded();
+        EXPECT_TRUE(Ended());
+        EXPECT_EQ(errors, std::string(program_invocation_short_name) + ": cannot start the download program " + program + "; no web update\n");
         EXPECT_FALSE(fs::exists(Marker()));
         EXPECT_EQ(StoredKey("IntUpdateDate"), "");
     }

@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -182,6 +184,50 @@ TEST_F(OptionsWindow, OkWritesEveryChoiceAsTheNumberLinesOfTheSettingsFile) {
     EXPECT_THAT(lines, IsSupersetOf(expected));
     EXPECT_EQ(lines.size(), expected.size() + 2) << "the two section lines; nothing else";
     EXPECT_TRUE(std::filesystem::exists(saver::UserRecordFileName(saver.settings)));
+}
+
+// How often a file of folder was put in place (an atomic replacement ends in a rename onto it).
+class Replacements {
+public:
+    explicit Replacements(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
+        inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~Replacements() { close(fd_); }
+    int Of(const std::string& name) {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len) {
+                const auto* event = reinterpret_cast<inotify_event*>(at);
+                if (event->len > 0 && name == event->name) ++count_;
+            }
+        return count_;
+    }
+
+private:
+    int fd_;
+    int count_ = 0;
+};
+
+TEST_F(OptionsWindow, OkRewritesALargeSettingsFileOnceWithTheKeysInPlace) {
+    std::string large = "; kept\n[GLOWMAR]\nImgDir=/srv/pictures/\nDelayOption= 8\nSe003=-1\n[TextRec]\n";
+    for (int i = 0; i < 5000; ++i) large += "IMAGE" + std::to_string(i) + ".JPG_HEADER_0=a header line\n";
+    large += "[csound]\nSoundFileCount= 2\n";
+    WriteSettings(large);
+    QPointer<Options> window = Open();
+    ASSERT_TRUE(window);
+    window->HScroll1_0->setValue(45);
+    Replacements replaced(temp.WindowsFolder());
+    QTest::mouseClick(window->OK_button, Qt::LeftButton);
+    EXPECT_EQ(replaced.Of("GLOWMAR.INI"), 1);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+
+    std::string expected = "; kept\n[GLOWMAR]\nImgDir=/srv/pictures/\nDelayOption= 45\nSe003= 0\nDelayFactor=";
+    const std::string bytes = Settings();
+    ASSERT_TRUE(bytes.starts_with(expected)) << bytes.substr(0, 200);
+    const std::size_t texts = bytes.find("[TextRec]\n");
+    ASSERT_NE(texts, std::string::npos);
+    EXPECT_EQ(bytes.substr(texts), large.substr(large.find("[TextRec]\n"), large.find("[csound]") - large.find("[TextRec]\n")) +
+                                       "[csound]\nSoundFileCount= 2\nSOUNDOFF= 0\n");
 }
 
 TEST_F(OptionsWindow, CancelEscapeAndTheCloseBoxWriteNothing) {

@@ -29,7 +29,7 @@ QPoint RowCentre(const QListWidget& list, int row) { return list.visualItemRect(
 class FileList : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"b.JPG", "a.gif", "C.bmp", "d.txt", "noext"}) temp.Write(name, "x");
+        for (const char* name : {"b.JPG", "a.gif", "C.bmp", "d.txt", "noext", "._b.jpg", ".hidden"}) temp.Write(name, "x");
         fs::create_directory(temp.File("e.jpg"));  // a folder is no file, whatever its name
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -40,7 +40,7 @@ protected:
     platform::FormFileList list{&window, "File1", 0, 0, 3000, 3000};
 };
 
-TEST_F(FileList, ListsMatchingFilesSortedWithoutRegardToCase) {
+TEST_F(FileList, ListsMatchingVisibleFilesSortedWithoutRegardToCase) {
     struct Case {
         const char* pattern;
         std::vector<std::string> rows;

@@ -2,6 +2,7 @@
 #include "platform/files/screen_saver_password.h"
 #include "platform/forms/change_password_window.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,40 @@ TEST_F(ChangePasswordWindow, WrongOldPasswordOrMismatchKeepsTheWindowOpenAndStor
         EXPECT_EQ(window->focusWidget(), Field(c.focused)) << c.message;
         EXPECT_EQ(Field(c.focused)->text(), "") << c.message;
         EXPECT_TRUE(VerifyScreenSaverPassword("Open Sesame"));
+    }
+}
+
+TEST_F(ChangePasswordWindow, SaysItsLimitInCharactersAndRefusesALongerPasswordBeforeSaving) {
+    Open();
+    const auto* limit = window->findChild<QLabel*>("PasswordLimit");
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->text(), "A password has at most 127 characters.");
+    EXPECT_TRUE(test_support::SaveScreenshot(*window, "change_password"));
+    struct Case {
+        QString password;
+        bool stored;
+    };
+    const QString euro = QString::fromUtf8("\xE2\x82\xAC");  // 3 bytes
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // 4 bytes, two UTF-16 units
+    const Case cases[] = {
+        {euro.repeated(171), false}, {QString(128, 'a'), false}, {face.repeated(128), false},
+        {face.repeated(127), true},  {QString(127, 'a'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password.left(4).toStdString() + " x" + std::to_string(c.password.toUcs4().size()));
+        ASSERT_TRUE(StoreScreenSaverPassword(""));
+        const std::size_t before = messages.Shown().size();
+        Open();
+        Confirm(nullptr, c.password.toStdString().c_str(), c.password.toStdString().c_str());
+        EXPECT_EQ(ScreenSaverPasswordIsSet(), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(messages.Shown().size(), before);
+            EXPECT_TRUE(VerifyScreenSaverPassword(c.password.toStdString()));
+        } else {
+            ASSERT_EQ(messages.Shown().size(), before + 1);
+            EXPECT_EQ(messages.Shown().back().text, "A password has at most 127 characters.");
+            EXPECT_TRUE(window->isVisible());
+        }
     }
 }
 

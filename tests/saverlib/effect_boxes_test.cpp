@@ -179,8 +179,10 @@ TEST(EffectBoxes, StoredGroupMemberIsWrittenBackAsTheWholeGroup) {
     EffectBoxes boxes;
     LoadEffectBoxes(boxes, settings.EffectFlags);
     settings.SeOption = SaveEffectBoxes(boxes, settings.EffectFlags);
-    WriteSeOption(settings);
-    WriteEffectFlags(settings);
+    KeyBatch keys = EngineKeys(settings);
+    WriteSeOption(keys, settings);
+    WriteEffectFlags(keys, settings);
+    ASSERT_TRUE(keys.Commit());
 
     const std::string bytes =
         temp.Read(platform::ResolveFileName(temp.File("windows/GLOWMAR.INI")).substr(temp.Path().size() + 1));

@@ -50,12 +50,12 @@ protected:
     SaverContext context;
 };
 
-TEST_F(ImageList, TakesTheSixKindsInAnyCaseSortedByName) {
+TEST_F(ImageList, TakesTheSixKindsInAnyCaseSortedByNameWithoutHiddenFiles) {
     AddImages({"b.jpg", "A.Jpg", "B.JPG", "c.GIF", "d.bmp", "e.AVI", "f.mov", "g.MPG", "notes.txt", "x.jpeg",
-               "jpg", ".jpgx", ".JPG", "pic.jpg.txt", "two.dots.gif"});
+               "jpg", ".jpgx", ".JPG", "._b.jpg", ".thumb.gif", "pic.jpg.txt", "two.dots.gif"});
     fs::create_directories(temp.File("images/folder.jpg"));
     BuildImageList(context);
-    EXPECT_EQ(Listed(), (std::vector<std::string>{".JPG", "A.Jpg", "B.JPG", "b.jpg", "c.GIF", "d.bmp", "e.AVI",
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"A.Jpg", "B.JPG", "b.jpg", "c.GIF", "d.bmp", "e.AVI",
                                                   "f.mov", "g.MPG", "two.dots.gif"}));
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(context.QuitFlag, 0);
@@ -163,6 +163,29 @@ TEST_F(ImageList, InOrderWrapsToTheFirstOrSecondFile) {
         context.settings.SkipTitleImage = c.skipTitleImage;
         EXPECT_EQ(Walk(7), c.walk) << "SkipTitleImage " << c.skipTitleImage;
     }
+}
+
+TEST_F(ImageList, ADroppedFileLeavesTheWalkWhichGoesOnWithTheNext) {
+    AddImages({"a.jpg", "b.gif", "c.avi", "d.bmp"});
+    context.settings.ImgOrder = 1;
+    EXPECT_EQ(Walk(2), (std::vector<std::string>{"a.jpg", "b.gif"}));
+    DropImage(context.images, "b.gif");  // the one just given
+    DropImage(context.images, "x.jpg");  // not in the list: nothing changes
+    EXPECT_EQ(Walk(4), (std::vector<std::string>{"c.avi", "d.bmp", "a.jpg", "c.avi"}));
+    DropImage(context.images, "a.jpg");  // before the position
+    EXPECT_EQ(Walk(3), (std::vector<std::string>{"d.bmp", "c.avi", "d.bmp"}));
+    for (const char* name : {"c.avi", "d.bmp"}) DropImage(context.images, name);
+    EXPECT_EQ(context.images.ImageCount, 0);
+    EXPECT_EQ(Walk(2), (std::vector<std::string>{"", ""})) << "nothing left: empty names";
+}
+
+TEST_F(ImageList, NothingToShowInALockedShowIsSaidButEndsNothing) {
+    context.ShowLocked = -1;
+    std::string name = "unchanged";
+    NextImage(context, name);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"No image files available in " + context.settings.ImageDir}));
+    EXPECT_EQ(context.QuitFlag, 0);
 }
 
 TEST_F(ImageList, ListIsBuiltOnceOnTheFirstCall) {

@@ -138,19 +138,19 @@ TEST_F(MainSettings, WritersChangeOnlyTheirKeys) {
     const std::string before = "; made by hand\n[GLOWMAR]\nDelayFactor= 5\nUnknownKey=keep me\n[other]\nx=1\n";
     temp.Write("windows/GLOWMAR.INI", before);
     context.settings.DelayFactor = 7;
-    WriteDelayFactor(context.settings);
+    KeyBatch keys = EngineKeys(context.settings);
+    WriteDelayFactor(keys, context.settings);
+    EXPECT_TRUE(keys.Commit());
     EXPECT_EQ(SettingsBytes(), "; made by hand\n[GLOWMAR]\nDelayFactor= 7\nUnknownKey=keep me\n[other]\nx=1\n");
     EXPECT_EQ(Read().DelayFactor, 7);
-
-    context.settings.EnlargeImage = 1;
-    WriteEnlargeImage(context.settings);  // names the file in lower case: still the same file
-    EXPECT_EQ(Read().EnlargeImage, 1);
 }
 
 TEST_F(MainSettings, EffectFlagsAndDatesAreWrittenInTheirForms) {
     platform::ManualClock clock({2001, 3, 7, 12, 0, 0, 0});
     context.settings.EffectFlags[3] = -1;
-    WriteEffectFlags(context.settings);
+    KeyBatch keys = EngineKeys(context.settings);
+    WriteEffectFlags(keys, context.settings);
+    ASSERT_TRUE(keys.Commit());
     WriteWPCreateDate(context.settings);
     const std::string bytes = SettingsBytes();
     EXPECT_NE(bytes.find("Se000= 0\n"), std::string::npos);
@@ -159,20 +159,29 @@ TEST_F(MainSettings, EffectFlagsAndDatesAreWrittenInTheirForms) {
     EXPECT_NE(bytes.find("WPCreateDate=03-07-2001\n"), std::string::npos);
 }
 
-TEST_F(MainSettings, AFailedWriteSaysSoForEveryKey) {
+TEST_F(MainSettings, AFailedWriteSaysSoForEveryKeyAndABatchOnce) {
     testsupport::MessageBoxRecorder boxes;
     context.settings.WindowsDir = temp.File("missing folder/");
     context.settings.IntUpdateLoc = "https://example.org/pics";
     EXPECT_FALSE(WriteIntUpdateSettings(context.settings, context.settings.WindowsDir, "glowmar"));
     ASSERT_EQ(boxes.Texts().size(), 4u);
     for (const std::string& text : boxes.Texts()) EXPECT_EQ(text, "Error while writing profile string");
-    EXPECT_FALSE(WriteDelayOption(context.settings));
-    EXPECT_FALSE(WriteEffectFlags(context.settings));
-    EXPECT_EQ(boxes.Texts().size(), 4u + 1 + 25);
+    KeyBatch keys = EngineKeys(context.settings);
+    WriteDelayOption(keys, context.settings);
+    WriteEffectFlags(keys, context.settings);
+    EXPECT_EQ(boxes.Texts().size(), 4u) << "said when the batch is committed";
+    EXPECT_FALSE(keys.Commit());
+    EXPECT_EQ(boxes.Texts().size(), 5u);
 
     context.settings.WindowsDir = GetWindowsDir();
     EXPECT_TRUE(WriteIntUpdateSettings(context.settings, context.settings.WindowsDir, "glowmar"));
-    EXPECT_TRUE(WriteEffectFlags(context.settings));
+    KeyBatch refused = EngineKeys(context.settings);
+    context.settings.ImageDir = "/two\nlines/";
+    WriteImgDir(refused, context.settings);
+    WriteDelayOption(refused, context.settings);
+    EXPECT_FALSE(refused.Commit()) << "a refused value fails the batch; the other keys are written";
+    EXPECT_EQ(boxes.Texts().size(), 6u);
+    EXPECT_NE(SettingsBytes().find("DelayOption="), std::string::npos);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "saverlib/sound_sections.h"
+
+#include "saverlib/main_settings.h"
 #include "saverlib/text_routines.h"
 #include "saverlib/text_sections.h"
 #include "tests/support/temp_folder.h"
@@ -106,7 +108,9 @@ TEST_F(SoundSections, WritersChangeOnlyTheirKeys) {
     WriteSoundEntry(context, "AllImageFiles", std::string_view(""));
     WriteSoundFlag(context, "Flag1_A.JPG", 1);
     context.sound.SoundOff = 0;
-    WriteSoundOff(context);
+    KeyBatch keys = EngineKeys(context.settings);
+    WriteSoundOff(keys, context);
+    EXPECT_TRUE(keys.Commit());
     EXPECT_EQ(temp.Read("windows/GLOWMAR.INI"),
               "[GLOWMAR]\nSeOption= 2\n[csound]\n; kept\nA.JPG=c.mp3\nAllImageFiles=\nFlag1_A.JPG= 1\nSOUNDOFF= 0\n");
 }

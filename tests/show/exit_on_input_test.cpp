@@ -223,7 +223,7 @@ TEST_F(ExitOnInputTest, TheShowWaitsWhileTheDialogIsOpenAndInputThenOpensNoSecon
 
 TEST_F(ExitOnInputTest, StopAskedForDuringARefusedDialogStays) {
     RequirePassword();
-    whileAsked = [this] { context.QuitFlag = -1; };  // e.g. a file that cannot be shown
+    whileAsked = [this] { context.QuitFlag = -1; };  // e.g. a request from outside
     exit.ExitOnKey();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(Ended());

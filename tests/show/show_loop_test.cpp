@@ -1,11 +1,17 @@
 #include "platform/desktop/pointer_display.h"
+#include "platform/files/registry_store.h"
+#include "platform/files/screen_saver_password.h"
 #include "platform/forms/form_button.h"
 #include "saver/dialogs/int_upd_status_window.h"
 #include "saver/show/form1.h"
 #include "tests/show/show_run_fixture.h"
 #include "tests/support/picture_fixtures.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTest>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +20,17 @@ using namespace std::chrono_literals;
 using testsupport::FilledPicture;
 
 constexpr QRgb kColours[] = {testsupport::kRed, testsupport::kGreen, testsupport::kBlue};
+
+// A web update due at every start, with a download program that works until it is ended.
+void DueWebUpdate(testsupport::ShowRun& run) {
+    saver::SettingsState& s = run.engine.saver.settings;
+    s.IntUpdateFlag = 1;
+    s.IntUpdateLoc = "https://example.org/";
+    s.IntUpdateFreq = 1;
+    s.IntUpdWait = 2;
+    run.temp.Write("windows/vexorin.exe", "#!/bin/sh\nexec sleep 600\n");
+    std::filesystem::permissions(run.temp.File("windows/vexorin.exe"), std::filesystem::perms::owner_all);
+}
 
 // The show in virtual time on a folder of solid pictures a.bmp, b.bmp, c.bmp, with the plain
 // transition only, so every step of the display can be watched.
@@ -99,11 +116,7 @@ TEST_F(ShowLoop, TheEndRestoresThePointerAndStopsTheTimers) {
 }
 
 TEST_F(ShowLoop, ADueWebUpdateRunsFirstAndTheShowStartsWhenItsWindowCloses) {
-    saver::SettingsState& s = engine.saver.settings;
-    s.IntUpdateFlag = 1;
-    s.IntUpdateLoc = "https://example.org/";
-    s.IntUpdateFreq = 1;
-    s.IntUpdWait = 2;
+    DueWebUpdate(*this);
     Start();
     EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint) << "the update window must be seen over it";
     EXPECT_EQ(engine.show.UpdateRunning, -1);
@@ -119,6 +132,58 @@ TEST_F(ShowLoop, ADueWebUpdateRunsFirstAndTheShowStartsWhenItsWindowCloses) {
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front(), "load a.bmp");
     EXPECT_FALSE(std::filesystem::exists(temp.File("pics") + "/hold.dat"));
+}
+
+// Input while the show waits for the update window: a key (on its Cancel button, which has the
+// focus), a click on that button, two different pointer moves on it or on the show window below.
+TEST(ShowWebUpdateWait, InputEndsTheSaverAsInTheShowAskingThePasswordWhenRequired) {
+    struct Input {
+        const char* what;
+        std::function<void(QWidget& button, QWidget& show)> give;
+    };
+    const auto moves = [](QWidget& target) {
+        for (const QPoint at : {QPoint(5, 5), QPoint(9, 7)}) {
+            QMouseEvent move(QEvent::MouseMove, at, target.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&target, &move);
+        }
+    };
+    const Input inputs[] = {
+        {"key", [](QWidget& button, QWidget&) { QTest::keyClick(&button, Qt::Key_Space); }},
+        {"click", [](QWidget& button, QWidget&) { QTest::mouseClick(&button, Qt::LeftButton); }},
+        {"pointer moves", [&](QWidget& button, QWidget&) { moves(button); }},
+        {"pointer moves on the show window", [&](QWidget&, QWidget& show) { moves(show); }},
+    };
+    for (const Input& input : inputs) {
+        for (const bool locked : {false, true}) {
+            SCOPED_TRACE(std::string(input.what) + (locked ? ", locked" : ", open"));
+            testsupport::ShowRun run;
+            DueWebUpdate(run);
+            if (locked) {
+                ASSERT_TRUE(platform::StoreScreenSaverPassword("secret"));
+                ASSERT_TRUE(platform::RegistryKey::Open(platform::kDesktopKeyPath)->SetText("ScreenSaveUsePassword", "1"));
+            }
+            int asked = 0;
+            run.Start([&](show::Form1& form) {
+                form.ExitRules().AskPassword = [&](QWidget*) { return ++asked > 1; };
+            });
+            run.engine.scheduler.RunFor(3s);
+            dialogs::IntUpdStatus* update = run.engine.dialogs.intUpdStatus.Get();
+            ASSERT_NE(update, nullptr);
+            input.give(*update->CancelBtn, *run.form);
+            if (locked) {
+                EXPECT_EQ(asked, 1);
+                EXPECT_EQ(run.engine.show.UpdateRunning, -1) << "a refused password: the update goes on";
+                run.engine.scheduler.RunFor(2s);
+                input.give(*update->CancelBtn, *run.form);
+                EXPECT_EQ(asked, 2);
+            }
+            run.engine.scheduler.RunFor(10ms);
+            EXPECT_FALSE(run.form->IsLoaded());
+            EXPECT_EQ(run.engine.dialogs.intUpdStatus.Get(), nullptr);
+            EXPECT_FALSE(std::filesystem::exists(run.engine.saver.settings.ImageDir + "hold.dat")) << "the ended run takes its marker away";
+            EXPECT_TRUE(run.steps.empty()) << "no show started";
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,10 +57,12 @@ public:
         while (platform::CursorDisplayCount() < 0) platform::ShowCursor(true);
     }
 
-    // The show set-up as the start-up leaves it; the first paint starts the show.
-    void Start() {
+    // The show set-up as the start-up leaves it; the first paint starts the show. beforeSetUp may
+    // replace what the window asks of the desktop.
+    void Start(const std::function<void(show::Form1&)>& beforeSetUp = {}) {
         form = std::make_unique<show::Form1>(engine, "/s");
         form->observeStep = [this](const std::string& step) { steps.push_back(step); };
+        if (beforeSetUp) beforeSetUp(*form);
         form->ShowPending = -1;
         form->SetUpShow();
         engine.scheduler.RunFor(std::chrono::milliseconds(0));

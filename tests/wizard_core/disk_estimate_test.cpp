@@ -23,6 +23,7 @@ TEST_F(DiskEstimate, CountsPicturesSoundsAndSupportFilesOrThePicturesAlone) {
     Put("a.jpg", 1000);
     Put("b.AVI", 2000);
     Put("notes.txt", 5'000'000);
+    Put("._a.jpg", 4'000'000);  // hidden: no picture of the package
     temp.Write("sounds/all.wav", std::string(500, 's'));
     wizard.sound.AllImagesSound = temp.File("sounds/all.wav");
     wizard.sound.AllImagesSoundFolder = temp.File("sounds/");

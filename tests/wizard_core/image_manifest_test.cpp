@@ -40,13 +40,13 @@ protected:
     platform::ManualClock clock{kAfternoon};
 };
 
-TEST_F(ImageManifest, ListsTheMediaFilesInTheirLineFormat) {
+TEST_F(ImageManifest, ListsTheMediaFilesInTheirLineFormatWithoutHiddenFiles) {
     Put("PHOTO01.JPG", 5);
     Put("my,pic.gif", 12);
     Put("intro.Mpg", 3);
     Put("a.Jpg", 1);
     Put("\xC3\x89t\xC3\x89.BMP", 2);  // "ÉtÉ.BMP": only ASCII letters change case
-    for (const char* other : {"notes.txt", "b.jpeg", "c.png", "d.mpeg", "setup.exe"}) Put(other, 1);
+    for (const char* other : {"notes.txt", "b.jpeg", "c.png", "d.mpeg", "setup.exe", "._a.jpg", ".thumb.gif"}) Put(other, 1);
     const ManifestResult result = Write();
     ASSERT_TRUE(result.written);
     EXPECT_TRUE(result.leftOut.empty());

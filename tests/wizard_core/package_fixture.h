@@ -1,6 +1,6 @@
 #pragma once
 // A small project as the build meets it: an installed home folder with its support files and the
-// project's own files with the picture list, an image folder with pictures and a file that is no picture,
+// project's own files with the picture list, an image folder with pictures, a file that is no picture and a hidden one,
 // and a sound.
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_folder.h"
@@ -33,6 +33,7 @@ protected:
         temp.Write("pictures/beach.gif", std::string(50, 'b'));
         temp.Write("base/files/imglist.dat", "\"Sunset.JPG\"\r\n");  // where the image-folder page writes it
         temp.Write("pictures/notes.txt", "not packed");
+        temp.Write("pictures/._Sunset.JPG", "another system's notes on a copied file");  // hidden: not packed
         temp.Write("sounds/Chime.wav", std::string(30, 'c'));
         std::filesystem::create_directories(temp.File("build"));
 

@@ -14,7 +14,7 @@ std::int32_t EstimateDiskCount(WizardContext& wizard, const std::string& folder)
     BuildState& build = wizard.build;
     build.ImageBytes = 0;
     std::int16_t count = 0;
-    for (const std::string& name : platform::ListNormalFiles(folder).value_or(std::vector<std::string>{})) {
+    for (const std::string& name : platform::ListVisibleFiles(folder).value_or(std::vector<std::string>{})) {
         if (count >= saver::kMaxImages) break;
         if (!saver::IsImageFileName(name)) continue;
         build.ImageBytes += FileBytes(folder + name).value_or(0);  // a file gone since the listing weighs nothing

@@ -60,7 +60,7 @@ std::string ManifestPath(const std::string& homeDir) { return platform::ResolveF
 ManifestResult WriteImageList(const std::string& imageDir, const std::string& homeDir, const std::string& tempFolder) {
     ManifestResult result;
     result.path = ManifestPath(homeDir);
-    const std::optional<std::vector<std::string>> listing = platform::ListNormalFiles(imageDir);
+    const std::optional<std::vector<std::string>> listing = platform::ListVisibleFiles(imageDir);
     if (!listing) return result;
     std::vector<ManifestFile> files;
     for (const std::string& name : *listing) {

@@ -46,7 +46,7 @@ bool WriteImageSoundsAndTexts(WizardContext& wizard, const std::string& folder, 
         written = WriteSoundEntry(file, "AllImageFiles", std::nullopt) && written;
     }
 
-    for (const std::string& name : platform::ListNormalFiles(folder).value_or(std::vector<std::string>{})) {
+    for (const std::string& name : platform::ListVisibleFiles(folder).value_or(std::vector<std::string>{})) {
         if (IsMediaFile(wizard.settings, name)) {
             if (sound.AllImagesSound.empty()) written = WriteImageSound(file, sound, name) && written;
             ReadTextRecord(wizard.TextRecord, wizard.startup.WindowsDir, name);

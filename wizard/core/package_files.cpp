@@ -96,7 +96,7 @@ void GatherImages(const WizardContext& wizard, Gathering& gathering, PackageFile
     const PageSettingsState& settings = wizard.settings;
     const bool projector = settings.FlashMode == -1;
     const std::string folder = WithSeparator(projector ? settings.FlashExeDir : settings.ImageDir);
-    const std::optional<std::vector<std::string>> names = platform::ListNormalFiles(folder);
+    const std::optional<std::vector<std::string>> names = platform::ListVisibleFiles(folder);
     if (!names) {
         gathering.Problem("Cannot read the folder " + folder);
         return;

@@ -34,7 +34,7 @@ bool PageImage::IsPicture() const { return EndsWithAny(name, {".BMP", ".JPG", ".
 bool PageImage::IsProjector() const { return EndsWithAny(name, {".EXE"}); }
 
 bool PageImage::NameFitsKeysOrSay() const {
-    std::vector<std::string> media = platform::ListNormalFiles(folder).value_or(std::vector<std::string>{});
+    std::vector<std::string> media = platform::ListVisibleFiles(folder).value_or(std::vector<std::string>{});
     std::erase_if(media, [](const std::string& file) { return !saver::IsImageFileName(file); });
     if (std::find(media.begin(), media.end(), name) == media.end()) media.push_back(name);
     const std::vector<std::string> unfit = NamesUnfitForKeys(media);

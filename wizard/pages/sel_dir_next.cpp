@@ -131,7 +131,7 @@ void SelDir::AcceptImageFolder() {
 std::vector<std::string> SelDir::SoundKeyedFiles(const std::string& imageDir) const {
     const PageSettingsState& settings = context_.wizard.settings;
     if (settings.FlashMode != 0) return {settings.FlashFileName};
-    std::vector<std::string> media = platform::ListNormalFiles(imageDir).value_or(std::vector<std::string>{});
+    std::vector<std::string> media = platform::ListVisibleFiles(imageDir).value_or(std::vector<std::string>{});
     std::erase_if(media, [](const std::string& name) { return !saver::IsImageFileName(name); });
     return media;
 }
