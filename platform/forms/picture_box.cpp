@@ -99,7 +99,7 @@ void PictureBox::PaintPicture(const QImage& source, int x, int y) {
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(x, y, kept);
-    changed_ += QRect(QPoint(x, y), kept.size()) & image_.rect();
+    changedRects_.push_back(QRect(QPoint(x, y), kept.size()) & image_.rect());
 }
 
 void PictureBox::Draw(const std::function<void(QPainter&)>& draw) {
@@ -126,7 +126,21 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
     for (int row = 0; row < area.height(); ++row, fromRow += fromStride, toRow += toStride) {
         std::memcpy(toRow, fromRow, rowBytes);
     }
-    changed_ += area;
+    changedRects_.push_back(area);
+}
+
+QRegion PictureBox::TakeChanged() {
+    // Pairwise unions: each region is merged about log n times, not n times.
+    std::vector<QRegion> regions(changedRects_.begin(), changedRects_.end());
+    changedRects_.clear();
+    regions.push_back(std::exchange(changed_, QRegion()));
+    while (regions.size() > 1) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < regions.size(); i += 2)
+            regions[kept++] = i + 1 < regions.size() ? regions[i].united(regions[i + 1]) : std::move(regions[i]);
+        regions.resize(kept);
+    }
+    return std::move(regions.front());
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -74,11 +75,14 @@ public:
 
     // The area drawn on since the last call (a new size, picture or clearing counts as all of
     // it), in the box's pixels; a window presenting the box needs to show only that again.
-    QRegion TakeChanged() { return std::exchange(changed_, QRegion()); }
+    QRegion TakeChanged();
 
 private:
     QImage& Surface() const;
-    void ChangedAll() { changed_ = QRect(QPoint(0, 0), size_); }
+    void ChangedAll() {
+        changed_ = QRect(QPoint(0, 0), size_);
+        changedRects_.clear();
+    }
 
     QSize size_{0, 0};
     QImage picture_;
@@ -88,6 +92,9 @@ private:
     // The last cleared drawing of this size, when nobody else held it: the next one reuses it.
     mutable QImage spare_;
     QRegion changed_;
+    // Areas drawn since changed_ was last brought up to date: a step of many small copies adds
+    // them to the region at once, not one by one into an ever larger region.
+    std::vector<QRect> changedRects_;
     QRgb backColor_;
 };
 
