@@ -3,6 +3,8 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
 
+#include <QImageWriter>
+#include <QtEndian>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -284,6 +286,36 @@ TEST(PictureFile, APictureIsDecodedAtItsShownSizeWithinTheMemoryBudget) {
         EXPECT_EQ(picture->format(), QImage::Format_RGB32);
         EXPECT_NEAR(qRed(picture->pixel(c.shown.width() / 2, c.shown.height() / 2)), 255, 8);
     }
+}
+
+// A progressive JPEG is decoded from all of its coefficients at once, whatever size it is shown at.
+TEST(PictureFile, AProgressiveJpegCountsItsWholeImageBufferInTheBudget) {
+    testsupport::TempFolder folder;
+    const QImage picture = NumberedPicture(1000, 1000, 0xFF000000);
+    const std::string baseline = testsupport::SavePicture(folder, "baseline.jpg", picture, "JPG");
+    QImageWriter writer(QString::fromStdString(folder.File("progressive.jpg")), "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(picture));
+    const std::string progressive = folder.File("progressive.jpg");
+    const auto at = [](int side) { return [side](QSize) { return QSize(side, side); }; };
+    // Shown at 1/8: 2 x 125 x 125 pixels; the coefficients of 1000 x 1000 pixels take 2 to 6 MB.
+    constexpr std::int64_t kMiB = 1 << 20;
+    EXPECT_TRUE(platform::ReadPicture(baseline, {.shownSize = at(125), .memoryBudget = kMiB}).has_value());
+    EXPECT_FALSE(platform::ReadPicture(progressive, {.shownSize = at(125), .memoryBudget = kMiB}).has_value());
+    const std::optional<QImage> read = platform::ReadPicture(progressive, {.shownSize = at(125), .memoryBudget = 8 * kMiB});
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->size(), QSize(125, 125));
+
+    // Its frame header made to say 10000 x 10000: refused at the default budget on a full-HD
+    // screen before anything is decoded, though its pixels at 1/4 would fit.
+    std::string bytes = folder.Read("progressive.jpg");
+    const std::size_t frame = bytes.find("\xFF\xC2");
+    ASSERT_NE(frame, std::string::npos);
+    qToBigEndian<quint16>(10000, bytes.data() + frame + 5);
+    qToBigEndian<quint16>(10000, bytes.data() + frame + 7);
+    folder.Write("huge.jpg", bytes);
+    const auto screen = [](QSize) { return QSize(1920, 1080); };
+    EXPECT_FALSE(platform::ReadPicture(folder.File("huge.jpg"), {.shownSize = screen}).has_value());
 }
 
 // Names a folder lists need not be UTF-8 (a Latin-1 "café.bmp"); each is opened by its own bytes.
