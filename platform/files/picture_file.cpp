@@ -62,6 +62,8 @@ std::optional<QImage> ReadPicture(const std::string& path, const PictureReading&
         return std::nullopt;
     QSize shown = reading.shownSize ? reading.shownSize(size) : size;
     if (shown.isEmpty()) shown = size;
+    if (reading.decoderStepsOnly)
+        shown = reader.supportsOption(QImageIOHandler::ScaledSize) ? ReducedDecodeSize(size, shown) : size;
     if (DecodeBytes(reader, fd, size, shown) > reading.memoryBudget) return std::nullopt;
     AllowDecodingUpTo(reading.memoryBudget);
 

@@ -1,6 +1,7 @@
 #include "platform/forms/picture_box.h"
 
 #include "platform/files/picture_file.h"
+#include "platform/forms/filled_image.h"
 #include "platform/forms/twips.h"
 
 #include <cstring>
@@ -8,17 +9,6 @@
 #include <utility>
 
 namespace platform {
-
-namespace {
-
-QImage FilledImage(QSize size, QRgb color) {
-    if (size.isEmpty()) return {};
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
-}  // namespace
 
 PictureBox::PictureBox(const PictureBoxDesign& design)
     : AutoSize(design.AutoSize), AutoRedraw(design.AutoRedraw), Visible(design.Visible), backColor_(design.BackColor) {}
