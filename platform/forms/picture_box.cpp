@@ -4,6 +4,8 @@
 #include "platform/forms/filled_image.h"
 #include "platform/forms/twips.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -113,10 +115,41 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
     const qsizetype toStride = image_.bytesPerLine();
     const uchar* fromRow = from.constBits() + (area.top() - shift.y()) * fromStride + (area.left() - shift.x()) * 4;
     uchar* toRow = image_.bits() + area.top() * toStride + area.left() * 4;
-    for (int row = 0; row < area.height(); ++row, fromRow += fromStride, toRow += toStride) {
-        std::memcpy(toRow, fromRow, rowBytes);
+    // Only pixels that differ count as changed: a band copied again over itself (a slat that
+    // thickens by one row or column a step) changes one row or column, and the window shows
+    // that alone. Each run of changed rows reports the columns that changed in any of them.
+    const int columns = area.width();
+    int runStart = -1, runLeft = columns, runRight = -1;
+    const auto endRun = [&](int row) {
+        if (runStart >= 0)
+            changedRects_.push_back(QRect(area.left() + runLeft, area.top() + runStart, runRight - runLeft + 1, row - runStart));
+        runStart = -1;
+        runLeft = columns;
+        runRight = -1;
+    };
+    for (int row = 0; row < area.height(); ++row) {
+        const auto* fromPixels = reinterpret_cast<const std::uint32_t*>(fromRow);
+        const auto* toPixels = reinterpret_cast<const std::uint32_t*>(toRow);
+        // A narrow band (a column of Blinds) is compared pixel by pixel, not by a call per row.
+        const bool same = columns <= 8 ? std::equal(fromPixels, fromPixels + columns, toPixels)
+                                       : std::memcmp(toRow, fromRow, rowBytes) == 0;
+        if (same) {
+            endRun(row);
+        } else {
+            int left = 0, right = columns - 1;
+            while (fromPixels[left] == toPixels[left]) ++left;
+            while (fromPixels[right] == toPixels[right]) --right;
+            std::memcpy(toRow + left * 4, fromRow + left * 4, static_cast<std::size_t>(right - left + 1) * 4);
+            if (runStart < 0) runStart = row;
+            runLeft = std::min(runLeft, left);
+            runRight = std::max(runRight, right);
+        }
+        if (row + 1 < area.height()) {
+            fromRow += fromStride;
+            toRow += toStride;
+        }
     }
-    changedRects_.push_back(area);
+    endRun(area.height());
 }
 
 QRegion PictureBox::TakeChanged() {

@@ -67,7 +67,9 @@ public:
 
     // The width x height rectangle at (sourceX, sourceY) of source's drawing copied 1:1 to
     // (x, y) of this box's drawing. Only the part that lies inside both drawings is copied; the
-    // rest of the destination rectangle stays as it was. Nothing when a side is 0 or less.
+    // rest of the destination rectangle stays as it was. Nothing when a side is 0 or less. Only
+    // what the copy changed counts as drawn on (TakeChanged): each run of changed rows, over the
+    // columns that changed in them.
     void CopyRect(const PictureBox& source, int sourceX, int sourceY, int width, int height, int x, int y);
 
     // draw paints straight on the drawing (texts, lines), clipped to the box.

@@ -245,6 +245,39 @@ TEST(PictureBox, CopyRectWithinOneBoxReadsTheDrawingAsItWasBefore) {
     for (int x = 0; x < 6; ++x) EXPECT_EQ(box.Image().pixel(x, 0), 0xFF000000 | row[x]) << x;
 }
 
+// A band copied again, one row thicker each time, changes only its new row.
+TEST(PictureBox, CopyRectReportsOnlyTheRowsItChanged) {
+    PictureBox from({.AutoSize = true});
+    from.SetPicture(NumberedPicture(5, 6, 0xFF000001));
+    PictureBox to({.AutoSize = true});
+    to.SetPicture(FilledPicture(5, 6, kRed));
+    to.TakeChanged();
+    struct Case {
+        int y, height;
+        QRegion changed;
+    };
+    const Case cases[] = {
+        {1, 1, QRect(0, 1, 5, 1)},
+        {1, 2, QRect(0, 2, 5, 1)},
+        {1, 4, QRect(0, 3, 5, 2)},
+        {1, 4, QRegion()},                       // nothing new
+        {0, 6, QRegion(0, 0, 5, 1) + QRect(0, 5, 5, 1)},  // two runs of rows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y << " + " << c.height);
+        to.CopyRect(from, 0, c.y, 5, c.height, 0, c.y);
+        EXPECT_EQ(to.TakeChanged(), c.changed);
+    }
+    EXPECT_EQ(to.Image(), from.Image());
+    // A column band thickening: only its new column.
+    to.SetPicture(FilledPicture(5, 6, kRed));
+    to.CopyRect(from, 1, 0, 2, 6, 1, 0);
+    to.TakeChanged();
+    to.CopyRect(from, 1, 0, 3, 6, 1, 0);
+    EXPECT_EQ(to.TakeChanged(), QRegion(3, 0, 1, 6));
+    EXPECT_EQ(to.Image().copy(1, 0, 3, 6), from.Image().copy(1, 0, 3, 6));
+}
+
 TEST(PictureFile, ThePixelLimitIsReadFromTheHeader) {
     testsupport::TempFolder folder;
     const std::string path = testsupport::SavePicture(folder, "p.bmp", FilledPicture(30, 30, kRed), "BMP");
