@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 namespace wizard {
 
@@ -144,9 +145,10 @@ std::int64_t PackageFiles::Bytes() const {
 
 std::vector<std::string> PackageFiles::Targets() const {
     std::vector<std::string> targets;
+    std::unordered_set<std::string> seen;
     for (const auto* part : {&support, &images, &sounds, &autorun})
         for (const PackageFile& file : *part)
-            if (std::find(targets.begin(), targets.end(), file.target) == targets.end()) targets.push_back(file.target);
+            if (seen.insert(file.target).second) targets.push_back(file.target);
     return targets;
 }
 
