@@ -85,11 +85,14 @@ void BM_PrepareFrames(benchmark::State& state, std::int16_t type) {
     FullHdShow show;
     show::SetFormSize(show.state, {kWidth, kHeight});
     const QImage picture = Gradient(kWidth, kHeight);
-    for (auto _ : state) {
+    const auto prepare = [&] {
         show.pictures.Picture1.SetPicture(picture);
         show.scheduler.Spawn(type == 13 ? show::PrepareFlyingFrames(show.scope) : show::PrepareZoomFrames(show.scope, type));
         show.scheduler.RunFor(std::chrono::milliseconds(0));
-    }
+    };
+    // The first preparation maps the strip's memory; the show's later ones find it mapped.
+    prepare();
+    for (auto _ : state) prepare();
 }
 
 // A full-HD picture's whole zoom-in as the show first runs it: the preparation, then the ticks,
@@ -126,7 +129,8 @@ void BM_ZoomInFirstRun(benchmark::State& state) {
 
 const bool kRegistered = [] {
     const auto add = [](const std::string& name, auto&& function, auto... arguments) {
-        benchmark::RegisterBenchmark(name.c_str(), function, arguments...)->Unit(benchmark::kMicrosecond);
+        // Long enough runs that one slow iteration does not make the figure.
+        benchmark::RegisterBenchmark(name.c_str(), function, arguments...)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
     };
     for (const std::int16_t type : {9, 15, 16}) add("BM_FloatTick/" + std::to_string(type), BM_FloatTick, type);
     for (const std::int16_t type : {13, 14}) add("BM_FlyingImagesTick/" + std::to_string(type), BM_FlyingImagesTick, type);

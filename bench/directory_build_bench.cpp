@@ -1,5 +1,6 @@
-// A Directory package of 200 one-megabyte pictures: the build's gathering, copy steps with their
-// setup-list entries and the move into place, against "cp -r" of the same pictures.
+// A Directory package of 200 one-megabyte pictures, and of 10,000 small ones: the build's
+// gathering, copy steps with their setup-list entries and the move into place, against "cp -r" of
+// the same pictures.
 #include "platform/runtime/process.h"
 #include "wizard/core/build_folders.h"
 #include "wizard/core/package_files.h"
@@ -10,24 +11,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPictures = 200;
-constexpr std::size_t kPictureBytes = 1 << 20;
-
 struct Project {
-    Project() : top(fs::temp_directory_path() / ("directory_build_bench." + std::to_string(::getpid()))) {
+    Project(int pictures, std::size_t pictureBytes)
+        : top(fs::temp_directory_path() /
+              ("directory_build_bench." + std::to_string(::getpid()) + "." + std::to_string(pictures))) {
         fs::create_directories(top / "base/files");
         fs::create_directories(top / "pictures");
         fs::create_directories(top / "windows");
         ::setenv("WINDIR", (top / "windows").c_str(), 1);
         std::mt19937 random(7);
-        std::string bytes(kPictureBytes, '\0');
-        for (int i = 0; i < kPictures; ++i) {
+        std::string bytes(pictureBytes, '\0');
+        for (int i = 0; i < pictures; ++i) {
             for (char& c : bytes) c = static_cast<char>(random());
             std::ofstream(top / "pictures" / ("Picture" + std::to_string(i) + ".JPG"), std::ios::binary) << bytes;
         }
@@ -52,13 +54,20 @@ struct Project {
     wizard::WizardContext state;
 };
 
-Project& TheProject() {
-    static Project project;
-    return project;
+// The pictures of run's arguments: their count and the bytes of each, made once.
+Project& TheProject(const benchmark::State& run) {
+    static std::map<std::int64_t, std::unique_ptr<Project>> projects;
+    std::unique_ptr<Project>& project = projects[run.range(0)];
+    if (!project) project = std::make_unique<Project>(static_cast<int>(run.range(0)), static_cast<std::size_t>(run.range(1)));
+    return *project;
+}
+
+void Sizes(benchmark::internal::Benchmark* bench) {
+    bench->Args({200, 1 << 20})->Args({10000, 4096})->Unit(benchmark::kMillisecond)->Iterations(5);
 }
 
 void DirectoryBuild(benchmark::State& run) {
-    Project& project = TheProject();
+    Project& project = TheProject(run);
     wizard::WizardContext& state = project.state;
     const std::string output = (project.top / "output").string();
     for (auto _ : run) {
@@ -75,12 +84,12 @@ void DirectoryBuild(benchmark::State& run) {
                            wizard::PublishPackage(state.build.BuildDir, output + "/GLOWMAR/", files.Targets());
         if (!built) run.SkipWithError("the build failed");
     }
-    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations()) * kPictures * kPictureBytes);
+    run.SetBytesProcessed(run.iterations() * run.range(0) * run.range(1));
 }
-BENCHMARK(DirectoryBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(DirectoryBuild)->Apply(Sizes);
 
 void CopyRecursively(benchmark::State& run) {
-    Project& project = TheProject();
+    Project& project = TheProject(run);
     const std::string output = (project.top / "output").string();
     for (auto _ : run) {
         fs::remove_all(output);
@@ -89,8 +98,8 @@ void CopyRecursively(benchmark::State& run) {
             platform::StartProcess({"cp", "-r", (project.top / "pictures").string(), output + "/GLOWMAR"});
         if (!cp || cp->Wait() != 0) run.SkipWithError("cp -r failed");
     }
-    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations()) * kPictures * kPictureBytes);
+    run.SetBytesProcessed(run.iterations() * run.range(0) * run.range(1));
 }
-BENCHMARK(CopyRecursively)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(CopyRecursively)->Apply(Sizes);
 
 }  // namespace

@@ -1,17 +1,19 @@
 #!/usr/bin/python3
 """The engine next to a plain image viewer (feh) on one virtual screen (Xvfb, 1920x1080):
 
-- the time from exec to the first picture on screen (the centre pixel no longer black), for a
-  1 MP and a 24 MP JPEG, medians of a few runs of each program taken in turn; next to them, the
-  toolkit's floor: a bare window of the same toolkit that shows the picture and does nothing else
-  (bench/bare_picture_window);
-- the peak memory (VmHWM) of a 10-picture show that includes the 24 MP JPEG.
+- the time from exec to the first picture on screen (the centre pixel no longer black) with no
+  transition, for a 1 MP and a 24 MP JPEG, medians of runs of each program taken in turn after
+  one warm-up run each; next to them, the toolkit's floor: a bare window of the same toolkit that
+  shows the picture and does nothing else (bench/bare_picture_window);
+- the same for a folder of 5,000 small JPEGs next to the engine on a folder of one of them;
+- the peak memory (VmHWM) of a 10-picture show that includes the 24 MP JPEG, with no transition
+  and with Zoom.
 
 Not a test and no part of CI: the figures depend on the machine, their ratios are what counts.
 Needs python3-xlib, Xvfb, gstreamer1.0-tools (to make the pictures) and feh.
 
     /usr/bin/python3 bench/first_picture.py [--glowmar build/glowmar] [--bare build/bench/bare_picture_window]
-                                            [--runs 5]
+                                            [--runs 11]
 """
 import argparse
 import os
@@ -91,13 +93,28 @@ def peak_rss_mb(command, env, seconds):
     return peak / 1024
 
 
-def engine_setup(folder, pictures):
-    """A Windows folder whose settings show the picture folder with no transition."""
+NO_TRANSITION, ZOOM = 1, 21
+
+
+def engine_setup(folder, pictures, effect=NO_TRANSITION):
+    """A Windows folder whose settings show the picture folder with the one transition type
+    effect: its check box is the only one ticked (a settings file with none ticked gets Curtains)."""
     windows = os.path.join(folder, "windows")
     os.makedirs(windows, exist_ok=True)
     with open(os.path.join(windows, "GLOWMAR.INI"), "w") as ini:
-        ini.write(f"[GLOWMAR]\r\nImgDir={pictures}/\r\nSeOption= 1\r\nDelayOption= 2\r\nImgOrder= 1\r\n")
+        ini.write(f"[GLOWMAR]\r\nImgDir={pictures}/\r\nSe{effect - 1:03}=-1\r\nDelayOption= 2\r\nImgOrder= 1\r\n")
     return windows
+
+
+def median_seconds(commands, envs, root, runs):
+    """Medians of runs of each command, taken in turn after one warm-up run of each."""
+    times = [[] for _ in commands]
+    for run in range(runs + 1):
+        for i, command in enumerate(commands):
+            seconds = first_picture_seconds(command, envs[i], root)
+            if run > 0:
+                times[i].append(seconds)
+    return [statistics.median(t) for t in times]
 
 
 def main():
@@ -105,7 +122,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--glowmar", default=os.path.join(top, "build", "glowmar"))
     parser.add_argument("--bare", default=os.path.join(top, "build", "bench", "bare_picture_window"))
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=11)
     args = parser.parse_args()
     if not shutil.which("feh"):
         sys.exit("feh is not installed (apt-get install feh)")
@@ -126,14 +143,23 @@ def main():
             picture = os.path.join(pictures, "a.jpg")
             make_jpeg(picture, width, height)
             engine_env = dict(env, WINDIR=engine_setup(pictures + "-engine", pictures))
-            ours, bare, theirs = [], [], []
-            for _ in range(args.runs):
-                ours.append(first_picture_seconds([args.glowmar, "/s"], engine_env, root))
-                bare.append(first_picture_seconds([args.bare, picture], env, root))
-                theirs.append(first_picture_seconds(["feh", "--fullscreen", picture], env, root))
-            a, f, b = statistics.median(ours), statistics.median(bare), statistics.median(theirs)
+            a, f, b = median_seconds([[args.glowmar, "/s"], [args.bare, picture], ["feh", "--fullscreen", picture]],
+                                     [engine_env, env, env], root, args.runs)
             print(f"  {label:6} glowmar {a * 1000:5.0f} ms   bare toolkit window {f * 1000:5.0f} ms   feh {b * 1000:5.0f} ms"
                   f"   glowmar/feh {a / b:.2f}   glowmar/bare {a / f:.2f}   bare/feh {f / b:.2f}")
+
+        # 5,000 small pictures against one: listing the folder must not hold the first back.
+        many, one = os.path.join(work, "many"), os.path.join(work, "one")
+        os.makedirs(many)
+        os.makedirs(one)
+        make_jpeg(os.path.join(one, "a.jpg"), 640, 480)
+        for i in range(5000):
+            shutil.copyfile(os.path.join(one, "a.jpg"), os.path.join(many, f"p{i:04}.jpg"))
+        big, small = median_seconds([[args.glowmar, "/s"], [args.glowmar, "/s"]],
+                                    [dict(env, WINDIR=engine_setup(many + "-engine", many)),
+                                     dict(env, WINDIR=engine_setup(one + "-engine", one))], root, args.runs)
+        print(f"  5,000-picture folder {big * 1000:5.0f} ms   one-picture folder {small * 1000:5.0f} ms"
+              f"   ratio {big / small:.2f}")
 
         show = os.path.join(work, "show")
         os.makedirs(show)
@@ -144,11 +170,12 @@ def main():
             make_jpeg(os.path.join(show, f"p{i:02}.jpg"), width, height, patterns[i % len(patterns)])
         files = sorted(os.path.join(show, f) for f in os.listdir(show))
         seconds = 2 * len(files) + 4
-        engine_env = dict(env, WINDIR=engine_setup(show + "-engine", show))
-        ours = peak_rss_mb([args.glowmar, "/s"], engine_env, seconds)
         theirs = peak_rss_mb(["feh", "--fullscreen", "--slideshow-delay", "2", "--cycle-once"] + files, env, seconds)
         print(f"peak RSS of a {len(files)}-picture show with a 24 MP JPEG")
-        print(f"  glowmar {ours:6.0f} MB   feh {theirs:6.0f} MB   ratio {ours / theirs:.2f}")
+        for label, effect in (("no transition", NO_TRANSITION), ("Zoom", ZOOM)):
+            engine_env = dict(env, WINDIR=engine_setup(f"{show}-engine-{effect}", show, effect))
+            ours = peak_rss_mb([args.glowmar, "/s"], engine_env, seconds)
+            print(f"  {label:13} glowmar {ours:6.0f} MB   feh {theirs:6.0f} MB   ratio {ours / theirs:.2f}")
     finally:
         server.terminate()
         server.wait()

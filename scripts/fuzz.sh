@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and the sanitizers into build-fuzz/ and runs each for 20 s
-# from a small seed corpus made here. Fails on a finding; its input is left in build-fuzz/findings/.
+# Builds the fuzz targets with clang and the sanitizers into build-fuzz/ and runs them side by side,
+# each for 25 s (about 20 s of a core each on 8 cores) from a small seed corpus made here. Fails on
+# a finding; its input and the target's log are left in build-fuzz/findings/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
-seconds=${FUZZ_SECONDS:-20}
+seconds=${FUZZ_SECONDS:-25}
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link"
 targets=(record_decoder_fuzz profile_reader_fuzz profile_round_trip_fuzz manifest_parse_fuzz registry_store_fuzz
          media_command_fuzz number_text_fuzz password_file_fuzz sound_text_sections_fuzz sfx_archive_fuzz
@@ -112,6 +113,21 @@ for choice in (0x00, 0x07, 0x2b):
     open(archive + "-%02x" % choice, "wb").write(bytes([choice]) + open(archive, "rb").read())
 PY
 
+# Each target is one process on one core: they run side by side, each for its full time.
+declare -A runs
 for target in "${targets[@]}"; do
-  "$build/tests/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$build/findings/$target-" "$corpus/$target"
+  "$build/tests/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$build/findings/$target-" "$corpus/$target" \
+    >"$build/findings/$target.log" 2>&1 &
+  runs[$target]=$!
 done
+failed=0
+for target in "${targets[@]}"; do
+  if wait "${runs[$target]}"; then
+    tail -n 1 "$build/findings/$target.log"
+  else
+    echo "fuzz: $target found a fault:" >&2
+    cat "$build/findings/$target.log" >&2
+    failed=1
+  fi
+done
+exit "$failed"

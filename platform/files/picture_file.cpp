@@ -1,5 +1,7 @@
 #include "platform/files/picture_file.h"
 
+#include "platform/files/jpeg_layout.h"
+
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -7,6 +9,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -23,11 +26,13 @@ QSize ReducedDecodeSize(QSize full, QSize shown) {
     return {(full.width() + denominator - 1) / denominator, (full.height() + denominator - 1) / denominator};
 }
 
-// What the decode holds at its peak: the decoded pixels and, when scaled afterwards, the result.
-std::int64_t DecodeBytes(const QImageReader& reader, QSize full, QSize shown) {
-    if (shown == full) return PixelBytes(full);
+// What the decode holds at its peak: the decoder's whole-image buffers, the decoded pixels and,
+// when scaled afterwards, the result.
+std::int64_t DecodeBytes(const QImageReader& reader, int fd, QSize full, QSize shown) {
+    const std::int64_t decoder = reader.format() == "jpeg" ? JpegCoefficientBufferBytes(fd) : 0;
+    if (shown == full) return decoder + PixelBytes(full);
     const QSize decoded = reader.supportsOption(QImageIOHandler::ScaledSize) ? ReducedDecodeSize(full, shown) : full;
-    return PixelBytes(decoded) + PixelBytes(shown);
+    return decoder + PixelBytes(decoded) + PixelBytes(shown);
 }
 
 // Qt's own allocation limit (process-wide, in MiB) must not refuse a picture that the budget lets
@@ -57,13 +62,15 @@ std::optional<QImage> ReadPicture(const std::string& path, const PictureReading&
         return std::nullopt;
     QSize shown = reading.shownSize ? reading.shownSize(size) : size;
     if (shown.isEmpty()) shown = size;
-    if (DecodeBytes(reader, size, shown) > reading.memoryBudget) return std::nullopt;
+    if (reading.decoderStepsOnly)
+        shown = reader.supportsOption(QImageIOHandler::ScaledSize) ? ReducedDecodeSize(size, shown) : size;
+    if (DecodeBytes(reader, fd, size, shown) > reading.memoryBudget) return std::nullopt;
     AllowDecodingUpTo(reading.memoryBudget);
 
     if (shown != size) reader.setScaledSize(shown);
     QImage picture = reader.read();
     if (picture.isNull()) return std::nullopt;
-    return picture.convertToFormat(QImage::Format_RGB32);
+    return std::move(picture).convertToFormat(QImage::Format_RGB32);  // in place where the depth is the same
 }
 
 }  // namespace platform

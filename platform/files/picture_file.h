@@ -20,6 +20,9 @@ struct PictureReading {
     // when empty. A JPEG is decoded at that scale directly, other formats are decoded whole and
     // then scaled smoothly.
     std::function<QSize(QSize)> shownSize = {};
+    // shownSize is only the least size: a JPEG is reduced by its decoder's own steps (1/2, 1/4,
+    // 1/8) to no less than it and never scaled further; other formats are decoded whole.
+    bool decoderStepsOnly = false;
     std::int64_t maxPixels = kMaxPicturePixels;
     std::int64_t memoryBudget = kPictureMemoryBudget;
 };

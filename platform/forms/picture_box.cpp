@@ -1,24 +1,16 @@
 #include "platform/forms/picture_box.h"
 
 #include "platform/files/picture_file.h"
+#include "platform/forms/filled_image.h"
 #include "platform/forms/twips.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
 
 namespace platform {
-
-namespace {
-
-QImage FilledImage(QSize size, QRgb color) {
-    if (size.isEmpty()) return {};
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
-}  // namespace
 
 PictureBox::PictureBox(const PictureBoxDesign& design)
     : AutoSize(design.AutoSize), AutoRedraw(design.AutoRedraw), Visible(design.Visible), backColor_(design.BackColor) {}
@@ -99,7 +91,7 @@ void PictureBox::PaintPicture(const QImage& source, int x, int y) {
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(x, y, kept);
-    changed_ += QRect(QPoint(x, y), kept.size()) & image_.rect();
+    changedRects_.push_back(QRect(QPoint(x, y), kept.size()) & image_.rect());
 }
 
 void PictureBox::Draw(const std::function<void(QPainter&)>& draw) {
@@ -123,10 +115,55 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
     const qsizetype toStride = image_.bytesPerLine();
     const uchar* fromRow = from.constBits() + (area.top() - shift.y()) * fromStride + (area.left() - shift.x()) * 4;
     uchar* toRow = image_.bits() + area.top() * toStride + area.left() * 4;
-    for (int row = 0; row < area.height(); ++row, fromRow += fromStride, toRow += toStride) {
-        std::memcpy(toRow, fromRow, rowBytes);
+    // Only pixels that differ count as changed: a band copied again over itself (a slat that
+    // thickens by one row or column a step) changes one row or column, and the window shows
+    // that alone. Each run of changed rows reports the columns that changed in any of them.
+    const int columns = area.width();
+    int runStart = -1, runLeft = columns, runRight = -1;
+    const auto endRun = [&](int row) {
+        if (runStart >= 0)
+            changedRects_.push_back(QRect(area.left() + runLeft, area.top() + runStart, runRight - runLeft + 1, row - runStart));
+        runStart = -1;
+        runLeft = columns;
+        runRight = -1;
+    };
+    for (int row = 0; row < area.height(); ++row) {
+        const auto* fromPixels = reinterpret_cast<const std::uint32_t*>(fromRow);
+        const auto* toPixels = reinterpret_cast<const std::uint32_t*>(toRow);
+        // A narrow band (a column of Blinds) is compared pixel by pixel, not by a call per row.
+        const bool same = columns <= 8 ? std::equal(fromPixels, fromPixels + columns, toPixels)
+                                       : std::memcmp(toRow, fromRow, rowBytes) == 0;
+        if (same) {
+            endRun(row);
+        } else {
+            int left = 0, right = columns - 1;
+            while (fromPixels[left] == toPixels[left]) ++left;
+            while (fromPixels[right] == toPixels[right]) --right;
+            std::memcpy(toRow + left * 4, fromRow + left * 4, static_cast<std::size_t>(right - left + 1) * 4);
+            if (runStart < 0) runStart = row;
+            runLeft = std::min(runLeft, left);
+            runRight = std::max(runRight, right);
+        }
+        if (row + 1 < area.height()) {
+            fromRow += fromStride;
+            toRow += toStride;
+        }
     }
-    changed_ += area;
+    endRun(area.height());
+}
+
+QRegion PictureBox::TakeChanged() {
+    // Pairwise unions: each region is merged about log n times, not n times.
+    std::vector<QRegion> regions(changedRects_.begin(), changedRects_.end());
+    changedRects_.clear();
+    regions.push_back(std::exchange(changed_, QRegion()));
+    while (regions.size() > 1) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < regions.size(); i += 2)
+            regions[kept++] = i + 1 < regions.size() ? regions[i].united(regions[i + 1]) : std::move(regions[i]);
+        regions.resize(kept);
+    }
+    return std::move(regions.front());
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -66,7 +67,9 @@ public:
 
     // The width x height rectangle at (sourceX, sourceY) of source's drawing copied 1:1 to
     // (x, y) of this box's drawing. Only the part that lies inside both drawings is copied; the
-    // rest of the destination rectangle stays as it was. Nothing when a side is 0 or less.
+    // rest of the destination rectangle stays as it was. Nothing when a side is 0 or less. Only
+    // what the copy changed counts as drawn on (TakeChanged): each run of changed rows, over the
+    // columns that changed in them.
     void CopyRect(const PictureBox& source, int sourceX, int sourceY, int width, int height, int x, int y);
 
     // draw paints straight on the drawing (texts, lines), clipped to the box.
@@ -74,11 +77,14 @@ public:
 
     // The area drawn on since the last call (a new size, picture or clearing counts as all of
     // it), in the box's pixels; a window presenting the box needs to show only that again.
-    QRegion TakeChanged() { return std::exchange(changed_, QRegion()); }
+    QRegion TakeChanged();
 
 private:
     QImage& Surface() const;
-    void ChangedAll() { changed_ = QRect(QPoint(0, 0), size_); }
+    void ChangedAll() {
+        changed_ = QRect(QPoint(0, 0), size_);
+        changedRects_.clear();
+    }
 
     QSize size_{0, 0};
     QImage picture_;
@@ -88,6 +94,9 @@ private:
     // The last cleared drawing of this size, when nobody else held it: the next one reuses it.
     mutable QImage spare_;
     QRegion changed_;
+    // Areas drawn since changed_ was last brought up to date: a step of many small copies adds
+    // them to the region at once, not one by one into an ever larger region.
+    std::vector<QRect> changedRects_;
     QRgb backColor_;
 };
 

@@ -7,9 +7,14 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <malloc.h>
 #include <optional>
 
 int main(int argc, char** argv) {
+    // Pictures and frames of a megabyte or more get pages of their own, given back when freed:
+    // the allocator's own threshold grows with each large buffer freed, after which such buffers
+    // would stay in its heaps between pictures.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     platform::HoldTerminationRequests();
     const std::string commandLine = show::JoinCommandLine(argc, argv);
     show::ToolkitArguments toolkit(argc, argv, show::ModeOfCommandLine(commandLine));

@@ -112,10 +112,15 @@ struct Decode {
 std::function<void()> DecodeWork(const std::shared_ptr<Decode>& decode, const ShowState::PictureReader& read,
                                  const std::string& path, const ShowGeometry& geometry, std::int16_t type) {
     return [decode, read, path, geometry, type] {
-        decode->picture = read(path, {.shownSize = [&](QSize size) {
-                                          decode->fileSize = size;
-                                          return ShowDecodeSize(geometry, type, size);
-                                      }});
+        // The types that build frames keep the picture's own size, but a JPEG of twice the screen
+        // or more comes from its decoder reduced to no less than the screen: their frames are at
+        // most the screen's size, and the whole picture would hold many times their memory.
+        decode->picture = read(path, {.shownSize =
+                                          [&](QSize size) {
+                                              decode->fileSize = size;
+                                              return ShowDecodeSize(geometry, type, size);
+                                          },
+                                      .decoderStepsOnly = BuildsOwnFrames(type)});
     };
 }
 
@@ -167,7 +172,7 @@ std::shared_ptr<EarlyDecode> StartEarlyDecode(const Engine& engine, const ShowGe
 }
 
 QSize ShowDecodeSize(const ShowGeometry& geometry, std::int16_t type, QSize fileSize) {
-    if (effect::IsFloat(type) || BuildsOwnFrames(type) || !LargerThanScreen(geometry, fileSize)) return fileSize;
+    if (effect::IsFloat(type) || !LargerThanScreen(geometry, fileSize)) return fileSize;
     return FittedToScreen(geometry, fileSize);
 }
 

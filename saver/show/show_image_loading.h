@@ -21,7 +21,8 @@ struct ShowGeometry {
 };
 
 // The size a picture of fileSize pixels is decoded at for the in-transition type: fitted to the
-// screen when the plain types shrink it to the screen, its own size otherwise.
+// screen when it is larger than the screen (for Flying Images and the zooms only the least size,
+// reached by a JPEG decoder's own reduction), its own size otherwise and for Float.
 QSize ShowDecodeSize(const ShowGeometry& geometry, std::int16_t type, QSize fileSize);
 
 // Loads path (folder included; empty in demo mode) into Picture1 and fits it for the

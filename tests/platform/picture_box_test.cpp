@@ -3,6 +3,8 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
 
+#include <QImageWriter>
+#include <QtEndian>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -243,6 +245,39 @@ TEST(PictureBox, CopyRectWithinOneBoxReadsTheDrawingAsItWasBefore) {
     for (int x = 0; x < 6; ++x) EXPECT_EQ(box.Image().pixel(x, 0), 0xFF000000 | row[x]) << x;
 }
 
+// A band copied again, one row thicker each time, changes only its new row.
+TEST(PictureBox, CopyRectReportsOnlyTheRowsItChanged) {
+    PictureBox from({.AutoSize = true});
+    from.SetPicture(NumberedPicture(5, 6, 0xFF000001));
+    PictureBox to({.AutoSize = true});
+    to.SetPicture(FilledPicture(5, 6, kRed));
+    to.TakeChanged();
+    struct Case {
+        int y, height;
+        QRegion changed;
+    };
+    const Case cases[] = {
+        {1, 1, QRect(0, 1, 5, 1)},
+        {1, 2, QRect(0, 2, 5, 1)},
+        {1, 4, QRect(0, 3, 5, 2)},
+        {1, 4, QRegion()},                       // nothing new
+        {0, 6, QRegion(0, 0, 5, 1) + QRect(0, 5, 5, 1)},  // two runs of rows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y << " + " << c.height);
+        to.CopyRect(from, 0, c.y, 5, c.height, 0, c.y);
+        EXPECT_EQ(to.TakeChanged(), c.changed);
+    }
+    EXPECT_EQ(to.Image(), from.Image());
+    // A column band thickening: only its new column.
+    to.SetPicture(FilledPicture(5, 6, kRed));
+    to.CopyRect(from, 1, 0, 2, 6, 1, 0);
+    to.TakeChanged();
+    to.CopyRect(from, 1, 0, 3, 6, 1, 0);
+    EXPECT_EQ(to.TakeChanged(), QRegion(3, 0, 1, 6));
+    EXPECT_EQ(to.Image().copy(1, 0, 3, 6), from.Image().copy(1, 0, 3, 6));
+}
+
 TEST(PictureFile, ThePixelLimitIsReadFromTheHeader) {
     testsupport::TempFolder folder;
     const std::string path = testsupport::SavePicture(folder, "p.bmp", FilledPicture(30, 30, kRed), "BMP");
@@ -284,6 +319,36 @@ TEST(PictureFile, APictureIsDecodedAtItsShownSizeWithinTheMemoryBudget) {
         EXPECT_EQ(picture->format(), QImage::Format_RGB32);
         EXPECT_NEAR(qRed(picture->pixel(c.shown.width() / 2, c.shown.height() / 2)), 255, 8);
     }
+}
+
+// A progressive JPEG is decoded from all of its coefficients at once, whatever size it is shown at.
+TEST(PictureFile, AProgressiveJpegCountsItsWholeImageBufferInTheBudget) {
+    testsupport::TempFolder folder;
+    const QImage picture = NumberedPicture(1000, 1000, 0xFF000000);
+    const std::string baseline = testsupport::SavePicture(folder, "baseline.jpg", picture, "JPG");
+    QImageWriter writer(QString::fromStdString(folder.File("progressive.jpg")), "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(picture));
+    const std::string progressive = folder.File("progressive.jpg");
+    const auto at = [](int side) { return [side](QSize) { return QSize(side, side); }; };
+    // Shown at 1/8: 2 x 125 x 125 pixels; the coefficients of 1000 x 1000 pixels take 2 to 6 MB.
+    constexpr std::int64_t kMiB = 1 << 20;
+    EXPECT_TRUE(platform::ReadPicture(baseline, {.shownSize = at(125), .memoryBudget = kMiB}).has_value());
+    EXPECT_FALSE(platform::ReadPicture(progressive, {.shownSize = at(125), .memoryBudget = kMiB}).has_value());
+    const std::optional<QImage> read = platform::ReadPicture(progressive, {.shownSize = at(125), .memoryBudget = 8 * kMiB});
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->size(), QSize(125, 125));
+
+    // Its frame header made to say 10000 x 10000: refused at the default budget on a full-HD
+    // screen before anything is decoded, though its pixels at 1/4 would fit.
+    std::string bytes = folder.Read("progressive.jpg");
+    const std::size_t frame = bytes.find("\xFF\xC2");
+    ASSERT_NE(frame, std::string::npos);
+    qToBigEndian<quint16>(10000, bytes.data() + frame + 5);
+    qToBigEndian<quint16>(10000, bytes.data() + frame + 7);
+    folder.Write("huge.jpg", bytes);
+    const auto screen = [](QSize) { return QSize(1920, 1080); };
+    EXPECT_FALSE(platform::ReadPicture(folder.File("huge.jpg"), {.shownSize = screen}).has_value());
 }
 
 // Names a folder lists need not be UTF-8 (a Latin-1 "café.bmp"); each is opened by its own bytes.

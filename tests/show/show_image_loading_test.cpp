@@ -97,6 +97,20 @@ TEST_F(ShowImageLoading, APictureIsDecodedAtTheSizeItIsShown) {
     EXPECT_EQ(decodedAt, QSize(40, 30)) << "a smaller picture is decoded as it is";
 }
 
+// The types that build their own frames take a JPEG of several screens only as far reduced as
+// its decoder reduces it while decoding, never below the screen.
+TEST_F(ShowImageLoading, AJpegForTheFrameBuildingTypesIsDecodedReducedToNoLessThanTheScreen) {
+    const std::string jpeg = testsupport::SavePicture(folder, "large.jpg", HalvesPicture(400, 300), "JPG");
+    for (const std::int16_t type : {13, 14, 21, 22, 23}) {
+        SCOPED_TRACE(type);
+        Load(jpeg, type);
+        EXPECT_EQ(Picture1Size(), QSize(100, 75)) << "1/4 of the file: 1/8 would be less than 80 x 60";
+        const QImage& image = pictures.Picture1.Image();
+        EXPECT_GT(qRed(image.pixel(0, 37)), 200);
+        EXPECT_GT(qBlue(image.pixel(99, 37)), 200);
+    }
+}
+
 TEST_F(ShowImageLoading, ASmallPictureIsEnlargedOnlyByTheScreenTypes) {
     engine.saver.settings.EnlargeImage = 1;
     const std::string small = SaveHalves(20, 15);

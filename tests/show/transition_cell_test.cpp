@@ -95,29 +95,34 @@ QRect Bounds(const Mask& mask) {
     return bounds;
 }
 
-TEST_F(CellTransitions, EveryInTransitionEndsWithTheNewPictureAndEveryOutWithTheBlank) {
+// One case per type, so that they run side by side.
+class CellTypeEnds : public CellTransitions, public ::testing::WithParamInterface<std::int16_t> {};
+
+TEST_P(CellTypeEnds, EveryInTransitionEndsWithTheNewPictureAndEveryOutWithTheBlank) {
     // Odd sizes, frames of a few pixels, narrow and tall ones. The speed changes only the delays,
     // and Diagonal's cell height, which DF 8 to 10 have none of their own for.
     const QSize sizes[] = {{801, 601}, {201, 151}, {61, 47}, {30, 600}, {600, 30}, {7, 3}, {3, 3}, {2, 2}, {1, 1}};
     const std::vector<std::int16_t> diagonalSpeeds{1, 5, 7, 8, 10};
     const std::vector<std::int16_t> speeds{1, 5};
-    for (const std::int16_t type : kCellAndCircleTypes)
-        for (const std::int16_t speed : type >= 18 && type <= 20 ? diagonalSpeeds : speeds)
-            for (const QSize size : sizes) {
-                SCOPED_TRACE(testing::Message() << "type " << type << " speed " << speed << " size " << size.width()
-                                                << " x " << size.height());
-                SetUpFrame(size.width(), size.height(), speed);
-                pictures.Picture2.Visible = false;
-                RunToEnd(show::TransitionIn(scope, type, "photo.jpg"));
-                EXPECT_EQ(Frame(), NewPicture(size.width(), size.height()));
-                EXPECT_TRUE(pictures.Picture2.Visible);
-                EXPECT_FALSE(pictures.Picture2.AutoRedraw);
+    const std::int16_t type = GetParam();
+    for (const std::int16_t speed : type >= 18 && type <= 20 ? diagonalSpeeds : speeds)
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " speed " << speed << " size " << size.width()
+                                            << " x " << size.height());
+            SetUpFrame(size.width(), size.height(), speed);
+            pictures.Picture2.Visible = false;
+            RunToEnd(show::TransitionIn(scope, type, "photo.jpg"));
+            EXPECT_EQ(Frame(), NewPicture(size.width(), size.height()));
+            EXPECT_TRUE(pictures.Picture2.Visible);
+            EXPECT_FALSE(pictures.Picture2.AutoRedraw);
 
-                SetUpFrame(size.width(), size.height(), speed);
-                RunToEnd(show::TransitionOut(scope, type));
-                EXPECT_EQ(Frame(), FilledPicture(size.width(), size.height(), show::kBlack));
-            }
+            SetUpFrame(size.width(), size.height(), speed);
+            RunToEnd(show::TransitionOut(scope, type));
+            EXPECT_EQ(Frame(), FilledPicture(size.width(), size.height(), show::kBlack));
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, CellTypeEnds, ::testing::ValuesIn(kCellAndCircleTypes));
 
 TEST_F(CellTransitions, EveryStepShowsEachPixelOldOrNewInItsPlaceAndNeverTurnsBack) {
     for (const std::int16_t type : kCellAndCircleTypes)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace testsupport {
 
@@ -69,11 +70,17 @@ public:
     }
 
     // A pixel drawn but not reported stays wrong in the shown frame until it is drawn again, so
-    // large frames are compared every 32nd step: each compare reads the whole frame.
+    // large frames are compared every 32nd step, or only at the end of each run where the steps
+    // are many and what is measured is their time: each compare reads the whole frame.
     bool ComparesThisStep() const {
         constexpr qsizetype kSmallFrame = 100 * 100;
-        return shownSteps % 32 == 0 || (qsizetype{Frame().width()} * Frame().height() <= kSmallFrame &&
-                                        qsizetype{state.FormSurface.width()} * state.FormSurface.height() <= kSmallFrame);
+        return (!comparesAtEndOnly && shownSteps % 32 == 0) ||
+               (qsizetype{Frame().width()} * Frame().height() <= kSmallFrame &&
+                qsizetype{state.FormSurface.width()} * state.FormSurface.height() <= kSmallFrame);
+    }
+
+    void CompareShown() {
+        if (shownFrame != Frame() || shownForm != state.FormSurface) everyChangeShown = false;
     }
 
     // The window shows the frame and the form as they are now.
@@ -95,6 +102,12 @@ public:
         });
         scheduler.RunFor(std::chrono::hours(1));
         EXPECT_TRUE(done) << "the transition did not end";
+        if (comparesAtEndOnly) {
+            // What the last steps drew after their last pause, as the window shows it next.
+            PresentChanged(shownFrame, Frame(), pictures.Picture2.TakeChanged());
+            PresentChanged(shownForm, state.FormSurface, std::exchange(state.FormChanged, QRegion()));
+            CompareShown();
+        }
         return end - start;
     }
 
@@ -108,6 +121,7 @@ public:
     show::TransitionState state;
     std::int16_t retakePointer = 0;
     int shownSteps = 0;                 // calls of frameChanged
+    bool comparesAtEndOnly = false;     // see ComparesThisStep
     std::function<void()> onShownStep;  // runs at each of them
     // The frame and the form as a window that presents only the changed areas shows them.
     QImage shownFrame;
@@ -118,8 +132,7 @@ public:
                                     ++shownSteps;
                                     PresentChanged(shownFrame, Frame(), changed.frame);
                                     PresentChanged(shownForm, state.FormSurface, changed.form);
-                                    if (ComparesThisStep() && (shownFrame != Frame() || shownForm != state.FormSurface))
-                                        everyChangeShown = false;
+                                    if (ComparesThisStep()) CompareShown();
                                     if (onShownStep) onShownStep();
                                 },
                                 state};

@@ -14,7 +14,12 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 
-class TransitionPace : public ::testing::Test, protected testsupport::TransitionFixture {};
+// The pace tests run hundreds of thousands of full-screen steps: the frames are compared once per
+// run, the frame tests compare them at every step.
+class TransitionPace : public ::testing::Test, protected testsupport::TransitionFixture {
+protected:
+    TransitionPace() { comparesAtEndOnly = true; }
+};
 
 struct Range {
     milliseconds least, most;
@@ -29,7 +34,10 @@ std::vector<std::int16_t> SteppedTypes() {
 }
 
 // One case per type and screen size, so that they run side by side.
-class SteppedTypePace : public ::testing::TestWithParam<std::tuple<std::int16_t, std::pair<int, int>>>, protected testsupport::TransitionFixture {};
+class SteppedTypePace : public ::testing::TestWithParam<std::tuple<std::int16_t, std::pair<int, int>>>, protected testsupport::TransitionFixture {
+protected:
+    SteppedTypePace() { comparesAtEndOnly = true; }
+};
 
 TEST_P(SteppedTypePace, LastsAHumanTimeAtEachSpeedAndOnEachScreenSize) {
     struct SpeedCase {

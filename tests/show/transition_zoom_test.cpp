@@ -207,4 +207,38 @@ TEST_F(ZoomTransitions, OneTypeAndOnePictureBuildTheFramesOnce) {
     EXPECT_EQ(Frame(15), OldPicture(200, 150));
 }
 
+// With more pictures each zoom-out ends with the strip let go: the next picture builds its own.
+TEST_F(ZoomTransitions, AZoomOutLetsTheStripGoUnlessItsFramesServeAgain) {
+    for (const std::int16_t type : {21, 22}) {
+        for (const int images : {2, 1}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << images << " pictures");
+            SetUpScreen(kScreen, {200, 150}, 1);
+            saver.settings.EnabledEffectCount = 1;
+            saver.images.ImageCount = static_cast<std::int16_t>(images);
+            Prepare(type);
+            Start(TransitionIn(scope, type, "a.bmp"));
+            scheduler.RunFor(1s);
+            Start(TransitionOut(scope, type));
+            scheduler.RunFor(2s);
+            ASSERT_TRUE(finished);
+            EXPECT_EQ(Screen(), BlackScreen(kScreen));
+            EXPECT_EQ(Strip().Image().isNull(), images > 1);
+        }
+    }
+    // Down to one picture after the strip was let go: its frames are built again.
+    SetUpScreen(kScreen, {200, 150}, 1);
+    saver.images.ImageCount = 2;
+    Prepare(21);
+    Start(TransitionIn(scope, 21, "a.bmp"));
+    scheduler.RunFor(1s);
+    Start(TransitionOut(scope, 21));
+    scheduler.RunFor(2s);
+    ASSERT_TRUE(Strip().Image().isNull());
+    saver.images.ImageCount = 1;
+    Prepare(21);
+    Start(TransitionIn(scope, 21, "a.bmp"));
+    scheduler.RunFor(1s);
+    EXPECT_EQ(Frame(15), NewPicture(200, 150));
+}
+
 }  // namespace

@@ -110,7 +110,6 @@ protected:
 
     // After the window had time to paint.
     void Shot(const std::string& name) {
-        std::this_thread::sleep_for(400ms);
         x.Screenshot(std::string(WIZARD_SCREENSHOT_DIR) + "/wizard-" + name + ".png");
     }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <chrono>
+#include <cstring>
 #include <thread>
 // After everything else: the X headers define macros such as None and Bool.
 #include <X11/XKBlib.h>
@@ -145,8 +146,25 @@ void X11Driver::Screenshot(const std::string& path) const {
     const Window root = DefaultRootWindow(display_);
     XWindowAttributes attributes;
     XGetWindowAttributes(display_, root, &attributes);
-    XImage* image = XGetImage(display_, root, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    const auto grab = [&] {
+        return XGetImage(display_, root, 0, 0, static_cast<unsigned>(attributes.width),
+                         static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    };
+    const auto same = [](const XImage* a, const XImage* b) {
+        return a && b && a->bytes_per_line == b->bytes_per_line && a->height == b->height &&
+               std::memcmp(a->data, b->data, static_cast<std::size_t>(a->bytes_per_line) * a->height) == 0;
+    };
+    // The screen once the program has painted: two grabs a while apart that show the same.
+    std::this_thread::sleep_for(100ms);
+    XImage* image = grab();
+    for (int tries = 0; image && tries < 20; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        XImage* next = grab();
+        const bool still = same(image, next);
+        XDestroyImage(image);
+        image = next;
+        if (still) break;
+    }
     if (!image) return;
     QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
     for (int y = 0; y < attributes.height; ++y)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <unordered_set>
 
 namespace wizard {
 
@@ -152,9 +153,10 @@ std::int64_t PackageFiles::Bytes() const {
 
 std::vector<std::string> PackageFiles::Targets() const {
     std::vector<std::string> targets;
+    std::unordered_set<std::string> seen;
     for (const auto* part : {&support, &images, &sounds, &autorun})
         for (const PackageFile& file : *part)
-            if (std::find(targets.begin(), targets.end(), file.target) == targets.end()) targets.push_back(file.target);
+            if (seen.insert(file.target).second) targets.push_back(file.target);
     return targets;
 }
 

@@ -12,9 +12,9 @@ namespace wizard {
 
 namespace {
 
-std::int64_t BytesLeft(const std::vector<PackageFile>& files, std::size_t from) {
+std::int64_t TotalBytes(const std::vector<PackageFile>& files) {
     std::int64_t bytes = 0;
-    for (std::size_t i = from; i < files.size(); ++i) bytes += files[i].bytes;
+    for (const PackageFile& file : files) bytes += file.bytes;
     return bytes;
 }
 
@@ -53,11 +53,13 @@ bool CopyAll(WizardContext& wizard, const std::vector<PackageFile>& files, const
     const bool listing = std::any_of(files.begin(), files.end(), [](const PackageFile& f) { return f.listed; });
     std::optional<SetupListFiles> list;
     if (listing) list.emplace(build.BuildDir);
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    // What is left to copy, from the file at hand on: counted down, not summed again for each.
+    std::int64_t bytesLeft = TotalBytes(files);
+    for (const PackageFile& file : files) {
         if (target.PumpEvents) target.PumpEvents();
         if (build.CancelBuild == -1) return false;
-        const PackageFile& file = files[i];
-        if (!CopyOne(wizard, file, BytesLeft(files, i))) return false;
+        if (!CopyOne(wizard, file, bytesLeft)) return false;
+        bytesLeft -= file.bytes;
         if (file.listed && !list->Add(file.target, build.SetupFileNumber)) {
             platform::ShowMessage("Error while writing to setup.lst");
             Stop(build);

@@ -1,5 +1,6 @@
 #include "saver/show/transitions/animation_support.h"
 
+#include "platform/forms/filled_image.h"
 #include "platform/forms/twips.h"
 #include "platform/runtime/rounding.h"
 #include "saver/show/transitions/step_delay.h"
@@ -20,10 +21,7 @@ void SetFormSize(TransitionState& state, QSize pixels) {
 }
 
 QImage& DrawableForm(TransitionState& state) {
-    if (state.FormSurface.isNull() && !state.FormSize.isEmpty()) {
-        state.FormSurface = QImage(state.FormSize, QImage::Format_RGB32);
-        state.FormSurface.fill(kBlack);
-    }
+    if (state.FormSurface.isNull() && !state.FormSize.isEmpty()) state.FormSurface = platform::FilledImage(state.FormSize, kBlack);
     return state.FormSurface;
 }
 

@@ -56,7 +56,9 @@ platform::Task Blinds(TransitionScope& scope, const PictureBox& source, Band ban
     for (int thickness = 1; thickness <= pitch + 1; ++thickness) {
         for (int i = 0; i <= count + 1; ++i) {
             if (Quitting(scope)) co_return;
-            CopyBand(scope, source, band, pitch * i, thickness, length);
+            // The band of this thickness is the band of the last one and its new row or column:
+            // the rest holds the same pixels of the same source already.
+            CopyBand(scope, source, band, pitch * i + thickness - 1, 1, length);
             co_await EndOfStep(scope, p);
         }
     }

@@ -100,6 +100,11 @@ platform::Task PlayZoomOut(TransitionScope& scope, const platform::FormTimer& in
     co_await WaitWhileOn(scope, out);
     if (Quitting(scope)) co_return;
     RepaintForm(scope);
+    // The next picture's frames are built anew: the strip would only hold its memory meanwhile.
+    if (!ZoomFramesServeAgain(scope)) {
+        Strip(scope).SetSize(0, 0);
+        scope.state.Zoom.FrameSource = QImage();
+    }
 }
 
 // What follows a tick's drawing: one pump, after which an ending show stops the timer.
@@ -109,6 +114,10 @@ platform::Task EndOfTick(TransitionScope& scope, platform::FormTimer& timer) {
 }
 
 }  // namespace
+
+bool ZoomFramesServeAgain(const TransitionScope& scope) {
+    return scope.saver.settings.EnabledEffectCount == 1 && scope.saver.images.ImageCount == 1;
+}
 
 platform::Task PrepareZoomFrames(TransitionScope& scope, std::int16_t type) {
     const bool corners = type != effect::kZoom;

@@ -14,12 +14,16 @@ namespace show {
 // for Zoom (21), 10 growing to 0.6 of it for the corner zooms (22, 23).
 platform::Task PrepareZoomFrames(TransitionScope& scope, std::int16_t type);
 
+// One type and one picture: the frames built for the first display serve every later one.
+bool ZoomFramesServeAgain(const TransitionScope& scope);
+
 // Hide the frame, clear the form and start the zoom-in on Timer9 (Zoom) or Timer7 (corners).
 void StartZoomIn(TransitionScope& scope);
 void StartCornerZoomIn(TransitionScope& scope);
 
 // Wait for a zoom-in still running, play the zoom-out on Timer10 or Timer8 and wait for its end;
-// the form is black then. Both return at once when the show ends.
+// the form is black then; the strip is let go unless its frames serve again. Both return at
+// once when the show ends.
 platform::Task ZoomOut(TransitionScope& scope);
 platform::Task CornerZoomOut(TransitionScope& scope);
 
