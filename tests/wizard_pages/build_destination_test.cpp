@@ -34,6 +34,7 @@ protected:
 
     // Runs during the copying, once some files are staged.
     void MidBuild(std::function<void()> step) {
+        QObject::disconnect(&watch_, &QTimer::timeout, nullptr, nullptr);  // an earlier build's step holds its page
         watch_.callOnTimeout([this, step] {
             if (!Loaded<StatusWin>() || state.build.CurFile < 4) return;
             watch_.stop();

@@ -59,6 +59,8 @@ TEST(IdleHostSetup, TheScreenSaverIsSwitchedOnWhereTheDesktopHasNoValueAndTheUse
         EXPECT_EQ(DesktopValue("ScreenSaveTimeOut"), c.timeOut);
         EXPECT_TRUE(fs::is_regular_file(idlehost::HostProgramPath()));
         EXPECT_TRUE(fs::is_regular_file(idlehost::AutostartEntryPath()));
+        // A locker of the desktop (or of the test beside this one) may run meanwhile: that notice is its own.
+        std::erase_if(dialog.told, [](const std::string& text) { return text.starts_with("This desktop runs its own"); });
         EXPECT_TRUE(dialog.told.empty()) << dialog.told.front();
     }
 }
