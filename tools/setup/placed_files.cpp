@@ -1,8 +1,8 @@
 #include "tools/setup/placed_files.h"
 
-#include <cerrno>
+#include "platform/runtime/process.h"
+
 #include <charconv>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -21,7 +21,7 @@ bool ProcessGone(std::string_view name) {
     pid_t pid = 0;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
     if (error != std::errc() || end == name.data() || *end != '-' || pid <= 0) return false;
-    return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
+    return pid != getpid() && !platform::ProcessExists(pid);
 }
 
 }  // namespace

@@ -5,11 +5,10 @@
 #include "platform/files/path_checks.h"
 #include "platform/forms/message_box.h"
 #include "platform/runtime/number_text.h"
+#include "platform/runtime/process.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -49,7 +48,7 @@ bool ProcessGone(const std::string& digits) {
     const pid_t pid = static_cast<pid_t>(std::stol(digits));
     if (pid <= 0) return false;
     if (pid == ::getpid()) return true;
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
+    return !platform::ProcessExists(pid);
 }
 
 bool IsStagingName(const std::string& name) {
