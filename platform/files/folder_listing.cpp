@@ -2,34 +2,63 @@
 
 #include <QString>
 #include <algorithm>
+#include <cerrno>
+#include <dirent.h>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace platform {
 
 namespace {
 
-bool IsMissingFolder(const std::error_code& error) {
-    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+enum class Listed { Whole, Stopped, Missing, Unreadable };
+
+// Hands each normal file's name to take until take returns false. The entries' own types are
+// asked of the file system only for links and entries without one: a folder of thousands of
+// pictures is read in one pass of its entries.
+Listed EachNormalFile(const std::string& folder, const std::function<bool(std::string_view)>& take) {
+    DIR* const listing = opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing) return errno == ENOENT || errno == ENOTDIR ? Listed::Missing : Listed::Unreadable;
+    const int at = dirfd(listing);
+    Listed result = Listed::Whole;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(listing);
+        if (!entry) {
+            if (errno != 0) result = Listed::Unreadable;
+            break;
+        }
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            regular = fstatat(at, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        }
+        if (regular && !take(entry->d_name)) {
+            result = Listed::Stopped;
+            break;
+        }
+    }
+    closedir(listing);
+    return result;
 }
 
 }  // namespace
 
 std::optional<std::vector<std::string>> ListNormalFiles(const std::string& folder) {
-    namespace fs = std::filesystem;
     std::vector<std::string> names;
-    std::error_code error;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), error);
-    if (error) {
-        if (IsMissingFolder(error)) return names;
-        return std::nullopt;
-    }
-    for (const fs::directory_iterator end; it != end; it.increment(error)) {
-        std::error_code statusError;
-        if (it->is_regular_file(statusError)) names.push_back(it->path().filename().string());
-    }
-    if (error) return std::nullopt;
+    const Listed listed = EachNormalFile(folder, [&names](std::string_view name) {
+        names.emplace_back(name);
+        return true;
+    });
+    if (listed == Listed::Unreadable) return std::nullopt;
     return names;
+}
+
+bool HoldsVisibleFile(const std::string& folder, const std::function<bool(std::string_view)>& test) {
+    return EachNormalFile(folder, [&test](std::string_view name) { return IsHiddenName(name) || !test(name); }) ==
+           Listed::Stopped;
 }
 
 bool IsHiddenName(std::string_view name) { return name.starts_with('.'); }

@@ -1,5 +1,6 @@
 #pragma once
 // The folder listings in place of directory searches: normal files, subfolders.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ std::optional<std::vector<std::string>> ListNormalFiles(const std::string& folde
 
 // A leading "." is what marks a file hidden here (left by other systems' copies: "._a.jpg").
 bool IsHiddenName(std::string_view name);
+
+// Whether folder holds a normal file, not hidden, whose name passes test; the listing stops at
+// the first. False when the folder is missing or cannot be read.
+bool HoldsVisibleFile(const std::string& folder, const std::function<bool(std::string_view)>& test);
 
 // ListNormalFiles without the hidden files, as a search of a folder for its files returns them.
 std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& folder);

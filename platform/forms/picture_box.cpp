@@ -105,6 +105,13 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
     if (width <= 0 || height <= 0) return;
     // A copy, not a reference: when source is this box, writing below detaches the drawing from it.
     const QImage from = source.Image();
+    // A cleared box given all of a drawing of its own size shares it: nothing to fill or copy.
+    if (image_.isNull() && !from.isNull() && from.size() == size_ && sourceX == 0 && sourceY == 0 && x == 0 && y == 0 &&
+        width >= size_.width() && height >= size_.height()) {
+        image_ = from;
+        changedRects_.push_back(image_.rect());
+        return;
+    }
     if (from.isNull() || Surface().isNull()) return;
     const QPoint shift(x - sourceX, y - sourceY);
     const QRect area = QRect(x, y, width, height) & image_.rect() & from.rect().translated(shift);

@@ -92,6 +92,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The form shows no focus: taking or losing it repaints nothing.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -118,9 +119,19 @@ void DrawImageTexts(saver::SaverContext& context, platform::PictureBox& Picture2
     FramePrinter printer(Picture2);
 
     const TextBlock footer = FooterBlock(record);
+    const TextBlock header = HeaderBlock(record);
+    const auto hasText = [](const std::array<std::string, 3>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return !line.empty(); });
+    };
+    // Most pictures have no texts: the fonts, slow to load the first time, are then never asked.
+    const bool anyText = hasText(footer.lines) || hasText(header.lines);
     AlignToBottom(footer.lines);
     KeepUsableFont(record, footer);
     Picture2.Visible = true;
+    if (!anyText) {
+        KeepUsableFont(record, header);
+        return;
+    }
     // Three lines with their gaps end kEdge pixels above the bottom.
     const int lineHeight = QFontMetrics(BlockFont(footer, false)).height();
     std::int32_t y = printer.Height() - kEdge - lineHeight - 2 * (lineHeight + kLineGap);
@@ -129,7 +140,6 @@ void DrawImageTexts(saver::SaverContext& context, platform::PictureBox& Picture2
         y += kLineGap;
     }
 
-    const TextBlock header = HeaderBlock(record);
     KeepUsableFont(record, header);
     const QFont headerFont = BlockFont(header, header.style[kUnderline] != 0);
     y = kEdge;

@@ -44,9 +44,7 @@ bool OpensWhenChosen(const std::string& name) { return NameEnding(name) == QLati
 // The image list comes without a message: it is built, or the folder can be read and holds a
 // file to show. Only then is the first item chosen before the window is up.
 bool ListBuildsQuietly(const saver::SaverContext& context) {
-    if (context.images.Built != 0) return true;
-    const std::optional<std::vector<std::string>> listing = platform::ListVisibleFiles(context.settings.ImageDir);
-    return listing && std::any_of(listing->begin(), listing->end(), [](const std::string& name) { return saver::IsImageFileName(name); });
+    return context.images.Built != 0 || platform::HoldsVisibleFile(context.settings.ImageDir, saver::IsImageFileName);
 }
 
 // Types whose one picture keeps animating when the folder holds nothing else.
@@ -106,7 +104,7 @@ void Form1::PresentFrame(const ChangedAreas& changed) {
     // frame after a quiet spell (the first picture) is asked for at once.
     constexpr int kRefreshMs = 10;
     NoteChanges(changed);
-    if (presentPending_) return;
+    if (presentPending_ || unshown_.isEmpty()) return;
     if (!sincePresent_.isValid() || sincePresent_.hasExpired(kRefreshMs)) {
         sincePresent_.start();
         update(std::exchange(unshown_, QRegion()));
@@ -125,8 +123,10 @@ void Form1::PresentFrame(const ChangedAreas& changed) {
 void Form1::NoteChanges(const ChangedAreas& changed) {
     const QRect frame = FrameArea();
     if (frame != shownFrame_) {
+        // Where the frame was, the form shows again; the rest of the form is as it was.
+        unshown_ += QRegion(shownFrame_) + frame;
         shownFrame_ = frame;
-        unshown_ = rect();
+        unshown_ += changed.form;
         return;
     }
     if (!frame.isEmpty()) unshown_ += changed.frame.translated(frame.topLeft());

@@ -10,14 +10,15 @@
 #include <QPainter>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace show {
 
 void SetFormSize(TransitionState& state, QSize pixels) {
     if (state.FormSize == pixels) return;
     state.FormSize = pixels;
-    state.FormSurface = QImage();
-    state.FormChanged = QRect(QPoint(), pixels);
+    // A form never drawn on shows black already.
+    if (!std::exchange(state.FormSurface, QImage()).isNull()) state.FormChanged = QRect(QPoint(), pixels);
 }
 
 QImage& DrawableForm(TransitionState& state) {
@@ -33,8 +34,10 @@ QSize ScreenTwips(const TransitionScope& scope) {
 int PixelOfTwips(double twips) { return platform::NearestLong(twips / platform::kTwipsPerPixel); }
 
 void RepaintForm(TransitionScope& scope) {
-    if (!scope.state.FormSurface.isNull()) scope.state.FormSurface.fill(kBlack);
-    scope.state.FormChanged = QRect(QPoint(), scope.state.FormSize);
+    if (!scope.state.FormSurface.isNull()) {
+        scope.state.FormSurface.fill(kBlack);
+        scope.state.FormChanged = QRect(QPoint(), scope.state.FormSize);
+    }
     ShowFrame(scope);
 }
 
