@@ -136,17 +136,27 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
     };
     for (int row = 0; row < area.height(); ++row) {
         const auto* fromPixels = reinterpret_cast<const std::uint32_t*>(fromRow);
-        const auto* toPixels = reinterpret_cast<const std::uint32_t*>(toRow);
-        // A narrow band (a column of Blinds) is compared pixel by pixel, not by a call per row.
-        const bool same = columns <= 8 ? std::equal(fromPixels, fromPixels + columns, toPixels)
-                                       : std::memcmp(toRow, fromRow, rowBytes) == 0;
-        if (same) {
-            endRun(row);
-        } else {
-            int left = 0, right = columns - 1;
+        auto* toPixels = reinterpret_cast<std::uint32_t*>(toRow);
+        int left = columns, right = -1;
+        if (columns <= 8) {
+            // A narrow band (a column of Blinds) pixel by pixel, without a call per row: the rows'
+            // loads overlap, and a column touches one cache line of each row anyway.
+            for (int i = 0; i < columns; ++i) {
+                if (fromPixels[i] == toPixels[i]) continue;
+                toPixels[i] = fromPixels[i];
+                left = std::min(left, i);
+                right = i;
+            }
+        } else if (std::memcmp(toRow, fromRow, rowBytes) != 0) {
+            left = 0;
+            right = columns - 1;
             while (fromPixels[left] == toPixels[left]) ++left;
             while (fromPixels[right] == toPixels[right]) --right;
             std::memcpy(toRow + left * 4, fromRow + left * 4, static_cast<std::size_t>(right - left + 1) * 4);
+        }
+        if (right < 0) {
+            endRun(row);
+        } else {
             if (runStart < 0) runStart = row;
             runLeft = std::min(runLeft, left);
             runRight = std::max(runRight, right);
