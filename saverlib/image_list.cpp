@@ -77,20 +77,18 @@ void NextImage(SaverContext& context, std::string& name) {
 void BuildImageList(SaverContext& context) {
     SettingsState& settings = context.settings;
     ImageListState& images = context.images;
-    std::optional<std::vector<std::string>> listing = platform::ListVisibleFiles(settings.ImageDir);
+    // The first kMaxImages in the folder's own order: a folder of thousands is not read to its end.
+    const auto firstImages = [](const std::string& folder) { return platform::ListVisibleFiles(folder, IsImageFileName, kMaxImages); };
+    std::optional<std::vector<std::string>> listing = firstImages(settings.ImageDir);
     if (!listing) {
         platform::ShowMessage(settings.ImageDir + " can not be accessed; using " + settings.WindowsDir);
         settings.ImageDir = settings.WindowsDir;
-        listing = platform::ListVisibleFiles(settings.ImageDir);
+        listing = firstImages(settings.ImageDir);
     }
     images.Names = {};
     images.ImageCount = 0;
-    if (listing) {
-        for (const std::string& fileName : *listing) {
-            if (images.ImageCount >= kMaxImages) break;
-            if (IsImageFileName(fileName)) images.Names[images.ImageCount++] = fileName;
-        }
-    }
+    if (listing)
+        for (std::string& fileName : *listing) images.Names[images.ImageCount++] = std::move(fileName);
     if (images.ImageCount > 0) {
         SortImageList(images);
     } else {

@@ -56,9 +56,17 @@ std::optional<std::vector<std::string>> ListNormalFiles(const std::string& folde
     return names;
 }
 
-bool HoldsVisibleFile(const std::string& folder, const std::function<bool(std::string_view)>& test) {
-    return EachNormalFile(folder, [&test](std::string_view name) { return IsHiddenName(name) || !test(name); }) ==
-           Listed::Stopped;
+std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& folder,
+                                                        const std::function<bool(std::string_view)>& test,
+                                                        std::size_t limit) {
+    std::vector<std::string> names;
+    if (limit == 0) return names;
+    const Listed listed = EachNormalFile(folder, [&](std::string_view name) {
+        if (!IsHiddenName(name) && test(name)) names.emplace_back(name);
+        return names.size() < limit;
+    });
+    if (listed == Listed::Unreadable) return std::nullopt;
+    return names;
 }
 
 bool IsHiddenName(std::string_view name) { return name.starts_with('.'); }

@@ -16,9 +16,12 @@ std::optional<std::vector<std::string>> ListNormalFiles(const std::string& folde
 // A leading "." is what marks a file hidden here (left by other systems' copies: "._a.jpg").
 bool IsHiddenName(std::string_view name);
 
-// Whether folder holds a normal file, not hidden, whose name passes test; the listing stops at
-// the first. False when the folder is missing or cannot be read.
-bool HoldsVisibleFile(const std::string& folder, const std::function<bool(std::string_view)>& test);
+// The first limit normal files of folder, not hidden, whose names pass test, in the file
+// system's order: the listing stops there. As ListNormalFiles for a folder that is missing or
+// cannot be read.
+std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& folder,
+                                                        const std::function<bool(std::string_view)>& test,
+                                                        std::size_t limit);
 
 // ListNormalFiles without the hidden files, as a search of a folder for its files returns them.
 std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& folder);

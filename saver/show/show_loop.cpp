@@ -44,7 +44,9 @@ bool OpensWhenChosen(const std::string& name) { return NameEnding(name) == QLati
 // The image list comes without a message: it is built, or the folder can be read and holds a
 // file to show. Only then is the first item chosen before the window is up.
 bool ListBuildsQuietly(const saver::SaverContext& context) {
-    return context.images.Built != 0 || platform::HoldsVisibleFile(context.settings.ImageDir, saver::IsImageFileName);
+    if (context.images.Built != 0) return true;
+    const std::optional<std::vector<std::string>> first = platform::ListVisibleFiles(context.settings.ImageDir, saver::IsImageFileName, 1);
+    return first && !first->empty();
 }
 
 // Types whose one picture keeps animating when the folder holds nothing else.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -46,16 +47,23 @@ TEST_F(FolderListing, AMissingFolderListsNothingAndHoldsNothing) {
         const std::optional<std::vector<std::string>> listing = platform::ListNormalFiles(missing);
         ASSERT_TRUE(listing);
         EXPECT_TRUE(listing->empty());
-        EXPECT_FALSE(platform::HoldsVisibleFile(missing, IsJpeg));
+        const std::optional<std::vector<std::string>> first = platform::ListVisibleFiles(missing, IsJpeg, 1);
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->empty());
     }
 }
 
-TEST_F(FolderListing, AFolderHoldsAFileOnlyWhenAVisibleNormalFilePassesTheTest) {
-    fs::remove(temp.File("pictures/a.jpg"));  // the link to it dangles now
-    EXPECT_FALSE(platform::HoldsVisibleFile(Folder(), IsJpeg));  // only hidden ones, folders, dangling links
-    EXPECT_TRUE(platform::HoldsVisibleFile(Folder(), [](std::string_view name) { return name == "notes.txt"; }));
-    temp.Write("pictures/b.jpg", "b");
-    EXPECT_TRUE(platform::HoldsVisibleFile(Folder(), IsJpeg));
+TEST_F(FolderListing, AShortListingTakesTheFirstVisibleFilesThatPassTheTestAndStops) {
+    for (int i = 0; i < 5; ++i) temp.Write("pictures/p" + std::to_string(i) + ".jpg", "p");
+    const std::optional<std::vector<std::string>> all = platform::ListVisibleFiles(Folder(), IsJpeg, 100);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), 7u);  // a.jpg, link.jpg, p0 to p4: no hidden file, folder or dangling link
+    const std::optional<std::vector<std::string>> three = platform::ListVisibleFiles(Folder(), IsJpeg, 3);
+    ASSERT_TRUE(three);
+    EXPECT_EQ(*three, std::vector<std::string>(all->begin(), all->begin() + 3));  // the folder's own order
+    const std::optional<std::vector<std::string>> none = platform::ListVisibleFiles(Folder(), IsJpeg, 0);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
 }
 
 }  // namespace
