@@ -1,16 +1,19 @@
 // A Directory package of 200 one-megabyte pictures, and of 10,000 small ones: the build's
 // gathering, copy steps with their setup-list entries and the move into place, against "cp -r" of
-// the same pictures.
+// the same pictures, each the median of runs taken in turn.
 #include "platform/runtime/process.h"
 #include "wizard/core/build_folders.h"
 #include "wizard/core/package_files.h"
 #include "wizard/core/packaging_steps.h"
 #include "wizard/core/setup_list.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -62,44 +65,56 @@ Project& TheProject(const benchmark::State& run) {
     return *project;
 }
 
-void Sizes(benchmark::internal::Benchmark* bench) {
-    bench->Args({200, 1 << 20})->Args({10000, 4096})->Unit(benchmark::kMillisecond)->Iterations(5);
+double MillisecondsOf(const std::function<bool()>& step, bool& done) {
+    const auto start = std::chrono::steady_clock::now();
+    done = step();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void DirectoryBuild(benchmark::State& run) {
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The build and "cp -r" in turn, each into an output folder removed beforehand (untimed): the
+// machine's drift between runs falls on both alike.
+void DirectoryBuildBesideCopy(benchmark::State& run) {
     Project& project = TheProject(run);
     wizard::WizardContext& state = project.state;
     const std::string output = (project.top / "output").string();
-    for (auto _ : run) {
-        fs::remove_all(output);
+    const auto build = [&] {
         std::vector<std::string> problems;
         const wizard::PackageFiles files = wizard::GatherPackageFiles(state, false, problems);
         state.build.BuildDir = wizard::MakeStagingFolder(output, 0);
         state.build.BuildFreeBytes = -1;
         state.build.CancelBuild = 0;
         const wizard::BuildTarget target{{}, {}};
-        const bool built = problems.empty() && wizard::CopySupportFiles(state, files, target) &&
-                           wizard::WriteSetupList(state.build.BuildDir, state.startup.Project, 0, state.build.SetupFileNumber) &&
-                           wizard::CopyImageFiles(state, files, target) &&
-                           wizard::PublishPackage(state.build.BuildDir, output + "/GLOWMAR/", files.Targets());
-        if (!built) run.SkipWithError("the build failed");
-    }
-    run.SetBytesProcessed(run.iterations() * run.range(0) * run.range(1));
-}
-BENCHMARK(DirectoryBuild)->Apply(Sizes);
-
-void CopyRecursively(benchmark::State& run) {
-    Project& project = TheProject(run);
-    const std::string output = (project.top / "output").string();
-    for (auto _ : run) {
-        fs::remove_all(output);
+        return problems.empty() && wizard::CopySupportFiles(state, files, target) &&
+               wizard::WriteSetupList(state.build.BuildDir, state.startup.Project, 0, state.build.SetupFileNumber) &&
+               wizard::CopyImageFiles(state, files, target) &&
+               wizard::PublishPackage(state.build.BuildDir, output + "/GLOWMAR/", files.Targets());
+    };
+    const auto copy = [&] {
         fs::create_directories(output);
         std::optional<platform::ChildProcess> cp =
             platform::StartProcess({"cp", "-r", (project.top / "pictures").string(), output + "/GLOWMAR"});
-        if (!cp || cp->Wait() != 0) run.SkipWithError("cp -r failed");
+        return cp && cp->Wait() == 0;
+    };
+    std::vector<double> builds, copies;
+    for (auto _ : run) {
+        bool built = false, copied = false;
+        fs::remove_all(output);
+        builds.push_back(MillisecondsOf(build, built));
+        fs::remove_all(output);
+        copies.push_back(MillisecondsOf(copy, copied));
+        if (!built || !copied) run.SkipWithError(built ? "cp -r failed" : "the build failed");
     }
-    run.SetBytesProcessed(run.iterations() * run.range(0) * run.range(1));
+    fs::remove_all(output);
+    const double ours = Median(builds), theirs = Median(copies);
+    run.counters["build_ms"] = ours;
+    run.counters["cp_ms"] = theirs;
+    run.counters["vs_cp"] = ours / theirs;
 }
-BENCHMARK(CopyRecursively)->Apply(Sizes);
+BENCHMARK(DirectoryBuildBesideCopy)->Args({200, 1 << 20})->Args({10000, 4096})->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
