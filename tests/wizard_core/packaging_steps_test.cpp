@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -201,6 +203,47 @@ TEST_F(PackagingSteps, AFullDiskStopsWithOneMessage) {
         EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Free: "));
         EXPECT_EQ(state.build.CancelBuild, -1);
         EXPECT_EQ(state.build.CurDisk, 1);
+    }
+}
+
+// A folder of many pictures: each arrives whole and is listed and counted in the folder's order;
+// a picture that cannot be copied stops the step at itself with its one message, whatever was
+// copied ahead of it.
+TEST_F(PackagingSteps, ManyPicturesArriveWholeInTheirOrderAndAFailureStopsAtItsOwnFile) {
+    constexpr int kPictures = 300;
+    for (int i = 0; i < kPictures; ++i) temp.Write("pictures/p" + std::to_string(i) + ".jpg", std::string(100 + i, 'p'));
+    for (int broken : {-1, 150}) {
+        SCOPED_TRACE(broken);
+        std::filesystem::remove_all(temp.File("build"));
+        std::filesystem::create_directories(temp.File("build"));
+        progress.clear();
+        state.build.CurFile = 0;
+        state.build.CancelBuild = 0;
+        testsupport::MessageBoxRecorder answers;
+        const PackageFiles files = Gather();
+        const std::string brokenName = "p" + std::to_string(broken) + ".jpg";
+        if (broken >= 0) std::filesystem::remove(temp.File("pictures/" + brokenName));
+        const BuildTarget target{{}, [this](std::int16_t current) { progress.push_back(current); }};
+        const bool copied = CopyImageFiles(state, files, target);
+        std::size_t reached = 0;
+        while (reached < files.images.size() && files.images[reached].name != brokenName) ++reached;
+        EXPECT_EQ(copied, broken < 0);
+        ASSERT_EQ(progress.size(), reached);
+        for (std::size_t i = 0; i < reached; ++i) {
+            const PackageFile& file = files.images[i];
+            EXPECT_EQ(progress[i], static_cast<std::int16_t>(i + 1));
+            std::ifstream source(file.folder + file.name, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(source), {}};
+            EXPECT_EQ(temp.Read("build/" + file.target), bytes) << file.name;
+        }
+        if (broken < 0) {
+            EXPECT_TRUE(answers.Shown().empty());
+        } else {
+            ASSERT_EQ(answers.Shown().size(), 1u);
+            EXPECT_THAT(answers.Shown()[0].text, HasSubstr("Failed to Copy File From " + temp.File("pictures/" + brokenName)));
+            EXPECT_EQ(state.build.CancelBuild, -1);
+            temp.Write("pictures/" + brokenName, "back");
+        }
     }
 }
 

@@ -1,11 +1,14 @@
 #include "wizard/core/packaging_steps.h"
 
 #include "platform/files/file_copy.h"
+#include "platform/files/free_space.h"
 #include "platform/forms/message_box.h"
+#include "wizard/core/copy_ahead.h"
 #include "wizard/core/installer_files.h"
 #include "wizard/core/setup_list.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace wizard {
@@ -18,6 +21,9 @@ std::int64_t TotalBytes(const std::vector<PackageFile>& files) {
     return bytes;
 }
 
+// Below this a step's files are copied one after another.
+constexpr std::size_t kCopiedAheadFrom = 32;
+
 void Stop(BuildState& build) { build.CancelBuild = -1; }
 
 // The build folder's disk cannot take what is left: removable media are not changed here, as the
@@ -28,11 +34,12 @@ bool NoRoom(WizardContext& wizard, std::int64_t needed) {
     return false;
 }
 
-// One file into the build folder; needed counts it and the files after it.
-bool CopyOne(WizardContext& wizard, const PackageFile& file, std::int64_t needed) {
+// One file into the build folder, by copy; needed counts it and the files after it.
+bool CopyOne(WizardContext& wizard, const PackageFile& file, std::int64_t needed,
+             const std::function<platform::CopyOutcome()>& copy) {
     BuildState& build = wizard.build;
     if (build.BuildFreeBytes >= 0 && file.bytes >= build.BuildFreeBytes) return NoRoom(wizard, needed);
-    switch (platform::CopyWholeFile(file.folder + file.name, build.BuildDir + file.target)) {
+    switch (copy()) {
         case platform::CopyOutcome::Copied:
             if (build.BuildFreeBytes >= 0) build.BuildFreeBytes = std::max<std::int64_t>(build.BuildFreeBytes - file.bytes, 0);
             return true;
@@ -55,10 +62,20 @@ bool CopyAll(WizardContext& wizard, const std::vector<PackageFile>& files, const
     if (listing) list.emplace(build.BuildDir);
     // What is left to copy, from the file at hand on: counted down, not summed again for each.
     std::int64_t bytesLeft = TotalBytes(files);
-    for (const PackageFile& file : files) {
+    // Many files that are sure of their room, on a disk that does not stand for a small medium,
+    // are copied ahead on threads; their outcomes are taken here in order all the same.
+    const bool copiedAhead = files.size() >= kCopiedAheadFrom && !platform::QuotaOf(build.BuildDir) &&
+                             (build.BuildFreeBytes < 0 || bytesLeft < build.BuildFreeBytes);
+    std::optional<CopyAhead> ahead;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const PackageFile& file = files[i];
         if (target.PumpEvents) target.PumpEvents();
         if (build.CancelBuild == -1) return false;
-        if (!CopyOne(wizard, file, bytesLeft)) return false;
+        if (copiedAhead && !ahead) ahead.emplace(files, build.BuildDir);
+        const auto copy = [&] {
+            return ahead ? ahead->Outcome(i) : platform::CopyWholeFile(file.folder + file.name, build.BuildDir + file.target);
+        };
+        if (!CopyOne(wizard, file, bytesLeft, copy)) return false;
         bytesLeft -= file.bytes;
         if (file.listed && !list->Add(file.target, build.SetupFileNumber)) {
             platform::ShowMessage("Error while writing to setup.lst");
