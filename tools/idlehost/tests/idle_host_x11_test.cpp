@@ -29,8 +29,8 @@ using namespace std::chrono_literals;
 
 // Limits for what must happen; none of them is what the test measures.
 constexpr auto kLimit = 20s;
-// How long nothing must happen: past the 3-second time-out with room to spare.
-constexpr auto kQuietTime = 6s;
+// How long nothing must happen: past the 3-second time-out with 2 s to spare.
+constexpr auto kQuietTime = 5s;
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = kLimit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -134,54 +134,70 @@ std::optional<pid_t> RunningProgram(const std::string& program) {
     return std::nullopt;
 }
 
-TEST_F(IdleHostSession, TheInstalledSaverStartsWhenTheDesktopIsIdleAndGoesWithTheLastSaver) {
-    setuptest::InstallTarget target;
-    const std::string package = target.MakePackage("package");
-    const platform::ProcessResult setup = platform::RunProcess({package + "/setup.exe"}, target.Environment(), kLimit);
-    ASSERT_EQ(setup.status, 0) << setup.output;
-    QImage picture(320, 240, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    for (const char* name : {"Sunset.JPG", "beach.gif"}) fs::remove(target.App() + "/" + name);
-    ASSERT_TRUE(picture.save(QString::fromStdString(target.App() + "/lake.bmp")));
-    ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3"));
+// A saver installed with one picture, a 3-second time-out and the host started as the desktop
+// starts it at log-in, from its autostart entry, which must be valid.
+class InstalledHostSession : public IdleHostSession {
+protected:
+    void SetUp() override {
+        IdleHostSession::SetUp();
+        // Made once the display is open: the target empties the environment's DISPLAY.
+        target.emplace();
+        const std::string package = target->MakePackage("package");
+        const platform::ProcessResult setup = platform::RunProcess({package + "/setup.exe"}, target->Environment(), kLimit);
+        ASSERT_EQ(setup.status, 0) << setup.output;
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        for (const char* name : {"Sunset.JPG", "beach.gif"}) fs::remove(target->App() + "/" + name);
+        ASSERT_TRUE(picture.save(QString::fromStdString(target->App() + "/lake.bmp")));
+        ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3"));
 
-    const std::string entry = target.Home() + "/.config/autostart/glowmar-idlehost.desktop";
-    const platform::ProcessResult valid = platform::RunProcess({"desktop-file-validate", entry}, {}, kLimit);
-    EXPECT_EQ(valid.status, 0) << valid.output;
-    const std::string text = platform::ReadWholeFile(entry).bytes;
-    const std::size_t exec = text.find("\nExec=");
-    ASSERT_NE(exec, std::string::npos) << text;
-    const std::string line = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
-    EnterSession();
-    host_ = platform::StartProcess(setup::SplitCommand(line));
-    ASSERT_TRUE(host_) << line;
+        const platform::ProcessResult valid = platform::RunProcess({"desktop-file-validate", Entry()}, {}, kLimit);
+        EXPECT_EQ(valid.status, 0) << valid.output;
+        const std::string text = platform::ReadWholeFile(Entry()).bytes;
+        const std::size_t exec = text.find("\nExec=");
+        ASSERT_NE(exec, std::string::npos) << text;
+        const std::string line = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
+        EnterSession();
+        host_ = platform::StartProcess(setup::SplitCommand(line));
+        ASSERT_TRUE(host_) << line;
+    }
 
+    std::string Entry() const { return target->Home() + "/.config/autostart/glowmar-idlehost.desktop"; }
+
+    std::optional<setuptest::InstallTarget> target;
+};
+
+// Each case waits out time-outs of its own: they are cases apart, each on an X server of its own.
+TEST_F(InstalledHostSession, TheSaverStartsWhenTheDesktopIsIdleAndTheHostGoesWithTheLastSaver) {
     ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "no show after the time-out";
     PressKey();
     ASSERT_TRUE(WaitUntil([&] { return NoShow(); })) << "a key does not end the show";
     ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "the show does not come back";
-    PressKey();
-    ASSERT_TRUE(WaitUntil([&] { return NoShow(); }));
+    const pid_t show = *Show();
 
+    const platform::ProcessResult removal = setuptest::RunUninstaller(*target, "Test Saver", "y\n");
+    ASSERT_EQ(removal.status, 0) << removal.output;
+    EXPECT_TRUE(WaitUntil([&] { return !host_->Running(); })) << "the host outlives the last saver";
+    EXPECT_FALSE(fs::exists(Entry()));
+    EXPECT_FALSE(fs::exists(target->Windows() + "/idlehost"));
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(show))) << "the show is left behind";
+    host_.reset();
+}
+
+TEST_F(InstalledHostSession, ScreenSaveActiveOffStartsNoShow) {
     ASSERT_TRUE(SetDesktopValue("ScreenSaveActive", "0"));
     std::this_thread::sleep_for(kQuietTime);
     EXPECT_TRUE(NoShow()) << "ScreenSaveActive 0 starts no show";
+}
 
+TEST_F(InstalledHostSession, TheServersSaverSwitchedOffHoldsTheShowOffUntilItIsActivated) {
     Xset({"s", "off"});
-    ASSERT_TRUE(SetDesktopValue("ScreenSaveActive", "1"));
     std::this_thread::sleep_for(kQuietTime);
     EXPECT_TRUE(NoShow()) << "the server's saver switched off holds the show off";
     Xset({"s", "activate"});
     ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "xset s activate starts no show";
-    const pid_t show = *Show();
-
-    const platform::ProcessResult removal = setuptest::RunUninstaller(target, "Test Saver", "y\n");
-    ASSERT_EQ(removal.status, 0) << removal.output;
-    EXPECT_TRUE(WaitUntil([&] { return !host_->Running(); })) << "the host outlives the last saver";
-    EXPECT_FALSE(fs::exists(entry));
-    EXPECT_FALSE(fs::exists(target.Windows() + "/idlehost"));
-    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(show))) << "the show is left behind";
-    host_.reset();
+    PressKey();
+    EXPECT_TRUE(WaitUntil([&] { return NoShow(); })) << "a key does not end the show";
 }
 
 // The setup starts the host on the display it runs on. A client that suspends the server's saver,

@@ -186,7 +186,9 @@ TEST(Uninstall, AsksFirstAndANoRemovesNothing) {
     EXPECT_EQ(target.Tree(), installed);
 }
 
-TEST(SetupLockTest, WhileOneRunsAnotherSetupOrUninstallerWaitsThenChangesNothing) {
+// Each waits its 5 s for the lock: the setup and the uninstaller are cases of their own, which
+// run side by side.
+TEST(SetupLockTest, WhileOneRunsAnotherSetupWaitsThenChangesNothing) {
     InstallTarget target;
     AnsweringDialog dialog, silent;
     const std::string package = target.MakePackage("package");
@@ -196,6 +198,16 @@ TEST(SetupLockTest, WhileOneRunsAnotherSetupOrUninstallerWaitsThenChangesNothing
     const std::vector<std::string> installed = target.Tree();
     EXPECT_EQ(setup::RunSetup(package, dialog, silent), setup::kStopped);
     EXPECT_EQ(silent.told.back(), setup::AnotherSetupRuns());
+    EXPECT_EQ(target.Tree(), installed);
+}
+
+TEST(SetupLockTest, WhileOneRunsAnUninstallerWaitsThenChangesNothing) {
+    InstallTarget target;
+    AnsweringDialog dialog, silent;
+    ASSERT_EQ(setup::RunSetup(target.MakePackage("package"), dialog, silent), setup::kDone);
+    const std::optional<setup::SetupLock> held = setup::SetupLock::Take();
+    ASSERT_TRUE(held);
+    const std::vector<std::string> installed = target.Tree();
     dialog.confirm = true;
     EXPECT_EQ(setup::RunUninstall("Test Saver", dialog), setup::kStopped);
     EXPECT_EQ(dialog.told.back(), setup::AnotherSetupRuns());
