@@ -1,41 +1,24 @@
 #include "platform/files/file_copy.h"
 
 #include "platform/files/free_space.h"
+#include "platform/runtime/file_descriptor.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace platform {
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-    // Closing reports the last write's failure on some file systems.
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
 
 // The target opened for writing and emptied: made new where it is missing, else the file there,
 // which must be a file and must not be the source itself. -1 with errno when it cannot be.
 int OpenTarget(const std::string& to, const struct stat& source) {
     const int made = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IWUSR);
     if (made >= 0 || errno != EEXIST) return made;
-    Descriptor there(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
+    FileDescriptor there(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
     struct stat status {};
     if (there.Get() < 0 || ::fstat(there.Get(), &status) != 0) return -1;
     if (!S_ISREG(status.st_mode) || (status.st_dev == source.st_dev && status.st_ino == source.st_ino)) {
@@ -91,12 +74,12 @@ CopyOutcome FailureOf(int error) {
 
 CopyOutcome CopyWholeFile(const std::string& from, const std::string& to) {
     // A source that is missing or no file touches nothing.
-    Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat source {};
     if (in.Get() < 0 || ::fstat(in.Get(), &source) != 0 || !S_ISREG(source.st_mode)) return CopyOutcome::Failed;
     // A folder that stands for a small medium is full as a real one would be.
     if (QuotaOf(to) && static_cast<std::int64_t>(source.st_size) > FreeBytesAt(to)) return CopyOutcome::DiskFull;
-    Descriptor out(OpenTarget(to, source));
+    FileDescriptor out(OpenTarget(to, source));
     if (out.Get() < 0) return CopyOutcome::Failed;
     // The copy takes the source's mode bits, as they are and not narrowed by the umask.
     if (::fchmod(out.Get(), source.st_mode & 07777) == 0 && CopyBytes(in.Get(), out.Get(), source.st_size) && out.Close())

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -72,9 +73,7 @@ std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& fold
 bool IsHiddenName(std::string_view name) { return name.starts_with('.'); }
 
 std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& folder) {
-    std::optional<std::vector<std::string>> names = ListNormalFiles(folder);
-    if (names) std::erase_if(*names, [](const std::string& name) { return IsHiddenName(name); });
-    return names;
+    return ListVisibleFiles(folder, [](std::string_view) { return true; }, std::numeric_limits<std::size_t>::max());
 }
 
 std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder) {

@@ -128,10 +128,9 @@ void Form1::NoteChanges(const ChangedAreas& changed) {
         // Where the frame was, the form shows again; the rest of the form is as it was.
         unshown_ += QRegion(shownFrame_) + frame;
         shownFrame_ = frame;
-        unshown_ += changed.form;
-        return;
+    } else if (!frame.isEmpty()) {
+        unshown_ += changed.frame.translated(frame.topLeft());
     }
-    if (!frame.isEmpty()) unshown_ += changed.frame.translated(frame.topLeft());
     unshown_ += changed.form;
 }
 

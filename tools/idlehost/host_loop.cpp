@@ -1,6 +1,7 @@
 #include "tools/idlehost/host_loop.h"
 
 #include "platform/files/windows_folder.h"
+#include "platform/runtime/file_descriptor.h"
 #include "platform/runtime/process.h"
 #include "tools/idlehost/host_files.h"
 #include "tools/idlehost/saver_settings.h"
@@ -22,22 +23,6 @@ namespace idlehost {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { Reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    void Reset(int fd = -1) {
-        if (fd_ >= 0) close(fd_);
-        fd_ = fd;
-    }
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool EntryExists() {
     struct stat info {};
@@ -142,7 +127,7 @@ private:
     }
 
     std::unique_ptr<ServerWatch> server_;
-    Fd signals_, changes_, showEnd_;
+    platform::FileDescriptor signals_, changes_, showEnd_;
     std::optional<platform::ChildProcess> show_;
     std::optional<Clock::time_point> showEndedAt_;
 };
