@@ -1,7 +1,9 @@
 // Runs under a real X server (ctest starts it with xvfb-run).
 #include "tests/support/engine_run.h"
+#include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 // After the test framework: the X headers define macros such as None and Bool.
 #include <X11/Xlib.h>
@@ -61,6 +63,12 @@ TEST(ShowWindow, CoversTheScreenInBlackAndASecondShowEndsAtOnce) {
     Display_ x;
     ASSERT_NE(x.display, nullptr) << "no X display";
     testsupport::TempFolder temp;
+    // A black picture in the fresh settings' picture folder: with none there, the show would soon
+    // lay its message over the black.
+    const int width = DisplayWidth(x.display, DefaultScreen(x.display));
+    const int height = DisplayHeight(x.display, DefaultScreen(x.display));
+    std::filesystem::create_directories(temp.WindowsFolder());
+    testsupport::SavePicture(temp, "windows/black.bmp", testsupport::FilledPicture(width, height, 0xFF000000), "BMP");
     unsetenv("QT_QPA_PLATFORM");
     ASSERT_FALSE(ScreenIsAllBlack(x.display)) << "the bare screen must differ from the show";
 
