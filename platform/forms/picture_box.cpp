@@ -2,9 +2,11 @@
 
 #include "platform/files/picture_file.h"
 #include "platform/forms/filled_image.h"
+#include "platform/forms/pixel_rows.h"
 #include "platform/forms/twips.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -22,6 +24,7 @@ std::int32_t PictureBox::Height() const { return PixelsToTwips(ScaleHeight()); }
 void PictureBox::SetSize(std::int32_t widthTwips, std::int32_t heightTwips) {
     const QSize size(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
     if (size == size_) return;
+    MakePendingCopies();
     size_ = size;
     spare_ = QImage();
     ChangedAll();
@@ -37,6 +40,7 @@ void PictureBox::SetBackColor(QRgb color) {
 
 void PictureBox::Cls() {
     ChangedAll();
+    pending_.clear();
     // A picture that covers the whole box is the cleared drawing itself, shared and not copied.
     if (!picture_.isNull() && picture_.size() == size_) {
         image_ = picture_;
@@ -69,6 +73,11 @@ bool PictureBox::LoadPicture(const std::string& path) {
 const QImage& PictureBox::Image() const { return Surface(); }
 
 QImage& PictureBox::Surface() const {
+    MakePendingCopies();
+    return Drawing();
+}
+
+QImage& PictureBox::Drawing() const {
     if (!image_.isNull()) return image_;
     if (spare_.isNull()) {
         image_ = FilledImage(size_, backColor_);
@@ -112,10 +121,12 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
         changedRects_.push_back(image_.rect());
         return;
     }
-    if (from.isNull() || Surface().isNull()) return;
+    if (from.isNull() || Drawing().isNull()) return;
     const QPoint shift(x - sourceX, y - sourceY);
     const QRect area = QRect(x, y, width, height) & image_.rect() & from.rect().translated(shift);
     if (area.isEmpty()) return;
+    if (area.width() <= kNarrowRun && &source != this) return DeferBand(from, shift, area);
+    MakePendingCopies();
     // Both drawings are 32-bit: a row of the rectangle is one block of memory.
     const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
     const qsizetype fromStride = from.bytesPerLine();
@@ -138,7 +149,7 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
         const auto* fromPixels = reinterpret_cast<const std::uint32_t*>(fromRow);
         auto* toPixels = reinterpret_cast<std::uint32_t*>(toRow);
         int left = columns, right = -1;
-        if (columns <= 8) {
+        if (columns <= kNarrowRun) {
             // A narrow band (a column of Blinds) pixel by pixel, without a call per row: the rows'
             // loads overlap, and a column touches one cache line of each row anyway.
             for (int i = 0; i < columns; ++i) {
@@ -167,6 +178,93 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
         }
     }
     endRun(area.height());
+}
+
+void PictureBox::DeferBand(const QImage& from, QPoint shift, const QRect& area) {
+    const auto sameCopy = [&](const PendingBand& band) { return band.shift == shift && band.from.cacheKey() == from.cacheKey(); };
+    // What earlier pending copies of the same pixels to the same place brought, and nothing
+    // copied over since, is already there.
+    QRegion brought;
+    for (const PendingBand& band : pending_) {
+        if (!band.area.intersects(area)) continue;
+        if (sameCopy(band))
+            brought += band.area;
+        else
+            brought -= band.area;
+    }
+    for (const QRect& rect : QRegion(area) - brought) changedRects_.push_back(rect);
+    // A band that widens one beside it (a slat's next column) joins it, when no copy since
+    // lies over the two: a transition then keeps a band for each slat, not one for each step.
+    for (auto band = pending_.rbegin(); band != pending_.rend(); ++band) {
+        const QRect joined = band->area.united(area);
+        if (sameCopy(*band) && band->area.top() == area.top() && band->area.height() == area.height() &&
+            joined.width() <= band->area.width() + area.width()) {
+            band->area = joined;
+            return;
+        }
+        if (band->area.intersects(area.adjusted(-1, 0, 1, 0))) break;
+    }
+    pending_.push_back({from, shift, area});
+    // A bound on what one look at the drawing copies, and on the drawings held meanwhile.
+    constexpr std::size_t kMostPending = 256;
+    if (pending_.size() >= kMostPending) MakePendingCopies();
+}
+
+void PictureBox::MakePendingCopies() const {
+    if (pending_.empty()) return;
+    const std::vector<PendingBand> bands = std::exchange(pending_, {});
+    std::vector<QRegion> areas;
+    for (const PendingBand& band : bands) areas.emplace_back(band.area);
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    CopyRowByRow(bands, areas, [&](int y) { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }, QPoint(0, 0));
+}
+
+QRegion PictureBox::PaintPendingCopies(const DirectPaint& paint, QPoint origin, const QRegion& shown) const {
+    if (pending_.empty()) return {};
+    if (paint.image->format() != QImage::Format_RGB32) return {};
+    const QPoint shift = origin + paint.offset;
+    const QRegion inside = shown.translated(-origin) & image_.rect() & paint.image->rect().translated(-shift);
+    // Under a pending copy the drawing is not up to date: there the paint takes the copy's pixels.
+    std::vector<QRegion> parts;
+    QRegion covered;
+    for (const PendingBand& band : pending_) {
+        parts.push_back(inside & band.area);
+        covered += parts.back();
+    }
+    CopyRowByRow(pending_, parts, [&](int y) { return paint.Row(y); }, shift);
+    return covered.translated(origin);
+}
+
+void PictureBox::CopyRowByRow(const std::vector<PendingBand>& bands, const std::vector<QRegion>& parts,
+                              const std::function<std::uint32_t*(int)>& rowAt, QPoint shift) {
+    // Each rectangle of each band's part, with where its first row comes from.
+    struct Run {
+        QRect rect;
+        const std::uint32_t* from;
+        qsizetype fromStride;  // in pixels
+    };
+    std::vector<Run> runs;
+    int top = INT_MAX, bottom = INT_MIN;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const PendingBand& band = bands[i];
+        for (const QRect& rect : parts[i]) {
+            const auto* fromRow = reinterpret_cast<const std::uint32_t*>(band.from.constScanLine(rect.top() - band.shift.y()));
+            runs.push_back({rect, fromRow + (rect.left() - band.shift.x()), band.from.bytesPerLine() / 4});
+            top = std::min(top, rect.top());
+            bottom = std::max(bottom, rect.bottom());
+        }
+    }
+    // Row by row across the bands, in the order they were copied (the last over a pixel wins): a
+    // row's pixels of all of them lie in one or two pages, where one band's column takes a page
+    // for each pixel.
+    for (int y = top; y <= bottom; ++y) {
+        std::uint32_t* const row = rowAt(y + shift.y()) + shift.x();
+        for (const Run& run : runs) {
+            if (y < run.rect.top() || y > run.rect.bottom()) continue;
+            CopyPixels(run.from + (y - run.rect.top()) * run.fromStride, row + run.rect.left(), run.rect.width());
+        }
+    }
 }
 
 QRegion PictureBox::TakeChanged() {

@@ -2,6 +2,8 @@
 // A picture box of the form toolkit with retained drawing: everything drawn into it stays in a
 // 32-bit image that a window presents and that other boxes copy from. Sizes on the form are in
 // twips; the drawing area is in pixels. The box has no border, so both describe the same area.
+#include "platform/forms/region_copy.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -69,8 +71,17 @@ public:
     // (x, y) of this box's drawing. Only the part that lies inside both drawings is copied; the
     // rest of the destination rectangle stays as it was. Nothing when a side is 0 or less. Only
     // what the copy changed counts as drawn on (TakeChanged): each run of changed rows, over the
-    // columns that changed in them.
+    // columns that changed in them. A narrow band from another box is what copies of the band
+    // since the drawing was last looked at did not already bring, whether or not its pixels
+    // differ: those copies are made together when the drawing is next looked at or drawn on, a
+    // row at a time across them all, and not a column at a time.
     void CopyRect(const PictureBox& source, int sourceX, int sourceY, int width, int height, int x, int y);
+
+    // Paints the pixels of the pending copies of narrow bands (CopyRect) that lie in shown, the
+    // box's top-left corner at origin (both in the painter's points), straight from their
+    // sources; the copies stay pending. Returns the part of shown so painted: only the rest needs
+    // painting from the drawing (Image), which a look at it would bring up to date first.
+    QRegion PaintPendingCopies(const DirectPaint& paint, QPoint origin, const QRegion& shown) const;
 
     // draw paints straight on the drawing (texts, lines), clipped to the box.
     void Draw(const std::function<void(QPainter&)>& draw);
@@ -80,7 +91,24 @@ public:
     QRegion TakeChanged();
 
 private:
+    // A copy from another box's drawing, not made yet.
+    struct PendingBand {
+        QImage from;   // shared: the source drawing as it was at the copy
+        QPoint shift;  // from the source's pixels to this box's
+        QRect area;    // in this box's pixels, inside both drawings
+    };
+
+    // The drawing with every pending band copy made.
     QImage& Surface() const;
+    // The drawing, made when the box was only its back colour; pending copies are not in it.
+    QImage& Drawing() const;
+    void DeferBand(const QImage& from, QPoint shift, const QRect& area);
+    // Makes the pending copies: the drawing is then up to date.
+    void MakePendingCopies() const;
+    // Each band's part (in this box's pixels) copied to rowAt(y + shift.y()) + shift.x(), a row at
+    // a time across all of them.
+    static void CopyRowByRow(const std::vector<PendingBand>& bands, const std::vector<QRegion>& parts,
+                             const std::function<std::uint32_t*(int)>& rowAt, QPoint shift);
     void ChangedAll() {
         changed_ = QRect(QPoint(0, 0), size_);
         changedRects_.clear();
@@ -93,6 +121,7 @@ private:
     mutable QImage image_;
     // The last cleared drawing of this size, when nobody else held it: the next one reuses it.
     mutable QImage spare_;
+    mutable std::vector<PendingBand> pending_;
     QRegion changed_;
     // Areas drawn since changed_ was last brought up to date: a step of many small copies adds
     // them to the region at once, not one by one into an ever larger region.

@@ -3,6 +3,7 @@
 #include "platform/desktop/window_handle.h"
 #include "platform/files/folder_listing.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/region_copy.h"
 #include "platform/forms/twips.h"
 #include "platform/media/media_commands.h"
 #include "platform/runtime/clock.h"
@@ -49,6 +50,18 @@ bool ListBuildsQuietly(const saver::SaverContext& context) {
     return first && !first->empty();
 }
 
+// The area of the window from image, whose top-left corner lies at origin.
+void PaintFrom(QPainter& painter, const std::optional<platform::DirectPaint>& direct, const QImage& image, QPoint origin,
+               const QRegion& area) {
+    if (area.isEmpty() || (direct && platform::CopyRegionOnto(*direct, image, origin, area))) return;
+    // Each area gets a clip of its own: under a rectangular clip the toolkit copies whole rows,
+    // under the paint's clip of many areas it hands span after span to worker threads.
+    for (const QRect& rect : area) {
+        painter.setClipRect(rect);
+        painter.drawImage(rect.topLeft(), image, rect.translated(-origin));
+    }
+}
+
 // Types whose one picture keeps animating when the folder holds nothing else.
 bool AnimatesOnItsOwn(std::int16_t type) { return effect::IsFloat(type) || effect::IsFlyingImages(type); }
 
@@ -62,16 +75,13 @@ void Form1::paintEvent(QPaintEvent* event) {
     const QImage& form = transition_.FormSurface;
     const QRegion onFrame = event->region() & frame;
     const QRegion onForm = (event->region() - onFrame) & form.rect();
-    // Each area gets a clip of its own: under a rectangular clip the toolkit copies whole rows,
-    // under the paint's clip of many areas it hands span after span to worker threads.
-    for (const QRect& area : onFrame) {
-        painter.setClipRect(area);
-        painter.drawImage(area.topLeft(), pictures_.Picture2.Image(), area.translated(-frame.topLeft()));
-    }
-    for (const QRect& area : onForm) {
-        painter.setClipRect(area);
-        painter.drawImage(area.topLeft(), form, area);
-    }
+    const std::optional<platform::DirectPaint> direct = platform::DirectPaintOf(painter);
+    // Where the frame still waits for copies, the window takes their pixels from their sources.
+    const QRegion painted = direct ? pictures_.Picture2.PaintPendingCopies(*direct, frame.topLeft(), onFrame) : QRegion();
+    // Only a look at the frame makes its pending copies.
+    if (const QRegion rest = onFrame - painted; !rest.isEmpty())
+        PaintFrom(painter, direct, pictures_.Picture2.Image(), frame.topLeft(), rest);
+    PaintFrom(painter, direct, form, QPoint(0, 0), onForm);
     for (const QRect& area : event->region() - onFrame - onForm) {
         painter.setClipRect(area);
         painter.fillRect(area, Qt::black);
