@@ -16,10 +16,10 @@ namespace {
 
 enum class Listed { Whole, Stopped, Missing, Unreadable };
 
-// Hands each normal file's name to take until take returns false. The entries' own types are
-// asked of the file system only for links and entries without one: a folder of thousands of
-// pictures is read in one pass of its entries.
-Listed EachNormalFile(const std::string& folder, const std::function<bool(std::string_view)>& take) {
+// Hands each normal file's name, with the open folder, to take until take returns false. The
+// entries' own types are asked of the file system only for links and entries without one: a
+// folder of thousands of pictures is read in one pass of its entries.
+Listed EachNormalFile(const std::string& folder, const std::function<bool(std::string_view, int)>& take) {
     DIR* const listing = opendir(folder.empty() ? "." : folder.c_str());
     if (!listing) return errno == ENOENT || errno == ENOTDIR ? Listed::Missing : Listed::Unreadable;
     const int at = dirfd(listing);
@@ -36,7 +36,7 @@ Listed EachNormalFile(const std::string& folder, const std::function<bool(std::s
             struct stat status {};
             regular = fstatat(at, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
         }
-        if (regular && !take(entry->d_name)) {
+        if (regular && !take(entry->d_name, at)) {
             result = Listed::Stopped;
             break;
         }
@@ -49,7 +49,7 @@ Listed EachNormalFile(const std::string& folder, const std::function<bool(std::s
 
 std::optional<std::vector<std::string>> ListNormalFiles(const std::string& folder) {
     std::vector<std::string> names;
-    const Listed listed = EachNormalFile(folder, [&names](std::string_view name) {
+    const Listed listed = EachNormalFile(folder, [&names](std::string_view name, int) {
         names.emplace_back(name);
         return true;
     });
@@ -62,7 +62,7 @@ std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& fold
                                                         std::size_t limit) {
     std::vector<std::string> names;
     if (limit == 0) return names;
-    const Listed listed = EachNormalFile(folder, [&](std::string_view name) {
+    const Listed listed = EachNormalFile(folder, [&](std::string_view name, int) {
         if (!IsHiddenName(name) && test(name)) names.emplace_back(name);
         return names.size() < limit;
     });
@@ -74,6 +74,19 @@ bool IsHiddenName(std::string_view name) { return name.starts_with('.'); }
 
 std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& folder) {
     return ListVisibleFiles(folder, [](std::string_view) { return true; }, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::vector<ListedFile>> ListVisibleFileSizes(const std::string& folder) {
+    std::vector<ListedFile> files;
+    const Listed listed = EachNormalFile(folder, [&files](std::string_view name, int at) {
+        struct stat status {};
+        // By its name in the open folder: the folder's path is not walked again for each file.
+        if (!IsHiddenName(name) && fstatat(at, std::string(name).c_str(), &status, 0) == 0)
+            files.push_back({std::string(name), static_cast<std::int64_t>(status.st_size)});
+        return true;
+    });
+    if (listed == Listed::Unreadable) return std::nullopt;
+    return files;
 }
 
 std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder) {

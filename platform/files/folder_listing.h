@@ -1,5 +1,6 @@
 #pragma once
 // The folder listings in place of directory searches: normal files, subfolders.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,16 @@ std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& fold
 
 // ListNormalFiles without the hidden files, as a search of a folder for its files returns them.
 std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& folder);
+
+// A file of a listing with its size (of the file a link names) as the listing found it.
+struct ListedFile {
+    std::string name;
+    std::int64_t bytes;
+};
+
+// ListVisibleFiles with each file's size, looked up within the open folder; a file gone in the
+// meantime is left out.
+std::optional<std::vector<ListedFile>> ListVisibleFileSizes(const std::string& folder);
 
 // The names of folder's subfolders (hidden ones too), sorted without regard to case; nothing when
 // folder is not a folder or cannot be read.

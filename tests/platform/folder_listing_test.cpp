@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,17 @@ TEST_F(FolderListing, NormalFilesAreRegularFilesAndLinksToThemHiddenOnesApart) {
     ASSERT_TRUE(visible);
     std::sort(visible->begin(), visible->end());
     EXPECT_EQ(*visible, (std::vector<std::string>{"a.jpg", "link.jpg", "notes.txt"}));
+}
+
+TEST_F(FolderListing, SizesAreTheFilesOwnAndALinksIsItsFiles) {
+    temp.Write("pictures/b.jpg", std::string(4096, 'b'));
+    std::optional<std::vector<platform::ListedFile>> listing = platform::ListVisibleFileSizes(Folder());
+    ASSERT_TRUE(listing);
+    std::sort(listing->begin(), listing->end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    std::vector<std::pair<std::string, std::int64_t>> sizes;
+    for (const auto& [name, bytes] : *listing) sizes.emplace_back(name, bytes);
+    EXPECT_EQ(sizes, (std::vector<std::pair<std::string, std::int64_t>>{{"a.jpg", 1}, {"b.jpg", 4096}, {"link.jpg", 1}, {"notes.txt", 1}}));
+    EXPECT_TRUE(platform::ListVisibleFileSizes(temp.File("none")).value().empty()) << "a missing folder";
 }
 
 TEST_F(FolderListing, AMissingFolderListsNothingAndHoldsNothing) {

@@ -2,7 +2,6 @@
 
 #include "platform/files/folder_listing.h"
 #include "saverlib/image_list.h"
-#include "wizard/core/file_bytes.h"
 #include "wizard/core/sound_list.h"
 
 #include <algorithm>
@@ -14,10 +13,10 @@ std::int32_t EstimateDiskCount(WizardContext& wizard, const std::string& folder)
     BuildState& build = wizard.build;
     build.ImageBytes = 0;
     std::int16_t count = 0;
-    for (const std::string& name : platform::ListVisibleFiles(folder).value_or(std::vector<std::string>{})) {
+    for (const auto& [name, bytes] : platform::ListVisibleFileSizes(folder).value_or(std::vector<platform::ListedFile>{})) {
         if (count >= saver::kMaxImages) break;
         if (!saver::IsImageFileName(name)) continue;
-        build.ImageBytes += FileBytes(folder + name).value_or(0);  // a file gone since the listing weighs nothing
+        build.ImageBytes += bytes;
         ++count;
     }
     build.ImageCount = count;

@@ -5,7 +5,6 @@
 #include "platform/files/whole_file.h"
 #include "platform/runtime/clock.h"
 #include "saverlib/image_list.h"
-#include "wizard/core/file_bytes.h"
 
 #include <optional>
 #include <sys/stat.h>
@@ -60,16 +59,16 @@ std::string ManifestPath(const std::string& homeDir) { return platform::ResolveF
 ManifestResult WriteImageList(const std::string& imageDir, const std::string& homeDir, const std::string& tempFolder) {
     ManifestResult result;
     result.path = ManifestPath(homeDir);
-    const std::optional<std::vector<std::string>> listing = platform::ListVisibleFiles(imageDir);
+    const std::optional<std::vector<platform::ListedFile>> listing = platform::ListVisibleFileSizes(imageDir);
     if (!listing) return result;
     std::vector<ManifestFile> files;
-    for (const std::string& name : *listing) {
+    for (const auto& [name, bytes] : *listing) {
         if (!saver::IsImageFileName(name)) continue;
         if (!FitsManifestLine(name)) {
             result.leftOut.push_back(name);
             continue;
         }
-        if (const std::optional<std::int64_t> size = FileBytes(imageDir + name)) files.push_back({name, *size});
+        files.push_back({name, bytes});
     }
     result.written = platform::ReplaceFileAtomically(result.path, ManifestText(ManifestDateText(), files, tempFolder),
                                                      ManifestPermissions(result.path));

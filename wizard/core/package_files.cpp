@@ -11,7 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace wizard {
@@ -37,15 +38,16 @@ class Gathering {
 public:
     explicit Gathering(std::vector<std::string>& problems) : problems_(problems) {}
 
-    // The file, when its source is there and its target is no other source's.
+    // The file, when its source is there and its target is no other source's; its size is looked
+    // up unless a listing gave it.
     bool Add(std::vector<PackageFile>& into, const std::string& folder, const std::string& name, std::string target,
-             bool listed) {
+             bool listed, std::optional<std::int64_t> listedBytes = std::nullopt) {
         // The setup takes a listed name with a control character for a damaged list.
         if (listed && platform::HasControlCharacter(name)) {
             problems_.push_back("A name the setup cannot install, with a control character in it: " + folder + name);
             return false;
         }
-        const std::optional<std::int64_t> bytes = FileBytes(folder + name);
+        const std::optional<std::int64_t> bytes = listedBytes ? listedBytes : FileBytes(folder + name);
         if (!bytes) {
             problems_.push_back("Missing: " + folder + name);
             return false;
@@ -63,7 +65,7 @@ public:
 
 private:
     std::vector<std::string>& problems_;
-    std::map<std::string, std::string> targets_;  // lower-cased target -> source
+    std::unordered_map<std::string, std::string> targets_;  // lower-cased target -> source
 };
 
 void GatherSupportFiles(const WizardContext& wizard, Gathering& gathering, PackageFiles& files) {
@@ -97,18 +99,18 @@ void GatherImages(const WizardContext& wizard, Gathering& gathering, PackageFile
     const PageSettingsState& settings = wizard.settings;
     const bool projector = settings.FlashMode == -1;
     const std::string folder = WithSeparator(projector ? settings.FlashExeDir : settings.ImageDir);
-    const std::optional<std::vector<std::string>> names = platform::ListVisibleFiles(folder);
-    if (!names) {
+    const std::optional<std::vector<platform::ListedFile>> listing = platform::ListVisibleFileSizes(folder);
+    if (!listing) {
         gathering.Problem("Cannot read the folder " + folder);
         return;
     }
-    for (const std::string& name : *names) {
+    for (const auto& [name, bytes] : *listing) {
         const bool taken = projector ? saver::UCase(name) == saver::UCase(settings.FlashFileName) : saver::IsImageFileName(name);
         // A picture keeps its own name: the saver's texts and sounds, and a web site, name it so;
         // the projector program takes the name the saver's settings start it by. An images-only
         // package has no setup list.
         if (taken)
-            gathering.Add(files.images, folder, name, projector ? settings.FlashFileName : name, settings.ImagesOnly == 0);
+            gathering.Add(files.images, folder, name, projector ? settings.FlashFileName : name, settings.ImagesOnly == 0, bytes);
     }
     if (projector && files.images.empty()) gathering.Problem("Missing: " + folder + settings.FlashFileName);
     // The picture list comes from the home folder, where the image-folder page writes it; a list
