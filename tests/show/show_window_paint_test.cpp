@@ -8,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMetaObject>
 #include <QPaintEvent>
 #include <QScreen>
 #include <algorithm>
@@ -26,26 +25,34 @@ QImage StripedPicture(QSize size) {
     return picture;
 }
 
-// After each paint of the window, once it has been put on the screen: does the screen show the
-// frame the window presents?
+// Each paint of the window, made here and looked at at once, before a step can draw again: does
+// the screen show there what the frame holds?
 class PaintCheck : public QObject {
 public:
     explicit PaintCheck(show::Form1& form) : form_(form) { form.installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(this, [this] { Check(); }, Qt::QueuedConnection);
-        return false;
-    }
-    void Check() {
+        if (event->type() != QEvent::Paint || painting_) return false;
+        painting_ = true;
+        static_cast<QObject&>(form_).event(event);
+        painting_ = false;
         const QImage screen = form_.screen()->grabWindow(form_.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage frame = form_.Frame();
         ++checked;
-        if (screen != form_.Frame()) ++differed;
+        // The first paint may come before the window has its full-screen size.
+        const QRegion painted = static_cast<QPaintEvent*>(event)->region() & screen.rect() & frame.rect();
+        for (const QRect& area : painted)
+            if (screen.copy(area) != frame.copy(area)) {
+                ++differed;
+                break;
+            }
+        return true;
     }
     int checked = 0;
     int differed = 0;
 
 private:
     show::Form1& form_;
+    bool painting_ = false;
 };
 
 TEST(ShowWindowPaint, EachPaintOfBlindsShowsTheFrameAsItIs) {
@@ -69,7 +76,11 @@ TEST(ShowWindowPaint, EachPaintOfBlindsShowsTheFrameAsItIs) {
     ASSERT_TRUE(seen("in ")) << "the transition ran";
     EXPECT_GT(check.checked, 10) << "paints came while the slats opened";
     EXPECT_EQ(check.differed, 0) << "of " << check.checked << " paints";
-    EXPECT_EQ(run.form->Frame().copy(QRect(QPoint(0, 0), screen)), StripedPicture(screen));
+    // The last steps' changes come with the next present: then the screen shows the picture.
+    const QDeadlineTimer settled(500ms);
+    while (!settled.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(run.form->screen()->grabWindow(run.form->winId()).toImage().convertToFormat(QImage::Format_RGB32),
+              StripedPicture(screen));
 }
 
 }  // namespace
