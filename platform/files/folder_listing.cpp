@@ -79,10 +79,11 @@ std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& fold
 std::optional<std::vector<ListedFile>> ListVisibleFileSizes(const std::string& folder) {
     std::vector<ListedFile> files;
     const Listed listed = EachNormalFile(folder, [&files](std::string_view name, int at) {
+        if (IsHiddenName(name)) return true;
+        std::string owned(name);
         struct stat status {};
         // By its name in the open folder: the folder's path is not walked again for each file.
-        if (!IsHiddenName(name) && fstatat(at, std::string(name).c_str(), &status, 0) == 0)
-            files.push_back({std::string(name), static_cast<std::int64_t>(status.st_size)});
+        if (fstatat(at, owned.c_str(), &status, 0) == 0) files.push_back({std::move(owned), static_cast<std::int64_t>(status.st_size)});
         return true;
     });
     if (listed == Listed::Unreadable) return std::nullopt;
