@@ -118,15 +118,16 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
     if (image_.isNull() && !from.isNull() && from.size() == size_ && sourceX == 0 && sourceY == 0 && x == 0 && y == 0 &&
         width >= size_.width() && height >= size_.height()) {
         image_ = from;
+        pending_.clear();
         changedRects_.push_back(image_.rect());
         return;
     }
-    if (from.isNull() || Drawing().isNull()) return;
+    if (from.isNull()) return;
     const QPoint shift(x - sourceX, y - sourceY);
-    const QRect area = QRect(x, y, width, height) & image_.rect() & from.rect().translated(shift);
+    const QRect area = QRect(x, y, width, height) & QRect(QPoint(0, 0), size_) & from.rect().translated(shift);
     if (area.isEmpty()) return;
     if (area.width() <= kNarrowRun && &source != this) return DeferBand(from, shift, area);
-    MakePendingCopies();
+    if (Surface().isNull()) return;
     // Both drawings are 32-bit: a row of the rectangle is one block of memory.
     const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
     const qsizetype fromStride = from.bytesPerLine();
@@ -213,18 +214,35 @@ void PictureBox::DeferBand(const QImage& from, QPoint shift, const QRect& area) 
 void PictureBox::MakePendingCopies() const {
     if (pending_.empty()) return;
     const std::vector<PendingBand> bands = std::exchange(pending_, {});
+    if (SharesCoveringSource(bands)) return;
     std::vector<QRegion> areas;
     for (const PendingBand& band : bands) areas.emplace_back(band.area);
-    uchar* const bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    CopyRowByRow(bands, areas, [&](int y) { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }, QPoint(0, 0));
+    QImage& drawing = Drawing();
+    if (drawing.isNull()) return;
+    CopyBands(bands, areas, reinterpret_cast<std::uint32_t*>(drawing.bits()), drawing.bytesPerLine() / 4, QPoint(0, 0));
 }
 
-QRegion PictureBox::PaintPendingCopies(const DirectPaint& paint, QPoint origin, const QRegion& shown) const {
-    if (pending_.empty()) return {};
+bool PictureBox::SharesCoveringSource(const std::vector<PendingBand>& bands) const {
+    const QImage& from = bands.front().from;
+    if (from.size() != size_) return false;
+    QRegion covered;
+    for (const PendingBand& band : bands) {
+        if (band.shift != QPoint(0, 0) || band.from.cacheKey() != from.cacheKey()) return false;
+        covered += band.area;
+    }
+    if (!(QRegion(QRect(QPoint(0, 0), size_)) - covered).isEmpty()) return false;
+    // The slats of a transition have brought all of one picture: the box is that picture.
+    QImage drawing = std::exchange(image_, from);
+    if (drawing.size() == size_ && drawing.isDetached()) spare_ = std::move(drawing);
+    return true;
+}
+
+QRegion PictureBox::PaintWithoutLooking(const DirectPaint& paint, QPoint origin, const QRegion& shown) const {
+    const bool backColorOnly = image_.isNull();
+    if (pending_.empty() && !backColorOnly) return {};
     if (paint.image->format() != QImage::Format_RGB32) return {};
     const QPoint shift = origin + paint.offset;
-    const QRegion inside = shown.translated(-origin) & image_.rect() & paint.image->rect().translated(-shift);
+    const QRegion inside = shown.translated(-origin) & QRect(QPoint(0, 0), size_) & paint.image->rect().translated(-shift);
     // Under a pending copy the drawing is not up to date: there the paint takes the copy's pixels.
     std::vector<QRegion> parts;
     QRegion covered;
@@ -232,37 +250,26 @@ QRegion PictureBox::PaintPendingCopies(const DirectPaint& paint, QPoint origin, 
         parts.push_back(inside & band.area);
         covered += parts.back();
     }
-    CopyRowByRow(pending_, parts, [&](int y) { return paint.Row(y); }, shift);
-    return covered.translated(origin);
+    CopyBands(pending_, parts, paint.Row(0), paint.image->bytesPerLine() / 4, shift);
+    if (!backColorOnly) return covered.translated(origin);
+    // A box nobody drew on yet is painted as the drawing would be, without making it.
+    FillRegionOnto(paint, backColor_, (inside - covered).translated(origin));
+    return inside.translated(origin);
 }
 
-void PictureBox::CopyRowByRow(const std::vector<PendingBand>& bands, const std::vector<QRegion>& parts,
-                              const std::function<std::uint32_t*(int)>& rowAt, QPoint shift) {
-    // Each rectangle of each band's part, with where its first row comes from.
-    struct Run {
-        QRect rect;
-        const std::uint32_t* from;
-        qsizetype fromStride;  // in pixels
-    };
-    std::vector<Run> runs;
-    int top = INT_MAX, bottom = INT_MIN;
+void PictureBox::CopyBands(const std::vector<PendingBand>& bands, const std::vector<QRegion>& parts, std::uint32_t* to,
+                           qsizetype stride, QPoint shift) {
+    // A band's column at a time: its rows lie a stride apart, which the processor streams, where
+    // going across all bands row by row jumps between them.
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const PendingBand& band = bands[i];
+        const qsizetype fromStride = band.from.bytesPerLine() / 4;
         for (const QRect& rect : parts[i]) {
-            const auto* fromRow = reinterpret_cast<const std::uint32_t*>(band.from.constScanLine(rect.top() - band.shift.y()));
-            runs.push_back({rect, fromRow + (rect.left() - band.shift.x()), band.from.bytesPerLine() / 4});
-            top = std::min(top, rect.top());
-            bottom = std::max(bottom, rect.bottom());
-        }
-    }
-    // Row by row across the bands, in the order they were copied (the last over a pixel wins): a
-    // row's pixels of all of them lie in one or two pages, where one band's column takes a page
-    // for each pixel.
-    for (int y = top; y <= bottom; ++y) {
-        std::uint32_t* const row = rowAt(y + shift.y()) + shift.x();
-        for (const Run& run : runs) {
-            if (y < run.rect.top() || y > run.rect.bottom()) continue;
-            CopyPixels(run.from + (y - run.rect.top()) * run.fromStride, row + run.rect.left(), run.rect.width());
+            const auto* from = reinterpret_cast<const std::uint32_t*>(band.from.constScanLine(rect.top() - band.shift.y())) +
+                               (rect.left() - band.shift.x());
+            std::uint32_t* row = to + (rect.top() + shift.y()) * stride + rect.left() + shift.x();
+            for (int y = rect.top(); y <= rect.bottom(); ++y, from += fromStride, row += stride)
+                CopyPixels(from, row, rect.width());
         }
     }
 }

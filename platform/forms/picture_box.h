@@ -73,15 +73,17 @@ public:
     // what the copy changed counts as drawn on (TakeChanged): each run of changed rows, over the
     // columns that changed in them. A narrow band from another box is what copies of the band
     // since the drawing was last looked at did not already bring, whether or not its pixels
-    // differ: those copies are made together when the drawing is next looked at or drawn on, a
-    // row at a time across them all, and not a column at a time.
+    // differ: those copies are made together when the drawing is next looked at or drawn on.
+    // Copies of one source to the same place that come to cover the whole box leave it sharing
+    // that source's drawing, with nothing copied.
     void CopyRect(const PictureBox& source, int sourceX, int sourceY, int width, int height, int x, int y);
 
-    // Paints the pixels of the pending copies of narrow bands (CopyRect) that lie in shown, the
-    // box's top-left corner at origin (both in the painter's points), straight from their
-    // sources; the copies stay pending. Returns the part of shown so painted: only the rest needs
-    // painting from the drawing (Image), which a look at it would bring up to date first.
-    QRegion PaintPendingCopies(const DirectPaint& paint, QPoint origin, const QRegion& shown) const;
+    // Paints what of shown it can without a look at the drawing, the box's top-left corner at
+    // origin (both in the painter's points): the pixels of the pending copies of narrow bands
+    // (CopyRect) straight from their sources, the copies staying pending, and while the box is
+    // only its back colour, that colour elsewhere. Returns the part of shown so painted: only the
+    // rest needs painting from the drawing (Image), which a look would bring up to date first.
+    QRegion PaintWithoutLooking(const DirectPaint& paint, QPoint origin, const QRegion& shown) const;
 
     // draw paints straight on the drawing (texts, lines), clipped to the box.
     void Draw(const std::function<void(QPainter&)>& draw);
@@ -105,10 +107,14 @@ private:
     void DeferBand(const QImage& from, QPoint shift, const QRect& area);
     // Makes the pending copies: the drawing is then up to date.
     void MakePendingCopies() const;
-    // Each band's part (in this box's pixels) copied to rowAt(y + shift.y()) + shift.x(), a row at
-    // a time across all of them.
-    static void CopyRowByRow(const std::vector<PendingBand>& bands, const std::vector<QRegion>& parts,
-                             const std::function<std::uint32_t*(int)>& rowAt, QPoint shift);
+    // When bands are all copies of one drawing of the box's size to the same place, and cover
+    // the box, the box takes that drawing. False, with nothing changed, otherwise.
+    bool SharesCoveringSource(const std::vector<PendingBand>& bands) const;
+    // Each band's part (in this box's pixels) copied to the pixel at that point plus shift of the
+    // rows at to, stride pixels apart: band after band, in the order of the copies, so the last
+    // copy over a pixel wins.
+    static void CopyBands(const std::vector<PendingBand>& bands, const std::vector<QRegion>& parts,
+                          std::uint32_t* to, qsizetype stride, QPoint shift);
     void ChangedAll() {
         changed_ = QRect(QPoint(0, 0), size_);
         changedRects_.clear();

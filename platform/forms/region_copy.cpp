@@ -4,6 +4,7 @@
 
 #include <QPaintEngine>
 #include <QTransform>
+#include <algorithm>
 #include <span>
 
 namespace platform {
@@ -42,6 +43,13 @@ bool CopyRegionOnto(const DirectPaint& paint, const QImage& from, QPoint origin,
         first = end;
     }
     return true;
+}
+
+void FillRegionOnto(const DirectPaint& paint, QRgb color, const QRegion& area) {
+    // A 32-bit raster pixel carries an opaque alpha byte.
+    const std::uint32_t pixel = color | 0xFF000000u;
+    for (const QRect& rect : area.translated(paint.offset) & paint.image->rect())
+        for (int y = rect.top(); y <= rect.bottom(); ++y) std::fill_n(paint.Row(y) + rect.left(), rect.width(), pixel);
 }
 
 }  // namespace platform

@@ -31,4 +31,7 @@ std::optional<DirectPaint> DirectPaintOf(QPainter& painter);
 // drawn, when from's format is not the paint's.
 bool CopyRegionOnto(const DirectPaint& paint, const QImage& from, QPoint origin, const QRegion& area);
 
+// Each pixel of area (in the painter's points) that lies on the image becomes color.
+void FillRegionOnto(const DirectPaint& paint, QRgb color, const QRegion& area);
+
 }  // namespace platform

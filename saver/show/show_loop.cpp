@@ -77,7 +77,7 @@ void Form1::paintEvent(QPaintEvent* event) {
     const QRegion onForm = (event->region() - onFrame) & form.rect();
     const std::optional<platform::DirectPaint> direct = platform::DirectPaintOf(painter);
     // Where the frame still waits for copies, the window takes their pixels from their sources.
-    const QRegion painted = direct ? pictures_.Picture2.PaintPendingCopies(*direct, frame.topLeft(), onFrame) : QRegion();
+    const QRegion painted = direct ? pictures_.Picture2.PaintWithoutLooking(*direct, frame.topLeft(), onFrame) : QRegion();
     // Only a look at the frame makes its pending copies.
     if (const QRegion rest = onFrame - painted; !rest.isEmpty())
         PaintFrom(painter, direct, pictures_.Picture2.Image(), frame.topLeft(), rest);

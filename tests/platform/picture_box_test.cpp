@@ -308,7 +308,7 @@ TEST(PictureBox, WaitingCopiesGiveWhatCopiesMadeAtOnceWould) {
     // What waits goes straight to a paint of region; false when nothing waited there.
     const auto paintMatches = [&](const QRegion& region) {
         window.fill(kBlue);
-        const QRegion direct = box.PaintPendingCopies({&window, QPoint(0, 0)}, origin, region);
+        const QRegion direct = box.PaintWithoutLooking({&window, QPoint(0, 0)}, origin, region);
         EXPECT_TRUE((direct - region).isEmpty());
         for (const QRect& rect : direct)
             for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -336,9 +336,11 @@ TEST(PictureBox, WaitingCopiesGiveWhatCopiesMadeAtOnceWould) {
         } else if (what == 14) {
             // A source drawn on after its copy: the copy keeps the pixels it was given.
             sources[0].Draw([&](QPainter& painter) { painter.fillRect(between(0, 30), between(0, 20), 9, 9, kGreen); });
-        } else if (what == 15 && between(0, 9) == 0) {
-            box.Cls();
-            expected = FilledPicture(kWidth, kHeight, kRed);
+        } else if (what == 15 && between(0, 3) == 0) {
+            // Cleared to its picture, or to its back colour alone, which paints need no drawing for.
+            const bool picture = between(0, 1) == 0;
+            box.SetPicture(picture ? FilledPicture(kWidth, kHeight, kRed) : QImage());
+            expected = FilledPicture(kWidth, kHeight, picture ? kRed : box.BackColor());
         } else if (what == 16) {
             ASSERT_EQ(box.Image(), expected);
         } else {
@@ -354,6 +356,24 @@ TEST(PictureBox, WaitingCopiesGiveWhatCopiesMadeAtOnceWould) {
     }
     EXPECT_EQ(box.Image(), expected);
     EXPECT_GT(painted, 20) << "paints met waiting copies";
+}
+
+// Slats that together bring all of one picture leave the box that picture; drawing on the box or
+// on the picture's box afterwards leaves the other as it was.
+TEST(PictureBox, SlatsThatCoverTheBoxLeaveItThePicture) {
+    const QImage picture = NumberedPicture(6, 4, 0xFF100000);
+    PictureBox source({.AutoSize = true});
+    source.SetPicture(picture);
+    PictureBox box({.AutoSize = true});
+    box.SetPicture(FilledPicture(6, 4, kRed));
+    for (const int first : {0, 1})
+        for (int x = first; x < 6; x += 2) box.CopyRect(source, x, 0, 1, 4, x, 0);
+    EXPECT_EQ(box.Image(), picture);
+    box.Draw([](QPainter& painter) { painter.fillRect(0, 0, 2, 2, kGreen); });
+    EXPECT_EQ(source.Image(), picture);
+    source.Draw([](QPainter& painter) { painter.fillRect(4, 2, 2, 2, kBlue); });
+    EXPECT_EQ(box.Image().pixel(5, 3), picture.pixel(5, 3));
+    EXPECT_EQ(box.Image().pixel(1, 1), kGreen);
 }
 
 // Waiting copies keep their order: a later copy wins where copies cross, and a copy over one of
