@@ -28,6 +28,7 @@ void PictureBox::SetSize(std::int32_t widthTwips, std::int32_t heightTwips) {
     size_ = size;
     spare_ = QImage();
     ChangedAll();
+    backColorOnly_ = QRegion(QRect(QPoint(0, 0), size_)) - image_.rect();
     if (image_.isNull()) return;
     const QImage old = std::exchange(image_, FilledImage(size_, backColor_));
     PaintPicture(old, 0, 0);
@@ -44,8 +45,10 @@ void PictureBox::Cls() {
     // A picture that covers the whole box is the cleared drawing itself, shared and not copied.
     if (!picture_.isNull() && picture_.size() == size_) {
         image_ = picture_;
+        backColorOnly_ = QRegion();
         return;
     }
+    backColorOnly_ = QRect(QPoint(0, 0), size_);
     // A drawing of this size that nobody else holds is kept to be cleared in place when next drawn
     // on: a fresh full-screen image costs its page faults anew.
     QImage drawing = std::exchange(image_, QImage());
@@ -100,7 +103,9 @@ void PictureBox::PaintPicture(const QImage& source, int x, int y) {
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(x, y, kept);
-    changedRects_.push_back(QRect(QPoint(x, y), kept.size()) & image_.rect());
+    const QRect drawn = QRect(QPoint(x, y), kept.size()) & image_.rect();
+    changedRects_.push_back(drawn);
+    backColorOnly_ -= drawn;
 }
 
 void PictureBox::Draw(const std::function<void(QPainter&)>& draw) {
@@ -108,6 +113,7 @@ void PictureBox::Draw(const std::function<void(QPainter&)>& draw) {
     QPainter painter(&image_);
     draw(painter);
     ChangedAll();
+    backColorOnly_ = QRegion();
 }
 
 void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, int width, int height, int x, int y) {
@@ -119,6 +125,7 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
         width >= size_.width() && height >= size_.height()) {
         image_ = from;
         pending_.clear();
+        backColorOnly_ = QRegion();
         changedRects_.push_back(image_.rect());
         return;
     }
@@ -128,6 +135,7 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
     if (area.isEmpty()) return;
     if (area.width() <= kNarrowRun && &source != this) return DeferBand(from, shift, area);
     if (Surface().isNull()) return;
+    backColorOnly_ -= area;
     // Both drawings are 32-bit: a row of the rectangle is one block of memory.
     const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
     const qsizetype fromStride = from.bytesPerLine();
@@ -216,7 +224,10 @@ void PictureBox::MakePendingCopies() const {
     const std::vector<PendingBand> bands = std::exchange(pending_, {});
     if (SharesCoveringSource(bands)) return;
     std::vector<QRegion> areas;
-    for (const PendingBand& band : bands) areas.emplace_back(band.area);
+    for (const PendingBand& band : bands) {
+        areas.emplace_back(band.area);
+        backColorOnly_ -= band.area;
+    }
     QImage& drawing = Drawing();
     if (drawing.isNull()) return;
     CopyBands(bands, areas, reinterpret_cast<std::uint32_t*>(drawing.bits()), drawing.bytesPerLine() / 4, QPoint(0, 0));
@@ -234,12 +245,12 @@ bool PictureBox::SharesCoveringSource(const std::vector<PendingBand>& bands) con
     // The slats of a transition have brought all of one picture: the box is that picture.
     QImage drawing = std::exchange(image_, from);
     if (drawing.size() == size_ && drawing.isDetached()) spare_ = std::move(drawing);
+    backColorOnly_ = QRegion();
     return true;
 }
 
 QRegion PictureBox::PaintWithoutLooking(const DirectPaint& paint, QPoint origin, const QRegion& shown) const {
-    const bool backColorOnly = image_.isNull();
-    if (pending_.empty() && !backColorOnly) return {};
+    if (pending_.empty() && backColorOnly_.isEmpty()) return {};
     if (paint.image->format() != QImage::Format_RGB32) return {};
     const QPoint shift = origin + paint.offset;
     const QRegion inside = shown.translated(-origin) & QRect(QPoint(0, 0), size_) & paint.image->rect().translated(-shift);
@@ -251,10 +262,11 @@ QRegion PictureBox::PaintWithoutLooking(const DirectPaint& paint, QPoint origin,
         covered += parts.back();
     }
     CopyBands(pending_, parts, paint.Row(0), paint.image->bytesPerLine() / 4, shift);
-    if (!backColorOnly) return covered.translated(origin);
-    // A box nobody drew on yet is painted as the drawing would be, without making it.
-    FillRegionOnto(paint, backColor_, (inside - covered).translated(origin));
-    return inside.translated(origin);
+    // What nobody drew on since the box was cleared is painted as the drawing holds it, without
+    // reading the drawing's untouched memory.
+    const QRegion filled = (inside & backColorOnly_) - covered;
+    FillRegionOnto(paint, backColor_, filled.translated(origin));
+    return (covered + filled).translated(origin);
 }
 
 void PictureBox::CopyBands(const std::vector<PendingBand>& bands, const std::vector<QRegion>& parts, std::uint32_t* to,

@@ -80,9 +80,9 @@ public:
 
     // Paints what of shown it can without a look at the drawing, the box's top-left corner at
     // origin (both in the painter's points): the pixels of the pending copies of narrow bands
-    // (CopyRect) straight from their sources, the copies staying pending, and while the box is
-    // only its back colour, that colour elsewhere. Returns the part of shown so painted: only the
-    // rest needs painting from the drawing (Image), which a look would bring up to date first.
+    // (CopyRect) straight from their sources, the copies staying pending, and where nothing was
+    // drawn since the box was cleared, its back colour. Returns the part of shown so painted: only
+    // the rest needs painting from the drawing (Image), which a look would bring up to date first.
     QRegion PaintWithoutLooking(const DirectPaint& paint, QPoint origin, const QRegion& shown) const;
 
     // draw paints straight on the drawing (texts, lines), clipped to the box.
@@ -128,6 +128,9 @@ private:
     // The last cleared drawing of this size, when nobody else held it: the next one reuses it.
     mutable QImage spare_;
     mutable std::vector<PendingBand> pending_;
+    // Where the drawing holds only the back colour, pending copies aside: all of it while the
+    // drawing is not made.
+    mutable QRegion backColorOnly_;
     QRegion changed_;
     // Areas drawn since changed_ was last brought up to date: a step of many small copies adds
     // them to the region at once, not one by one into an ever larger region.

@@ -84,6 +84,13 @@ Form1::Form1(Engine& engine, std::string commandLine)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     exit_.Projector = &flash_;
+    presentLate_.setSingleShot(true);
+    presentLate_.setTimerType(Qt::PreciseTimer);
+    connect(&presentLate_, &QTimer::timeout, this, [this] {
+        // What was drawn since the last step was shown comes along.
+        NoteChanges({pictures_.Picture2.TakeChanged(), std::exchange(transition_.FormChanged, QRegion())});
+        Present();
+    });
     connect(&hook_, &platform::InputHook::KeyOrButton, this, [this] {
         exit_.RequestExitOnHookInput();
         EndWhenQuit();

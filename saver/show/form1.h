@@ -12,6 +12,7 @@
 #include "saver/show/video_clips.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -145,6 +146,8 @@ private:
     void Step(const std::string& what);
     // Shows what the transitions drew, at most once a refresh, and only the areas they changed.
     void PresentFrame(const ChangedAreas& changed);
+    // Asks for the paint of what changed since the last.
+    void Present();
     // Adds changed to what the next paint must show; all of the window once the frame has moved,
     // been resized, shown or hidden.
     void NoteChanges(const ChangedAreas& changed);
@@ -159,8 +162,9 @@ private:
     bool loaded_ = true;
     bool runEnded_ = false;
     bool nothingToShow_ = false;
-    bool presentPending_ = false;
-    QElapsedTimer sincePresent_;  // since the last paint was asked for
+    QTimer presentLate_;  // asks for the paint when no step has come by a while after the refresh
+    std::optional<platform::EventScheduler::Milliseconds> presentedAt_;  // when the last paint was asked for
+    bool paintAsked_ = false;  // a paint was asked for and has not come yet
     QRegion unshown_;    // what changed since the last paint was asked for, in the form's pixels
     QRect shownFrame_;  // FrameArea() as that paint showed it
     ShowPictures pictures_;

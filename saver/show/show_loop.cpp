@@ -12,6 +12,7 @@
 #include "saver/show/form1.h"
 #include "saver/show/transitions/animation_support.h"
 #include "saver/show/transitions/effect_types.h"
+#include "saver/show/transitions/step_delay.h"
 #include "saver/show/transitions/transition_table.h"
 #include "saver/show/transitions/transitions.h"
 #include "saverlib/display_delay.h"
@@ -68,6 +69,7 @@ bool AnimatesOnItsOwn(std::int16_t type) { return effect::IsFloat(type) || effec
 }  // namespace
 
 void Form1::paintEvent(QPaintEvent* event) {
+    paintAsked_ = false;
     // Each pixel of the area once: the frame where it lies, the form elsewhere, black beyond both.
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -113,23 +115,25 @@ QImage Form1::Frame() const {
 
 void Form1::PresentFrame(const ChangedAreas& changed) {
     // Steps come faster than a screen refreshes; the frame is read when the paint comes. The first
-    // frame after a quiet spell (the first picture) is asked for at once.
-    constexpr int kRefreshMs = 10;
+    // frame after a quiet spell (the first picture) is asked for at once, and what changes before
+    // an asked paint comes joins it. The refresh is counted on the clock the steps sleep by, so a
+    // step that slept a refresh presents.
+    constexpr std::chrono::milliseconds kRefresh{10};
     NoteChanges(changed);
-    if (presentPending_ || unshown_.isEmpty()) return;
-    if (!sincePresent_.isValid() || sincePresent_.hasExpired(kRefreshMs)) {
-        sincePresent_.start();
-        update(std::exchange(unshown_, QRegion()));
-        return;
-    }
-    presentPending_ = true;
-    QTimer::singleShot(kRefreshMs, Qt::PreciseTimer, this, [this] {
-        presentPending_ = false;
-        sincePresent_.start();
-        // What was drawn since the last step was shown comes along.
-        NoteChanges({pictures_.Picture2.TakeChanged(), std::exchange(transition_.FormChanged, QRegion())});
-        update(std::exchange(unshown_, QRegion()));
-    });
+    if (unshown_.isEmpty()) return;
+    const platform::EventScheduler::Milliseconds now = engine_.scheduler.Now();
+    if (paintAsked_ || !presentedAt_ || now - *presentedAt_ >= kRefresh) return Present();
+    // Otherwise the first step after the refresh asks for the paint, in the wake-up it came with:
+    // a step that sleeps wakes up at most kStepDelayShortestSleep later, so the timer wakes the
+    // loop only when no step came.
+    if (!presentLate_.isActive()) presentLate_.start(*presentedAt_ + kRefresh - now + kStepDelayShortestSleep);
+}
+
+void Form1::Present() {
+    presentLate_.stop();
+    if (!paintAsked_) presentedAt_ = engine_.scheduler.Now();
+    paintAsked_ = true;
+    update(std::exchange(unshown_, QRegion()));
 }
 
 void Form1::NoteChanges(const ChangedAreas& changed) {

@@ -24,11 +24,12 @@ TEST_F(StepDelayPacing, LastsPUnitsTimesHalfTheSpeedPlusOne) {
     const Case cases[] = {
         {6000, 5, 1, 18ms},     // Curtains: 6000 x 1 us x 3
         {6000, 10, 1, 33ms},
-        {6000, 1, 1, 6ms},
-        {1000, 1, 3, 0ms},      // 3 ms stay owed
-        {1000, 1, 4, 4ms},
-        {6, 1, 666, 0ms},       // small random blocks: 3.996 ms owed
-        {6, 1, 667, 4ms},
+        {6000, 1, 1, 0ms},      // 6 ms stay owed
+        {6000, 1, 2, 12ms},
+        {1000, 1, 9, 0ms},      // 9 ms stay owed
+        {1000, 1, 10, 10ms},
+        {6, 1, 1666, 0ms},      // small random blocks: 9.996 ms owed
+        {6, 1, 1667, 10ms},
         {0, 5, 1000, 0ms},      // p = 0 waits not at all
         {1800, 5, 480, 2592ms},  // Stripes sides on a 1920-pixel frame
     };
@@ -42,7 +43,7 @@ TEST_F(StepDelayPacing, LastsPUnitsTimesHalfTheSpeedPlusOne) {
 TEST_F(StepDelayPacing, WhatIsOwedCarriesIntoTheNextTransition) {
     SetUpFrame(1, 1, 1);
     EXPECT_EQ(RunToEnd(Delays(scope, 150, 20)), 0ms);  // 3 ms owed
-    EXPECT_EQ(RunToEnd(Delays(scope, 50, 20)), 4ms);
+    EXPECT_EQ(RunToEnd(Delays(scope, 350, 20)), 10ms);
     EXPECT_EQ(state.StepDelayOwed, 0ns);
 }
 

@@ -16,8 +16,9 @@ namespace show {
 inline constexpr std::chrono::nanoseconds kStepDelayUnit{1000};
 // Owed time is slept only once it has added up to this much. Most single delays are far shorter
 // (Random Blocks owes a few microseconds a block); sleeping each alone would cost a wake-up per
-// step for a pause no screen can show: 4 ms is one refresh at 240 Hz.
-inline constexpr std::chrono::milliseconds kStepDelayShortestSleep{4};
+// step for a pause no screen shows: the window presents at most once in 10 ms, so each wake-up's
+// steps come in one paint.
+inline constexpr std::chrono::milliseconds kStepDelayShortestSleep{10};
 
 // What one StepDelay(p) owes at a speed; nothing for p or a speed of 0 or below.
 std::chrono::nanoseconds StepDelayLength(std::int16_t p, std::int16_t delayFactor);
