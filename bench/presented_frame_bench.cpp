@@ -225,8 +225,8 @@ void BM_PresentedFrame(benchmark::State& state, std::int16_t type) {
     state.counters["vs_changed_copy"] = perFrame / (fullCopy * changedShare);
 }
 
-BENCHMARK_CAPTURE(BM_PresentedFrame, Curtains, show::effect::kCurtainsSides)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PresentedFrame, Blinds, show::effect::kBlindsHorizontal)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PresentedFrame, Curtains, show::effect::kCurtainsSides)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PresentedFrame, Blinds, show::effect::kBlindsHorizontal)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
