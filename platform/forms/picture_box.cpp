@@ -105,7 +105,7 @@ void PictureBox::PaintPicture(const QImage& source, int x, int y) {
     painter.drawImage(x, y, kept);
     const QRect drawn = QRect(QPoint(x, y), kept.size()) & image_.rect();
     changedRects_.push_back(drawn);
-    backColorOnly_ -= drawn;
+    NoteDrawn(drawn);
 }
 
 void PictureBox::Draw(const std::function<void(QPainter&)>& draw) {
@@ -135,7 +135,7 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
     if (area.isEmpty()) return;
     if (area.width() <= kNarrowRun && &source != this) return DeferBand(from, shift, area);
     if (Surface().isNull()) return;
-    backColorOnly_ -= area;
+    NoteDrawn(area);
     // Both drawings are 32-bit: a row of the rectangle is one block of memory.
     const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
     const qsizetype fromStride = from.bytesPerLine();
@@ -226,7 +226,7 @@ void PictureBox::MakePendingCopies() const {
     std::vector<QRegion> areas;
     for (const PendingBand& band : bands) {
         areas.emplace_back(band.area);
-        backColorOnly_ -= band.area;
+        NoteDrawn(band.area);
     }
     QImage& drawing = Drawing();
     if (drawing.isNull()) return;
@@ -236,17 +236,32 @@ void PictureBox::MakePendingCopies() const {
 bool PictureBox::SharesCoveringSource(const std::vector<PendingBand>& bands) const {
     const QImage& from = bands.front().from;
     if (from.size() != size_) return false;
-    QRegion covered;
+    qint64 area = 0;
     for (const PendingBand& band : bands) {
         if (band.shift != QPoint(0, 0) || band.from.cacheKey() != from.cacheKey()) return false;
-        covered += band.area;
+        area += qint64{band.area.width()} * band.area.height();
     }
+    // Bands of less area than the box cannot cover it: the union is not worth making.
+    if (area < qint64{size_.width()} * size_.height()) return false;
+    std::vector<QRect> areas;
+    for (const PendingBand& band : bands) areas.push_back(band.area);
+    QRegion covered;
+    covered.setRects(areas.data(), static_cast<int>(areas.size()));
     if (!(QRegion(QRect(QPoint(0, 0), size_)) - covered).isEmpty()) return false;
     // The slats of a transition have brought all of one picture: the box is that picture.
     QImage drawing = std::exchange(image_, from);
     if (drawing.size() == size_ && drawing.isDetached()) spare_ = std::move(drawing);
     backColorOnly_ = QRegion();
     return true;
+}
+
+void PictureBox::NoteDrawn(const QRect& area) const {
+    if (backColorOnly_.isEmpty()) return;
+    backColorOnly_ -= area;
+    // Many small cells cut it into ever more pieces, each cut dearer: past a few the drawing is
+    // read instead.
+    constexpr int kMostPieces = 64;
+    if (backColorOnly_.rectCount() > kMostPieces) backColorOnly_ = QRegion();
 }
 
 QRegion PictureBox::PaintWithoutLooking(const DirectPaint& paint, QPoint origin, const QRegion& shown) const {

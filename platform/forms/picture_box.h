@@ -110,6 +110,8 @@ private:
     // When bands are all copies of one drawing of the box's size to the same place, and cover
     // the box, the box takes that drawing. False, with nothing changed, otherwise.
     bool SharesCoveringSource(const std::vector<PendingBand>& bands) const;
+    // area of the drawing was drawn on: it holds the back colour no more.
+    void NoteDrawn(const QRect& area) const;
     // Each band's part (in this box's pixels) copied to the pixel at that point plus shift of the
     // rows at to, stride pixels apart: band after band, in the order of the copies, so the last
     // copy over a pixel wins.
