@@ -243,10 +243,8 @@ bool PictureBox::SharesCoveringSource(const std::vector<PendingBand>& bands) con
     }
     // Bands of less area than the box cannot cover it: the union is not worth making.
     if (area < qint64{size_.width()} * size_.height()) return false;
-    std::vector<QRect> areas;
-    for (const PendingBand& band : bands) areas.push_back(band.area);
     QRegion covered;
-    covered.setRects(areas.data(), static_cast<int>(areas.size()));
+    for (const PendingBand& band : bands) covered += band.area;
     if (!(QRegion(QRect(QPoint(0, 0), size_)) - covered).isEmpty()) return false;
     // The slats of a transition have brought all of one picture: the box is that picture.
     QImage drawing = std::exchange(image_, from);
