@@ -6,7 +6,6 @@
 #include "platform/forms/twips.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>

@@ -11,7 +11,6 @@
 #include "saver/show/transitions/transition_state.h"
 #include "saver/show/video_clips.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
