@@ -167,14 +167,16 @@ TEST(ZipArchive, HostileArchivesAreRefusedAndNothingIsWritten) {
         {"info = zipfile.ZipInfo('x' * 256)", "has a name longer than 255 bytes"},
         {"info = zipfile.ZipInfo('good')", "appears twice"},
     };
-    for (const auto& [entry, reason] : cases) {
-        const std::string archive = temp.File("hostile.zip");
-        const platform::ProcessResult made = Python(
-            "import sys, zipfile, warnings\nwarnings.simplefilter('ignore')\n"
-            "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-            "    z.writestr('good', 'fine')\n    " + entry + "\n    z.writestr(info, '" + outside + "')\n",
-            {archive});
-        ASSERT_EQ(made.status, 0) << made.output;
+    // One interpreter writes every archive: starting one per case made this the suite's slowest.
+    std::string script = "import sys, zipfile, warnings\nwarnings.simplefilter('ignore')\n";
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        script += "with zipfile.ZipFile(sys.argv[1] + '" + std::to_string(i) + ".zip', 'w') as z:\n"
+                  "    z.writestr('good', 'fine')\n    " + cases[i].first + "\n    z.writestr(info, '" + outside + "')\n";
+    const platform::ProcessResult made = Python(script, {temp.File("hostile")});
+    ASSERT_EQ(made.status, 0) << made.output;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [entry, reason] = cases[i];
+        const std::string archive = temp.File("hostile" + std::to_string(i) + ".zip");
         fs::remove_all(temp.File("target"));
         fs::create_directory(temp.File("target"));
 
