@@ -189,12 +189,18 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
 }
 
 void PictureBox::DeferBand(const QImage& from, QPoint shift, const QRect& area) {
-    const auto sameCopy = [&](const PendingBand& band) { return band.shift == shift && band.from.cacheKey() == from.cacheKey(); };
+    // Both loops below run over every pending band at each copy, and the cell transitions copy
+    // thousands of small cells: the tests stay inline and cheapest first.
+    const qint64 key = from.cacheKey();
+    const auto sameCopy = [&](const PendingBand& band) { return band.key == key && band.shift == shift; };
+    const auto meet = [](const QRect& a, const QRect& b) {
+        return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+    };
     // What earlier pending copies of the same pixels to the same place brought, and nothing
     // copied over since, is already there.
     QRegion brought;
     for (const PendingBand& band : pending_) {
-        if (!band.area.intersects(area)) continue;
+        if (!meet(band.area, area)) continue;
         if (sameCopy(band))
             brought += band.area;
         else
@@ -203,16 +209,17 @@ void PictureBox::DeferBand(const QImage& from, QPoint shift, const QRect& area) 
     for (const QRect& rect : QRegion(area) - brought) changedRects_.push_back(rect);
     // A band that widens one beside it (a slat's next column) joins it, when no copy since
     // lies over the two: a transition then keeps a band for each slat, not one for each step.
+    const QRect beside = area.adjusted(-1, 0, 1, 0);
     for (auto band = pending_.rbegin(); band != pending_.rend(); ++band) {
-        const QRect joined = band->area.united(area);
-        if (sameCopy(*band) && band->area.top() == area.top() && band->area.height() == area.height() &&
-            joined.width() <= band->area.width() + area.width()) {
-            band->area = joined;
+        const QRect& at = band->area;
+        if (at.top() == area.top() && at.height() == area.height() && sameCopy(*band) &&
+            std::max(at.right(), area.right()) - std::min(at.left(), area.left()) < at.width() + area.width()) {
+            band->area = at.united(area);
             return;
         }
-        if (band->area.intersects(area.adjusted(-1, 0, 1, 0))) break;
+        if (meet(at, beside)) break;
     }
-    pending_.push_back({from, shift, area});
+    pending_.push_back({from, key, shift, area});
     // A bound on what one look at the drawing copies, and on the drawings held meanwhile.
     constexpr std::size_t kMostPending = 256;
     if (pending_.size() >= kMostPending) MakePendingCopies();
@@ -237,7 +244,7 @@ bool PictureBox::SharesCoveringSource(const std::vector<PendingBand>& bands) con
     if (from.size() != size_) return false;
     qint64 area = 0;
     for (const PendingBand& band : bands) {
-        if (band.shift != QPoint(0, 0) || band.from.cacheKey() != from.cacheKey()) return false;
+        if (band.shift != QPoint(0, 0) || band.key != bands.front().key) return false;
         area += qint64{band.area.width()} * band.area.height();
     }
     // Bands of less area than the box cannot cover it: the union is not worth making.

@@ -96,6 +96,7 @@ private:
     // A copy from another box's drawing, not made yet.
     struct PendingBand {
         QImage from;   // shared: the source drawing as it was at the copy
+        qint64 key;    // from's cache key, which tells copies of one drawing
         QPoint shift;  // from the source's pixels to this box's
         QRect area;    // in this box's pixels, inside both drawings
     };
