@@ -5,12 +5,13 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-asan"
 jobs=${SANITIZE_JOBS:-$(nproc)}
-# -O1 keeps the run short; the frame pointers keep the reports' stacks whole.
-flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+# -O1 keeps the run short; the frame pointers keep the reports' stacks whole, and -g1 their lines
+# (all they read of the debug information) at three quarters of the build time of -g.
+flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DGLOWMAR_BENCH=OFF -DGLOWMAR_TIMEOUT_SCALE=5 ${GLOWMAR_CMAKE_ARGS:-}
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DGLOWMAR_BENCH=OFF -DGLOWMAR_TIMEOUT_SCALE=5 -DGLOWMAR_TEST_COMPILE_OPTIONS=-O0 ${GLOWMAR_CMAKE_ARGS:-}
 cmake --build "$build" -j "$jobs"
 
 # The toolkit and the media framework keep allocations until the process ends: leaks are not
