@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -35,12 +36,19 @@ protected:
     // Every pixel that is not black shows the new picture, drawn at one of the places.
     void ExpectOnlyCopiesAt(const std::set<std::pair<int, int>>& places, QSize picture) const {
         int stray = 0;
+        // Neighbouring pixels mostly belong to one copy: its place is looked up once for them.
+        std::optional<QPoint> lastOrigin;
+        bool lastKnown = false;
         for (int y = 0; y < Screen().height(); ++y)
             for (int x = 0; x < Screen().width(); ++x) {
                 const QRgb colour = Screen().pixel(x, y);
                 if (colour == show::kBlack) continue;
                 const QPoint origin = OriginOf(colour, x, y, picture);
-                stray += places.count({origin.x(), origin.y()}) == 0;
+                if (origin != lastOrigin) {
+                    lastOrigin = origin;
+                    lastKnown = places.contains({origin.x(), origin.y()});
+                }
+                stray += !lastKnown;
             }
         EXPECT_EQ(stray, 0) << "pixels of no copy";
     }
