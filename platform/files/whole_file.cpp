@@ -135,6 +135,11 @@ WholeFile ReadWholeFile(const std::string& path) {
     return file;
 }
 
+void RemoveStaleTemporaries(const std::string& path) {
+    const fs::path target = WriteTarget(path);
+    RemoveStaleTemporaries(target.parent_path(), target);
+}
+
 std::string TooLargeToRead(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= kWholeFileLimit) return {};

@@ -30,4 +30,7 @@ std::string TooLargeToRead(const std::string& path);
 // stays: the file it leads to is replaced. Temporaries that a killed writer left are removed.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, mode_t permissions);
 
+// Removes the temporaries of path that writers killed in the middle of a write left.
+void RemoveStaleTemporaries(const std::string& path);
+
 }  // namespace platform

@@ -39,6 +39,11 @@ std::optional<FileContent> RegularFileContent(const std::string& path) {
     return content;
 }
 
+FileContent ContentOf(std::string_view bytes) {
+    const QByteArray hash = QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Sha256);
+    return FileContent{bytes.size(), hash.toHex().toStdString()};
+}
+
 std::string ContentText(const FileContent& content) { return std::to_string(content.size) + " " + content.sha256; }
 
 std::optional<FileContent> ParseContentText(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace setup {
 
@@ -16,6 +17,9 @@ struct FileContent {
 
 // The content of the regular file at path; nothing for a link, a folder or what cannot be read.
 std::optional<FileContent> RegularFileContent(const std::string& path);
+
+// The content of bytes as a file holding them.
+FileContent ContentOf(std::string_view bytes);
 
 // "<size> <hash>", and back; nothing for text of any other form.
 std::string ContentText(const FileContent& content);

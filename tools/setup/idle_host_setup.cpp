@@ -1,15 +1,13 @@
 #include "tools/setup/idle_host_setup.h"
 
-#include "platform/files/folder_listing.h"
 #include "platform/files/registry_store.h"
 #include "platform/files/whole_file.h"
-#include "platform/files/windows_folder.h"
-#include "platform/files/zip_archive.h"
 #include "platform/runtime/process.h"
 #include "tools/idlehost/host_files.h"
 #include "tools/setup/desktop_entry.h"
 #include "tools/setup/desktop_savers.h"
 #include "tools/setup/install_record.h"
+#include "tools/setup/placed_files.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,29 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDefaultTimeOut = "600";
 
-// The host out of whichever cabinet of the package holds it, put in place whole.
-bool InstallHostProgram(const std::string& packageFolder, std::string& error) {
-    const std::string host = idlehost::HostProgramPath();
-    for (const std::string& name : platform::ListNormalFiles(packageFolder).value_or(std::vector<std::string>{})) {
-        if (!fs::path(name).extension().string().ends_with("cab")) continue;
-        std::optional<platform::ZipReader> cabinet = platform::ZipReader::Open(packageFolder + "/" + name, error);
-        const platform::ZipEntry* entry = cabinet ? cabinet->Find(idlehost::kHostProgramName) : nullptr;
-        if (!entry || entry->kind != platform::ZipEntry::Kind::File) continue;
-        const std::string staging = platform::WindowsFolderPath() + "/.idlehost-setup";
-        std::error_code failure;
-        fs::remove_all(staging, failure);
-        fs::create_directories(staging, failure);
-        const bool placed = cabinet->ExtractTo(staging, {idlehost::kHostProgramName}, error) &&
-                            (fs::permissions(staging + "/" + idlehost::kHostProgramName, fs::perms(0755), failure), !failure) &&
-                            (fs::rename(staging + "/" + idlehost::kHostProgramName, host, failure), !failure);
-        if (failure) error = failure.message();
-        fs::remove_all(staging, failure);
-        return placed;
-    }
-    error = "no cabinet of the package holds it";
-    return false;
-}
-
 // A value the user set stays as it is.
 bool SetWhereUnset(platform::RegistryKey& key, const char* name, const char* value) {
     return key.QueryText(name) || key.SetText(name, value);
@@ -55,14 +30,6 @@ bool WriteDesktopDefaults() {
     return key && SetWhereUnset(*key, "ScreenSaveActive", "1") && SetWhereUnset(*key, "ScreenSaveTimeOut", kDefaultTimeOut);
 }
 
-bool WriteAutostartEntry() {
-    std::error_code failure;
-    fs::create_directories(idlehost::AutostartFolder(), failure);
-    std::string entry = ApplicationEntry("Screen saver host", {idlehost::HostProgramPath()}, {}, {});
-    entry += "Comment=Starts the installed screen saver when the desktop has been idle\nNoDisplay=true\n";
-    return !failure && platform::ReplaceFileAtomically(idlehost::AutostartEntryPath(), entry, 0644);
-}
-
 bool OnDisplay() {
     const char* display = std::getenv("DISPLAY");
     return display && display[0] != '\0';
@@ -70,24 +37,31 @@ bool OnDisplay() {
 
 }  // namespace
 
-void SetUpIdleHost(const std::string& packageFolder, const std::string& saver, UserDialog& talk) {
-    std::string error;
-    if (!InstallHostProgram(packageFolder, error)) {
-        talk.Tell(saver + " will not start by itself when the desktop is idle: the screen saver host could not be "
-                          "installed into " + platform::WindowsFolderPath() + " (" + error + ").",
-                  true);
-        return;
+bool PlanIdleHost(const Cabinets& cabinets, std::vector<PlannedFile>& plan) {
+    const auto [cabinet, reader] = cabinets.Holding(idlehost::kHostProgramName);
+    if (!reader) return false;
+    PlannedFile host{idlehost::HostProgramPath(), PlannedFile::Source::Cabinet, cabinet, idlehost::kHostProgramName, {}};
+    std::string entry = ApplicationEntry("Screen saver host", {idlehost::HostProgramPath()}, {}, {});
+    entry += "Comment=Starts the installed screen saver when the desktop has been idle\nNoDisplay=true\n";
+    plan.push_back(std::move(host));
+    plan.push_back({idlehost::AutostartEntryPath(), PlannedFile::Source::Text, {}, {}, entry, 0644});
+    return true;
+}
+
+bool StartIdleHost(bool planned, const std::string& saver, UserDialog& talk) {
+    if (!planned) {
+        talk.Tell(saver + " will not start by itself when the desktop is idle: no cabinet of the package holds the screen saver host.", true);
+        return false;
     }
-    if (!WriteAutostartEntry())
-        talk.Tell("The screen saver host will not start at log-in: " + idlehost::AutostartEntryPath() +
-                      " could not be written.",
-                  true);
-    if (!WriteDesktopDefaults())
+    bool whole = true;
+    if (!WriteDesktopDefaults()) {
         talk.Tell("The screen saver's time-out could not be recorded in " + platform::RegistryStorePath() + ".", true);
+        whole = false;
+    }
     // A second host ends at once: the running one goes on.
     if (OnDisplay()) platform::StartBackgroundProcess({idlehost::HostProgramPath()});
     const std::vector<std::string> others = RunningDesktopSavers();
-    if (others.empty()) return;
+    if (others.empty()) return whole;
     std::string names = others.front();
     for (std::size_t i = 1; i < others.size(); ++i) names += ", " + others[i];
     talk.Tell(others.size() == 1 ? "This desktop runs its own screen saver or locker: " + names +
@@ -95,13 +69,15 @@ void SetUpIdleHost(const std::string& packageFolder, const std::string& saver, U
                                  : "This desktop runs its own screen savers or lockers: " + names +
                                        ". They stay as set: when the desktop is idle, they and " + saver + " will all start.",
               false);
+    return whole;
 }
 
 void RemoveIdleHostAfterLastSaver() {
     if (!OtherInstallRecords({}).empty()) return;
     std::error_code ignored;
     fs::remove(idlehost::AutostartEntryPath(), ignored);
-    fs::remove(idlehost::AutostartFolder(), ignored);  // only when nothing else starts from there
+    platform::RemoveStaleTemporaries(idlehost::AutostartEntryPath());
+    RemoveEmptyFolder(idlehost::AutostartFolder());  // only when nothing else starts from there
     fs::remove(idlehost::HostProgramPath(), ignored);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace setup {
@@ -49,6 +50,19 @@ std::string InstallPlaceProblem(const std::string& folder, const std::string& wi
     if (overlap(app, windows) || overlap(fs::weakly_canonical(app, error), fs::weakly_canonical(windows, error)))
         return "it is, holds or lies in the Windows folder " + windowsFolder;
     return {};
+}
+
+std::string OthersMayWriteProblem(const std::string& folder) {
+    namespace fs = std::filesystem;
+    for (fs::path path = fs::path(folder).lexically_normal();; path = path.parent_path()) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0) {
+            const bool othersWrite = (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && info.st_gid != getgid());
+            if (info.st_uid != getuid() && info.st_uid != 0) return "the folder " + path.string() + " belongs to another user";
+            if (othersWrite && !(info.st_mode & S_ISVTX)) return "other users may write into the folder " + path.string();
+        }
+        if (path == path.parent_path() || path.empty()) return {};
+    }
 }
 
 std::string ExpandHome(std::string_view text) {

@@ -11,6 +11,8 @@ namespace setup {
 inline constexpr const char* kSettingsFile = "GLOWMAR.INI";
 inline constexpr const char* kSettingsSection = "GLOWMAR";
 inline constexpr const char* kScreenSaverValue = "SCRNSAVE.EXE";
+// The uninstaller every package places in the Windows folder.
+inline constexpr const char* kUninstallerName = "bins42.exe";
 
 // Why text cannot be an installation folder, or empty: the wizard's rules, so that setup takes
 // every folder the wizard lets its user choose and no other (platform::CheckFolderPath).
@@ -20,6 +22,11 @@ std::string InstallFolderProblem(std::string_view text);
 // be, hold or lie in the Windows folder (where the engine's files, the install lists and their
 // backups are).
 std::string InstallPlaceProblem(const std::string& folder, const std::string& windowsFolder);
+
+// Why another user could change what is installed into folder, or empty: it, or a folder it
+// lies in, belongs to another user than this one or root, or others may write into it (a folder
+// with the sticky bit, as /tmp, lets none of them take away what is not theirs).
+std::string OthersMayWriteProblem(const std::string& folder);
 
 // "~" and a leading "~/" stand for the home folder of the user installing.
 std::string ExpandHome(std::string_view text);

@@ -1,7 +1,6 @@
 #include "tools/setup/install_plan.h"
 
 #include "platform/files/file_names.h"
-#include "platform/files/folder_listing.h"
 #include "tools/setup/desktop_entry.h"
 #include "tools/setup/menu_folders.h"
 
@@ -17,15 +16,10 @@ std::string Targets::Resolve(const MacroPath& path) const {
     return path.name.empty() ? folder : folder + "/" + path.name;
 }
 
-Cabinets::Cabinets(const std::string& packageFolder) {
-    std::vector<std::string> names = platform::ListNormalFiles(packageFolder).value_or(std::vector<std::string>{});
-    std::sort(names.begin(), names.end());
+Cabinets::Cabinets(const std::string& packageFolder, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (!lower.ends_with(".cab")) continue;
         std::string error;
-        const std::string path = packageFolder + "/" + name;
+        const std::string path = platform::ResolveFileName(packageFolder + "/" + name);
         std::optional<platform::ZipReader> reader = platform::ZipReader::Open(path, error);
         if (reader && (error = reader->Problem()).empty())
             readers_.emplace_back(path, std::make_unique<platform::ZipReader>(std::move(*reader)));
@@ -71,6 +65,20 @@ std::vector<PlannedFile> PlanFiles(const SetupList& list, const Targets& targets
         plan.push_back(std::move(planned));
     }
     return plan;
+}
+
+std::optional<FileContent> PlannedContent(const PlannedFile& file) {
+    switch (file.source) {
+        case PlannedFile::Source::Package: return RegularFileContent(file.sourcePath);
+        case PlannedFile::Source::Text: return ContentOf(file.text);
+        case PlannedFile::Source::Cabinet: {
+            std::string error;
+            std::optional<platform::ZipReader> reader = platform::ZipReader::Open(file.sourcePath, error);
+            const std::optional<std::string> bytes = reader ? reader->ReadEntry(file.entryName, error) : std::nullopt;
+            return bytes ? std::optional<FileContent>(ContentOf(*bytes)) : std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 void PlanMenu(const SetupList& list, const Targets& targets, std::vector<PlannedFile>& plan) {

@@ -2,6 +2,7 @@
 // What an installation puts where: the setup list's files with the package file or cabinet entry
 // each comes from, and the menu and desktop entries made from its program group.
 #include "platform/files/zip_archive.h"
+#include "tools/setup/file_content.h"
 #include "tools/setup/setup_list.h"
 
 #include <memory>
@@ -29,10 +30,11 @@ struct Targets {
     std::string Resolve(const MacroPath& path) const;
 };
 
-// The package's cabinets in name order, each opened once.
+// The cabinets the setup list names, in its order, each opened once; no other file of the package
+// is taken for one.
 class Cabinets {
 public:
-    explicit Cabinets(const std::string& packageFolder);
+    Cabinets(const std::string& packageFolder, const std::vector<std::string>& names);
     // The cabinet holding a regular file of that name, or nothing.
     std::pair<std::string, platform::ZipReader*> Holding(const std::string& entry) const;
     const std::vector<std::string>& Faults() const { return faults_; }
@@ -49,6 +51,9 @@ std::vector<PlannedFile> PlanFiles(const SetupList& list, const Targets& targets
 // The desktop entries, the directory entry and the merged menu of the program group, and the
 // launcher on the desktop when the list asks for one.
 void PlanMenu(const SetupList& list, const Targets& targets, std::vector<PlannedFile>& plan);
+
+// What file holds once placed; nothing when its bytes cannot be read.
+std::optional<FileContent> PlannedContent(const PlannedFile& file);
 
 // The folders the plan's files go into.
 std::vector<std::string> PlannedFolders(const std::vector<PlannedFile>& plan);

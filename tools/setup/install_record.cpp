@@ -55,6 +55,11 @@ std::optional<InstallRecord> ReadInstallRecord(const std::string& path) {
     record.order = platform::TextToInteger(value("Installation", "Order")).value_or(0);
     record.windowsFolder = value("Installation", "WindowsFolder");
     record.appFolder = value("Installation", "AppFolder");
+    for (int n = 1;; ++n) {
+        std::string folder = value("Installation", "EarlierAppFolder" + std::to_string(n));
+        if (folder.empty()) break;
+        record.earlierAppFolders.push_back(std::move(folder));
+    }
     record.screenSaver = value("Installation", "ScreenSaver");
     record.previousScreenSaver = value("Installation", "PreviousScreenSaver");
     record.wallpaper = value("Installation", "Wallpaper");
@@ -76,10 +81,12 @@ std::optional<InstallRecord> ReadInstallRecord(const std::string& path) {
     return record;
 }
 
-bool WriteInstallRecord(const std::string& path, const InstallRecord& record) {
+std::string InstallRecordText(const InstallRecord& record) {
     std::string text = "; What the setup of this saver installed; its uninstaller removes exactly this.\n[Installation]\n";
-    text += Line("Saver", record.saver) + Line("Order", std::to_string(record.order)) + Line("WindowsFolder", record.windowsFolder) + Line("AppFolder", record.appFolder) +
-            Line("ScreenSaver", record.screenSaver) + Line("PreviousScreenSaver", record.previousScreenSaver);
+    text += Line("Saver", record.saver) + Line("Order", std::to_string(record.order)) + Line("WindowsFolder", record.windowsFolder) + Line("AppFolder", record.appFolder);
+    for (std::size_t i = 0; i < record.earlierAppFolders.size(); ++i)
+        text += Line("EarlierAppFolder" + std::to_string(i + 1), record.earlierAppFolders[i]);
+    text += Line("ScreenSaver", record.screenSaver) + Line("PreviousScreenSaver", record.previousScreenSaver);
     if (!record.wallpaper.empty())
         text += Line("Wallpaper", record.wallpaper) + Line("PreviousWallpaper", record.previousWallpaper) +
                 Line("PreviousTileWallpaper", record.previousTileWallpaper) +
@@ -95,9 +102,13 @@ bool WriteInstallRecord(const std::string& path, const InstallRecord& record) {
     }
     text += "[Folders]\n";
     for (std::size_t i = 0; i < record.folders.size(); ++i) text += Line("Folder" + std::to_string(i + 1), record.folders[i]);
+    return text;
+}
+
+bool WriteInstallRecord(const std::string& path, const InstallRecord& record) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    return platform::ReplaceFileAtomically(path, text, 0600);
+    return platform::ReplaceFileAtomically(path, InstallRecordText(record), 0600);
 }
 
 std::vector<InstallRecord> OtherInstallRecords(const std::string& except) {

@@ -21,6 +21,7 @@ struct InstallRecord {
     int order = 0;  // counts up with each installation: the highest is the saver installed last
     std::string windowsFolder;
     std::string appFolder;
+    std::vector<std::string> earlierAppFolders;  // where earlier setups of the saver installed it
     std::string screenSaver;          // the engine set as SCRNSAVE.EXE
     std::string previousScreenSaver;  // the value before, or empty
     std::string wallpaper;            // the picture set as the desktop's Wallpaper, or empty
@@ -44,6 +45,8 @@ std::string NewBackupPath(const std::string& saver, const std::string& target);
 
 // Nothing when the list is missing, cannot be read or names another saver than its file name.
 std::optional<InstallRecord> ReadInstallRecord(const std::string& path);
+// The list's text, as it is written.
+std::string InstallRecordText(const InstallRecord& record);
 // Replaces the list whole; false when it could not be written.
 bool WriteInstallRecord(const std::string& path, const InstallRecord& record);
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/registry_store.h"
 #include "platform/files/windows_folder.h"
+#include "tools/idlehost/host_files.h"
 #include "tools/setup/desktop_entry.h"
 #include "tools/setup/install_names.h"
 #include "tools/setup/menu_folders.h"
@@ -47,17 +48,26 @@ bool Within(const fs::path& inner, const fs::path& outer) {
     return !relative.empty() && *relative.begin() != "..";
 }
 
+// parent (resolved) is the installation folder or one an earlier setup installed into.
+bool InAppFolder(const InstallScope& scope, const std::string& parent) {
+    return IsIn(parent, scope.app) || std::any_of(scope.earlierApps.begin(), scope.earlierApps.end(), [&](const std::string& f) { return IsIn(parent, f); });
+}
+
 }  // namespace
 
 InstallScope ScopeOf(const InstallRecord& record) {
     InstallScope scope;
     scope.saver = record.saver;
     scope.windows = platform::WindowsFolderPath();
-    if (!record.appFolder.empty() && fs::path(record.appFolder).is_absolute() && InstallFolderProblem(record.appFolder).empty() &&
-        InstallPlaceProblem(record.appFolder, scope.windows).empty())
-        scope.app = record.appFolder;
+    const auto takes = [&](const std::string& folder) {
+        return !folder.empty() && fs::path(folder).is_absolute() && InstallFolderProblem(folder).empty() &&
+               InstallPlaceProblem(folder, scope.windows).empty();
+    };
+    if (takes(record.appFolder)) scope.app = record.appFolder;
+    for (const std::string& earlier : record.earlierAppFolders)
+        if (takes(earlier)) scope.earlierApps.push_back(earlier);
     const MenuFolders menus = UserMenuFolders();
-    scope.entryFolders = {menus.applications, menus.directories, menus.mergedMenus, DesktopFolder()};
+    scope.entryFolders = {menus.applications, menus.directories, menus.mergedMenus, DesktopFolder(), idlehost::AutostartFolder()};
     return scope;
 }
 
@@ -68,7 +78,7 @@ bool InScope(const InstallScope& scope, const std::string& path) {
         const std::string store = platform::RegistryStorePath();
         return fs::path(path).filename() != fs::path(store).filename();
     }
-    if (IsIn(parent, scope.app)) return true;
+    if (InAppFolder(scope, parent)) return true;
     return std::any_of(scope.entryFolders.begin(), scope.entryFolders.end(), [&](const std::string& f) { return IsIn(parent, f); });
 }
 
@@ -84,7 +94,7 @@ bool StillPlaced(const InstallScope& scope, const InstalledFile& file) {
     const std::string parent = ResolvedParent(file.path), name = fs::path(file.path).filename().string();
     if (IsIn(parent, scope.windows))
         return std::any_of(std::begin(kEngineFiles), std::end(kEngineFiles), [&](const char* engine) { return name == engine; });
-    return !IsIn(parent, scope.app) && name.starts_with(MenuId(scope.saver));
+    return !InAppFolder(scope, parent) && name.starts_with(MenuId(scope.saver));
 }
 
 bool OwnBackup(const std::string& saver, const std::string& path) {
@@ -100,6 +110,7 @@ bool OnTheWay(const InstallScope& scope, const std::string& folder) {
     std::vector<std::string> places = scope.entryFolders;
     places.insert(places.end(), {scope.windows, InstallRecordFolder(), BackupFolder(scope.saver)});
     if (!scope.app.empty()) places.push_back(scope.app);
+    places.insert(places.end(), scope.earlierApps.begin(), scope.earlierApps.end());
     return std::any_of(places.begin(), places.end(), [&](const std::string& place) { return Within(fs::path(place), written); });
 }
 

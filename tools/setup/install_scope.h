@@ -14,7 +14,8 @@ struct InstallScope {
     std::string saver;
     std::string windows;                    // the Windows folder (its engine files)
     std::string app;                        // the installation folder; empty when the list's is none the setup takes
-    std::vector<std::string> entryFolders;  // the menu and desktop-entry folders
+    std::vector<std::string> earlierApps;   // the folders earlier setups installed into, as far as they pass too
+    std::vector<std::string> entryFolders;  // the menu, desktop-entry and autostart folders
 };
 
 // The scope of record's saver here: the Windows folder and entry folders of this user, and the

@@ -19,6 +19,12 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+std::optional<FileContent> StagedContent(const std::string& staged, std::string& error) {
+    std::optional<FileContent> content = RegularFileContent(staged);
+    if (!content) error = "cannot read back " + staged;
+    return content;
+}
+
 InstalledFile* Listed(InstallRecord& record, const std::string& path) {
     const auto found = std::find_if(record.files.begin(), record.files.end(), [&](const InstalledFile& f) { return f.path == path; });
     return found == record.files.end() ? nullptr : &*found;
@@ -58,6 +64,10 @@ Installation::Installation(std::string saver, Targets targets) : saver_(std::mov
         const int order = std::max(record_.order, previous->order);
         record_ = Checked(*previous);
         record_.order = order;
+        // The files of an installation elsewhere stay the saver's, to be removed with it.
+        std::vector<std::string>& earlier = record_.earlierAppFolders;
+        if (!previous->appFolder.empty() && std::find(earlier.begin(), earlier.end(), previous->appFolder) == earlier.end()) earlier.push_back(previous->appFolder);
+        std::erase(earlier, targets_.app);
     }
     ++record_.order;
     record_.saver = saver_;
@@ -75,36 +85,33 @@ const InstallRecord* Installation::StandingOwner(const std::string& path) const 
 std::vector<std::string> Installation::Conflicts(const std::vector<PlannedFile>& plan) const {
     std::vector<std::string> conflicts;
     for (const PlannedFile& file : plan) {
-        if (!Exists(file.target)) continue;
-        if (const InstalledFile* ours = record_.Find(file.target); ours && ours->kept.empty()) continue;
+        if (!Exists(file.target) || record_.Find(file.target)) continue;
+        if (const std::optional<FileContent> present = RegularFileContent(file.target); present && present == PlannedContent(file)) continue;
         const InstallRecord* owner = StandingOwner(file.target);
         conflicts.push_back(file.target + (owner ? " (belongs to the installed saver " + owner->saver + ")" : " (not installed by this setup)"));
     }
     return conflicts;
 }
 
-bool Installation::Place(const std::vector<PlannedFile>& plan, std::string& error) {
-    const bool placed = PlaceAll(plan, error);
-    if (!Save()) {
-        error = "cannot write the install list " + InstallRecordPath(saver_);
-        return false;
-    }
-    return placed;
-}
-
 void Installation::Made(const std::string& path) {
     if (!record_.Find(path)) record_.files.push_back({path, {}, {}, {}});
-    touched_.insert(path);
+    made_.insert(path);
 }
 
-bool Installation::Save() {
+bool Installation::Commit(RunJournal& journal) {
     for (InstalledFile& file : record_.files)
-        if (touched_.contains(file.path)) file.content = RegularFileContent(file.path);
-    return WriteInstallRecord(InstallRecordPath(saver_), record_);
+        if (made_.contains(file.path)) file.content = RegularFileContent(file.path);
+    const std::string text = InstallRecordText(record_);
+    if (!journal.Note({JournalStep::Kind::Commit, {}, {}, {}, ContentText(ContentOf(text))}, true) ||
+        !WriteInstallRecord(InstallRecordPath(saver_), record_))
+        return false;
+    std::error_code ignored;
+    for (const std::string& kept : standingAgain_) fs::remove(kept, ignored);
+    return true;
 }
 
-bool Installation::PlaceAll(const std::vector<PlannedFile>& plan, std::string& error) {
-    PlacedFiles placer(record_.folders);
+bool Installation::Place(const std::vector<PlannedFile>& plan, RunJournal& journal, std::string& error) {
+    PlacedFiles placer(journal, record_.folders);
     for (const PlannedFile& file : plan) {
         std::string staged;
         if (!placer.Stage(file.target, error, staged)) return false;
@@ -118,25 +125,24 @@ bool Installation::PlaceAll(const std::vector<PlannedFile>& plan, std::string& e
             if (error.empty()) error = "cannot write " + file.target;
             return false;
         }
-        if (!PutInPlace(file.target, staged, error)) return false;
+        if (!PutInPlace(file.target, staged, journal, error)) return false;
     }
     return true;
 }
 
 // The other saver's file goes into its own backup folder while ours stands in its place, so that
 // it comes back when ours goes; a file with the same bytes is shared as it is.
-bool Installation::KeepForOwner(const InstallRecord& owner, const std::string& target, std::string& error) {
+bool Installation::KeepForOwner(const InstallRecord& owner, const std::string& target, RunJournal& journal, std::string& error) {
     std::optional<InstallRecord> list = ReadInstallRecord(InstallRecordPath(owner.saver));
     InstalledFile* listed = list ? Listed(*list, target) : nullptr;
     if (!listed) return true;
     const std::string kept = NewBackupPath(owner.saver, target);
-    if (!MoveFile(target, kept)) {
+    if (!journal.Note({JournalStep::Kind::Keep, target, kept, owner.saver, {}}, true) || !MoveFile(target, kept)) {
         error = "cannot keep " + target + " for " + owner.saver;
         return false;
     }
     listed->kept = kept;
     if (!WriteInstallRecord(InstallRecordPath(owner.saver), *list)) {
-        MoveFile(kept, target);
         error = "cannot write the install list of " + owner.saver;
         return false;
     }
@@ -145,34 +151,40 @@ bool Installation::KeepForOwner(const InstallRecord& owner, const std::string& t
     return true;
 }
 
-bool Installation::PutInPlace(const std::string& target, const std::string& staged, std::string& error) {
+bool Installation::PutInPlace(const std::string& target, const std::string& staged, RunJournal& journal, std::string& error) {
     InstalledFile entry{target, {}, {}, {}};
     if (const InstalledFile* earlier = record_.Find(target)) entry = *earlier;
     const bool standsOurs = record_.Find(target) && entry.kept.empty();
+    entry.content = StagedContent(staged, error);
+    if (!entry.content) return false;
     if (Exists(target) && !standsOurs) {
         if (const InstallRecord* owner = StandingOwner(target)) {
-            if (RegularFileContent(target) != RegularFileContent(staged) && !KeepForOwner(*owner, target, error)) return false;
+            if (RegularFileContent(target) != entry.content && !KeepForOwner(*owner, target, journal, error)) return false;
         } else {
-            // An earlier backup stays in the backup folder, where the uninstaller leaves it.
+            // An earlier backup stays in the backup folder, where the uninstaller leaves it. The
+            // receiver's file is the one thing a lost note would cost, so this note reaches the disk.
             entry.backup = NewBackupPath(saver_, target);
-            if (!MoveFile(target, entry.backup)) {
+            if (!journal.Note({JournalStep::Kind::Backup, target, entry.backup, {}, {}}, true) || !MoveFile(target, entry.backup)) {
                 error = "cannot keep a backup of " + target;
                 return false;
             }
         }
     }
     std::error_code failure;
+    if (!journal.Note({JournalStep::Kind::Place, target, {}, {}, ContentText(*entry.content)})) {
+        error = "cannot write the journal";
+        return false;
+    }
     fs::rename(staged, target, failure);
     if (failure) {
         error = "cannot install " + target + ": " + failure.message();
         return false;
     }
     // Our own file kept aside is the one standing again.
-    if (!entry.kept.empty()) fs::remove(entry.kept, failure);
+    if (!entry.kept.empty()) standingAgain_.push_back(entry.kept);
     entry.kept.clear();
     if (InstalledFile* listed = Listed(record_, target)) *listed = entry;
     else record_.files.push_back(entry);
-    touched_.insert(target);
     return true;
 }
 

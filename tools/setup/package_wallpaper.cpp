@@ -22,7 +22,8 @@ std::string Setting(const std::string& file, const char* key) {
 
 }  // namespace
 
-std::string InstallChosenWallpaper(const std::string& settingsFile, const std::string& appFolder, InstallRecord& record) {
+std::string InstallChosenWallpaper(const std::string& settingsFile, const std::string& appFolder, InstallRecord& record,
+                                   RunJournal& journal) {
     const std::string name = Setting(settingsFile, "WPFileName");
     if (name.empty()) return {};
     const std::string picture = appFolder + "/" + name;
@@ -35,6 +36,9 @@ std::string InstallChosenWallpaper(const std::string& settingsFile, const std::s
         record.previousTileWallpaper = key->QueryText("TileWallpaper").value_or("0");
         record.previousWallpaperStyle = key->QueryText("WallpaperStyle").value_or("0");
     }
+    if (!journal.Note({JournalStep::Kind::Wallpaper, picture, key->QueryText("Wallpaper").value_or(""),
+                       key->QueryText("TileWallpaper").value_or("0"), key->QueryText("WallpaperStyle").value_or("0")}))
+        return "The wallpaper was not set: the setup's journal cannot be written.";
     record.wallpaper = picture;
     std::string style = platform::TextToInteger(Setting(settingsFile, "WPTileOption")) == 1 ? "Tile" : "Center";
     if (saver::SetWallpaper(picture, style, 0) == platform::WallpaperResult::ApplyFailed)

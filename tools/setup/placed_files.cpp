@@ -1,6 +1,7 @@
 #include "tools/setup/placed_files.h"
 
 #include "platform/runtime/process.h"
+#include "tools/setup/run_journal.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -39,7 +40,7 @@ void RemoveDeadStaging(const std::vector<std::string>& folders) {
     }
 }
 
-bool MakeFolders(const std::string& folder, std::vector<std::string>& made) {
+bool MakeFolders(const std::string& folder, RunJournal& journal, std::vector<std::string>& made) {
     std::vector<std::string> missing;
     std::error_code error;
     for (fs::path path(folder); !path.empty() && !fs::exists(path, error); path = path.parent_path()) {
@@ -47,11 +48,13 @@ bool MakeFolders(const std::string& folder, std::vector<std::string>& made) {
         if (path == path.parent_path()) break;
     }
     for (auto folderToMake = missing.rbegin(); folderToMake != missing.rend(); ++folderToMake) {
-        if (!fs::create_directory(*folderToMake, error)) return false;
+        if (!journal.Note({JournalStep::Kind::Folder, *folderToMake, {}, {}, {}}) || !fs::create_directory(*folderToMake, error)) return false;
         made.push_back(*folderToMake);
     }
     return fs::is_directory(folder, error);
 }
+
+bool RemoveEmptyFolder(const std::string& folder) { return rmdir(folder.c_str()) == 0; }
 
 bool MoveFile(const std::string& from, const std::string& to) {
     std::error_code error;
@@ -71,13 +74,18 @@ bool PlacedFiles::Stage(const std::string& target, std::string& error, std::stri
     const std::string folder = path.parent_path().string();
     auto found = staging_.find(folder);
     if (found == staging_.end()) {
-        if (!MakeFolders(folder, madeFolders_)) {
+        if (!MakeFolders(folder, journal_, madeFolders_)) {
             error = "cannot make the folder " + folder;
             return false;
         }
         std::string pattern = folder + "/" + std::string(kStagingPrefix) + std::to_string(getpid()) + "-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             error = "cannot write into the folder " + folder;
+            return false;
+        }
+        if (!journal_.Note({JournalStep::Kind::Staging, pattern, {}, {}, {}})) {
+            rmdir(pattern.c_str());
+            error = "cannot write the journal";
             return false;
         }
         found = staging_.emplace(folder, pattern).first;

@@ -7,8 +7,13 @@
 
 namespace setup {
 
-// Makes folder and its missing parents, adding each one made to made.
-bool MakeFolders(const std::string& folder, std::vector<std::string>& made);
+class RunJournal;
+
+// Makes folder and its missing parents, each noted in journal before it is made and added to made.
+bool MakeFolders(const std::string& folder, RunJournal& journal, std::vector<std::string>& made);
+
+// Removes folder when it is an empty real folder: never a link, never what a link leads to.
+bool RemoveEmptyFolder(const std::string& folder);
 
 // Renames, or copies and removes where the two are on different file systems.
 bool MoveFile(const std::string& from, const std::string& to);
@@ -18,7 +23,7 @@ void RemoveDeadStaging(const std::vector<std::string>& folders);
 
 class PlacedFiles {
 public:
-    explicit PlacedFiles(std::vector<std::string>& madeFolders) : madeFolders_(madeFolders) {}
+    PlacedFiles(RunJournal& journal, std::vector<std::string>& madeFolders) : journal_(journal), madeFolders_(madeFolders) {}
     // The private folders go, with anything left in them.
     ~PlacedFiles();
     PlacedFiles(const PlacedFiles&) = delete;
@@ -28,6 +33,7 @@ public:
     bool Stage(const std::string& target, std::string& error, std::string& staged);
 
 private:
+    RunJournal& journal_;
     std::vector<std::string>& madeFolders_;
     std::map<std::string, std::string> staging_;  // target folder -> private folder
 };

@@ -141,6 +141,10 @@ std::optional<SetupList> ReadSetupList(const std::string& path) {
     list.engine = ParseMacroPath(Value(path, "setup", "Engine"));
     list.engineLibraries = Value(path, "setup", "EngineLibraries");
     list.menuIcon = ParseMacroPath(Value(path, "setup", "MenuIcon"));
+    for (const std::string& cabinet : SplitCommand(Value(path, "setup", "Cabinets"))) {
+        if (platform::IsBareName(cabinet)) list.cabinets.push_back(cabinet);
+        else list.faults.push_back("Cabinets of setup names \"" + cabinet + "\", which is not a plain file name");
+    }
     list.groupName = Value(path, "IconGroups", "Group0");
     list.desktopIcon = Value(path, "setup", "DesktopIcon");
     if (!platform::IsBareName(list.title)) list.faults.push_back("the saver's name (Title of setup) is missing or not a plain name");

@@ -47,6 +47,7 @@ struct SetupList {
     std::string appToUninstall;  // setup / AppToUninstall: names the install list
     std::optional<MacroPath> engine;      // setup / Engine
     std::string engineLibraries;          // setup / EngineLibraries: "@name" of a cabinet entry
+    std::vector<std::string> cabinets;    // setup / Cabinets: the package's cabinets, by name
     std::optional<MacroPath> menuIcon;    // setup / MenuIcon
     std::string groupName;       // IconGroups / Group0
     std::string desktopIcon;     // setup / DesktopIcon: the number of the web-site item put on the desktop, or empty

@@ -14,10 +14,12 @@
 #include "tools/setup/installation.h"
 #include "tools/setup/package_wallpaper.h"
 #include "tools/setup/placed_files.h"
+#include "tools/setup/run_recovery.h"
 #include "tools/setup/setup_list.h"
 #include "tools/setup/setup_lock.h"
 #include "wizard/core/project_record_file.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace setup {
@@ -40,8 +42,8 @@ std::string LibraryTable(const SetupList& list, const Cabinets& cabinets) {
 
 // The installed settings show the pictures from where they went, the desktop runs this saver and
 // shows the wallpaper its maker chose; note says what became of that wallpaper when it was not shown.
-bool SetUpEngine(const SetupList& list, const Targets& targets, Installation& installation, std::string& error,
-                 std::string& note) {
+bool SetUpEngine(const SetupList& list, const Targets& targets, Installation& installation, RunJournal& journal,
+                 std::string& error, std::string& note) {
     const std::string settings = platform::ResolveFileName(targets.windows + "/" + kSettingsFile);
     if (!platform::WriteProfileString(kSettingsSection, "ImgDir", targets.app + "/", settings)) {
         error = "cannot write ImgDir into " + settings;
@@ -51,16 +53,23 @@ bool SetUpEngine(const SetupList& list, const Targets& targets, Installation& in
     std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
     const std::string engine = targets.Resolve(*list.engine);
     InstallRecord& record = installation.Record();
-    if (key && record.screenSaver.empty()) record.previousScreenSaver = key->QueryText(kScreenSaverValue).value_or("");
-    if (!key || !key->SetText(kScreenSaverValue, engine)) {
+    const std::string present = key ? key->QueryText(kScreenSaverValue).value_or("") : std::string();
+    if (key && record.screenSaver.empty()) record.previousScreenSaver = present;
+    if (!key || !journal.Note({JournalStep::Kind::ScreenSaver, engine, present, {}, {}}) || !key->SetText(kScreenSaverValue, engine)) {
         error = "cannot record the screen saver in " + platform::RegistryStorePath();
         return false;
     }
     record.screenSaver = engine;
-    note = InstallChosenWallpaper(settings, targets.app, record);
-    if (installation.Save()) return true;
-    error = "cannot write the install list";
+    note = InstallChosenWallpaper(settings, targets.app, record, journal);
+    if (installation.Commit(journal)) return true;
+    error = "cannot write the install list " + InstallRecordPath(record.saver);
     return false;
+}
+
+// The uninstaller first, so that whatever stops the setup later, the receiver has it.
+void UninstallerFirst(std::vector<PlannedFile>& plan, const Targets& targets) {
+    const std::string uninstaller = targets.windows + "/" + kUninstallerName;
+    std::stable_partition(plan.begin(), plan.end(), [&](const PlannedFile& file) { return file.target == uninstaller; });
 }
 
 }  // namespace
@@ -92,12 +101,13 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
         return kStopped;
     }
     const Targets targets{platform::WindowsFolderPath(), platform::WithoutTrailingSeparator(ExpandHome(folder))};
-    if (const std::string problem = InstallPlaceProblem(targets.app, targets.windows); !problem.empty()) {
+    if (std::string problem = InstallPlaceProblem(targets.app, targets.windows); !problem.empty() ||
+        !(problem = OthersMayWriteProblem(targets.app)).empty()) {
         talk.Tell("Setup cannot install into " + folder + ": " + problem + ".", true);
         return kStopped;
     }
 
-    const Cabinets cabinets(packageFolder);
+    const Cabinets cabinets(packageFolder, list->cabinets);
     std::vector<std::string> missing = cabinets.Faults();
     std::vector<PlannedFile> plan = PlanFiles(*list, targets, packageFolder, cabinets, missing);
     if (!missing.empty()) {
@@ -105,12 +115,15 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
         return kStopped;
     }
     PlanMenu(WithDisplayPropertiesItems(*list), targets, plan);
+    const bool hostPlanned = PlanIdleHost(cabinets, plan);
+    UninstallerFirst(plan, targets);
 
     std::optional<SetupLock> lock = SetupLock::Take();
     if (!lock) {
         talk.Tell(AnotherSetupRuns(), true);
         return kStopped;
     }
+    RecoverUnfinishedRuns(talk);
     RemoveDeadStaging(PlannedFolders(plan));
     Installation installation(list->appToUninstall, targets);
     if (const std::vector<std::string> conflicts = installation.Conflicts(plan); !conflicts.empty()) {
@@ -129,21 +142,32 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
     }
 
     std::string error, wallpaperNote;
-    if (!installation.Place(plan, error) || !SetUpEngine(*list, targets, installation, error, wallpaperNote)) {
+    std::optional<RunJournal> journal = RunJournal::Begin(list->appToUninstall, targets.app, RunJournal::Run::Setup, error);
+    if (!journal) {
+        talk.Tell("Setup cannot install " + saver + ": " + error + ".\nNothing was installed.", true);
+        return kStopped;
+    }
+    if (!installation.Place(plan, *journal, error) || !SetUpEngine(*list, targets, installation, *journal, error, wallpaperNote)) {
+        const std::vector<std::string> left = UndoSetup({list->appToUninstall, targets.app, RunJournal::Run::Setup, journal->Steps()});
         talk.Tell("Setup could not finish installing " + saver + ": " + error +
-                      "\nWhat was installed so far is removed by its uninstaller.",
+                      (left.empty() ? "\nNothing was installed." : "\nWhat it had done was undone, but:" + IndentedLines(left)),
                   true);
         return kStopped;
     }
+    journal->Close();
     lock.reset();  // the last write is done; the engine's trial run needs no lock
     for (const std::string& skipped : list->skippedItems) talk.Tell("Menu item left out: " + skipped, false);
     if (!wallpaperNote.empty()) talk.Tell(wallpaperNote, false);
-    SetUpIdleHost(packageFolder, saver, talk);
+    const bool startsByItself = StartIdleHost(hostPlanned, saver, talk);
 
     const std::string engine = targets.Resolve(*list->engine);
     const std::string report = EngineCheckReport(engine, CheckEngineStarts(engine), ParseLibraryPackages(LibraryTable(*list, cabinets)));
     if (!report.empty()) {
         talk.Tell(report, true);
+        return kIncomplete;
+    }
+    if (!startsByItself) {
+        talk.Tell(saver + " has been installed into " + targets.app + ", but it does not start by itself when the desktop is idle.", true);
         return kIncomplete;
     }
     talk.Tell(saver + " has been installed into " + targets.app + ".", false);

@@ -4,12 +4,15 @@
 #include "platform/files/path_checks.h"
 #include "platform/files/profile_file.h"
 #include "platform/files/registry_store.h"
+#include "platform/files/whole_file.h"
 #include "tools/setup/idle_host_setup.h"
 #include "tools/setup/install_names.h"
 #include "tools/setup/install_record.h"
 #include "tools/setup/install_scope.h"
 #include "tools/setup/package_wallpaper.h"
 #include "tools/setup/placed_files.h"
+#include "tools/setup/run_journal.h"
+#include "tools/setup/run_recovery.h"
 #include "tools/setup/setup_lock.h"
 #include "tools/setup/setup_run.h"
 
@@ -29,17 +32,19 @@ namespace fs = std::filesystem;
 std::string ChosenSaver(const std::string& saver, std::string& problem) {
     if (!saver.empty()) {
         if (!platform::IsBareName(saver)) problem = "\"" + saver + "\" is not the name of a saver.";
-        else if (!ReadInstallRecord(InstallRecordPath(saver))) problem = saver + " is not installed.";
+        else if (!ReadInstallRecord(InstallRecordPath(saver)) && !ReadUnfinishedRun(saver)) problem = saver + " is not installed.";
         return problem.empty() ? saver : std::string();
     }
-    const std::vector<InstallRecord> installed = OtherInstallRecords({});
-    if (installed.size() == 1) return installed.front().saver;
+    std::set<std::string> installed;
+    for (const InstallRecord& record : OtherInstallRecords({})) installed.insert(record.saver);
+    for (const std::string& unfinished : SaversWithJournals()) installed.insert(unfinished);
+    if (installed.size() == 1) return *installed.begin();
     if (installed.empty()) {
         problem = "No saver installed by setup is found in " + InstallRecordFolder() + ".";
         return {};
     }
     problem = "Several savers are installed; name the one to remove (bins42.exe NAME):";
-    for (const InstallRecord& record : installed) problem += "\n  " + record.saver;
+    for (const std::string& name : installed) problem += "\n  " + name;
     return {};
 }
 
@@ -48,12 +53,39 @@ bool Exists(const std::string& path) {
     return fs::exists(fs::symlink_status(path, error));
 }
 
+// The names in folder, hidden ones too; none for a folder that is not there.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // Deepest first, so a folder's own folders go before it.
 std::vector<std::string> DeepestFirst(std::vector<std::string> folders) {
     std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
         return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
     });
     return folders;
+}
+
+// The end of saver's removal once its list is gone: the screen-saver host goes with the last
+// saver, the journal goes, then the folders that held only the list and the journal.
+void EndRemoval(const std::string& saver, const std::vector<JournalStep>& steps, const InstallScope& scope) {
+    for (const std::string& written : {InstallRecordPath(saver), platform::RegistryStorePath()}) platform::RemoveStaleTemporaries(written);
+    std::vector<std::string> made;
+    for (const JournalStep& step : steps) {
+        if (step.kind == JournalStep::Kind::Folder && OnTheWay(scope, step.target)) made.push_back(step.target);
+        const std::optional<FileContent> content = ParseContentText(step.content);
+        if (step.kind == JournalStep::Kind::Place && content && StillPlaced(scope, {step.target, content, {}, {}})) unlink(step.target.c_str());
+    }
+    RemoveIdleHostAfterLastSaver();
+    RemoveJournal(saver);
+    RemoveEmptyFolder(BackupFolder(saver));
+    RemoveEmptyFolder(InstallRecordFolder());
+    for (const std::string& folder : DeepestFirst(made)) RemoveEmptyFolder(folder);
 }
 
 // One saver's removal. Files that other installed savers list stay for them; when the saver is
@@ -68,34 +100,51 @@ public:
         std::sort(checked_.begin(), checked_.end(), [](const InstallRecord& a, const InstallRecord& b) { return a.order > b.order; });
     }
 
+    // The removal, each step of it such that a run cut short is finished by running it again: the
+    // list and the uninstaller go last, and the journal says a removal is under way until then.
     int Run(UserDialog& dialog) {
+        std::string error;
+        std::optional<RunJournal> journal = RunJournal::Begin(record_.saver, record_.appFolder, RunJournal::Run::Removal, error);
+        for (const std::string& folder : record_.folders)
+            if (journal && !journal->Note({JournalStep::Kind::Folder, folder, {}, {}, {}})) journal.reset();
+        if (!journal) {
+            dialog.Tell("Nothing of " + record_.saver + " was removed: " + (error.empty() ? "its journal cannot be written" : error) + ".", true);
+            return kStopped;
+        }
         std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
         // Installed last, its settings are the ones in place; the screen saver unless the user chose another since.
         const bool inPlace = checked_.empty() || checked_.front().order < record_.order;
         const bool current = inPlace && key && !record_.screenSaver.empty() && key->QueryText(kScreenSaverValue) == record_.screenSaver;
-        for (auto file = record_.files.rbegin(); file != record_.files.rend(); ++file) RemoveFile(*file);
+        const InstalledFile* uninstaller = nullptr;
+        for (auto file = record_.files.rbegin(); file != record_.files.rend(); ++file) {
+            if (file->path == scope_.windows + "/" + kUninstallerName) uninstaller = &*file;
+            else RemoveFile(*file);
+        }
         if (inPlace && !checked_.empty()) Reinstate(checked_.front(), current ? &*key : nullptr);
         else if (current) key->SetText(kScreenSaverValue, record_.previousScreenSaver == record_.screenSaver ? "" : record_.previousScreenSaver);
         const bool hadBlackPicture = Exists(platform::BlackPicturePath());
         RestoreWallpaper(record_);
         if (!hadBlackPicture || checked_.empty()) fs::remove(platform::BlackPicturePath(), ignored_);
+        RemoveFolders();
+        WriteLists();
 
         if (!failed_.empty()) {
-            WriteLists();
+            journal->Close();
             dialog.Tell("These files of " + record_.saver + " could not be removed; remove them yourself:" + IndentedLines(failed_), true);
             return kStopped;
         }
+        // The uninstaller goes after the list, noted first: a removal cut short between the two is
+        // finished from the journal.
+        const bool shared = uninstaller && std::any_of(checked_.begin(), checked_.end(), [&](const InstallRecord& o) { return o.Find(uninstaller->path); });
+        if (uninstaller && !shared && uninstaller->content &&
+            !journal->Note({JournalStep::Kind::Place, uninstaller->path, {}, {}, ContentText(*uninstaller->content)}, true)) {
+            dialog.Tell("Nothing more of " + record_.saver + " was removed: its journal cannot be written.", true);
+            return kStopped;
+        }
         fs::remove(InstallRecordPath(record_.saver), ignored_);
-        fs::remove(BackupFolder(record_.saver), ignored_);
-        RemoveIdleHostAfterLastSaver();
-        RemoveFolders();
-        WriteLists();
-        std::string text = record_.saver + " has been removed.";
-        if (!changed_.empty()) text += "\nThese files changed since it was installed and were kept:" + IndentedLines(changed_);
-        if (!outside_.empty())
-            text += "\nIts install list also names these files, which its setup never places; they were left alone:" + IndentedLines(outside_);
-        dialog.Tell(text, false);
-        return kDone;
+        if (uninstaller) RemoveFile(*uninstaller);
+        EndRemoval(record_.saver, journal->Steps(), scope_);
+        return Report(dialog);
     }
 
 private:
@@ -104,6 +153,7 @@ private:
             if (Exists(file.path)) outside_.push_back(file.path);
             return;
         }
+        platform::RemoveStaleTemporaries(file.path);
         if (OwnBackup(record_.saver, file.kept)) fs::remove(file.kept, ignored_);
         const auto sharer = std::find_if(checked_.begin(), checked_.end(), [&](const InstallRecord& other) { return other.Find(file.path); });
         if (sharer != checked_.end()) {
@@ -130,12 +180,10 @@ private:
         if (!OwnBackup(record_.saver, file.backup)) return;
         InstallRecord& other = others_.at(saver);
         const auto listed = std::find_if(other.files.begin(), other.files.end(), [&](const InstalledFile& f) { return f.path == file.path; });
-        if (listed == other.files.end() || !listed->backup.empty()) return;
-        const std::string moved = NewBackupPath(saver, file.path);
-        if (MoveFile(file.backup, moved)) {
-            listed->backup = moved;
-            changedLists_.insert(saver);
-        }
+        if (listed == other.files.end() || OwnBackup(saver, listed->backup)) return;
+        // The other list names the backup before it moves, so that a removal cut short loses none.
+        listed->backup = NewBackupPath(saver, file.path);
+        if (WriteInstallRecord(InstallRecordPath(saver), other)) MoveFile(file.backup, listed->backup);
     }
 
     // The heir's own files come back in place of this saver's, and it is the screen saver again
@@ -163,20 +211,37 @@ private:
         std::vector<std::string> made = record_.folders;
         std::erase_if(made, [&](const std::string& folder) { return !OnTheWay(scope_, folder); });
         std::vector<std::string> left;
-        for (const std::string& folder : DeepestFirst(made)) {
-            fs::remove(folder, ignored_);
-            if (Exists(folder)) left.push_back(folder);
-        }
-        if (checked_.empty()) {
-            fs::remove(InstallRecordFolder(), ignored_);
-            return;
-        }
+        for (const std::string& folder : DeepestFirst(made))
+            if (!RemoveEmptyFolder(folder) && Exists(folder)) left.push_back(folder);
+        if (checked_.empty()) return;
         std::vector<std::string>& heirs = others_.at(checked_.front().saver).folders;
         for (const std::string& folder : left)
             if (std::find(heirs.begin(), heirs.end(), folder) == heirs.end()) {
                 heirs.push_back(folder);
                 changedLists_.insert(checked_.front().saver);
             }
+    }
+
+    // What the removal kept, and where; done only when nothing of the saver stays.
+    int Report(UserDialog& dialog) const {
+        std::string kept;
+        if (!changed_.empty()) kept += "\nThese files changed since it was installed and were kept:" + IndentedLines(changed_);
+        if (!outside_.empty())
+            kept += "\nIts install list also names these files, which its setup never places; they were left alone:" + IndentedLines(outside_);
+        std::vector<std::string> left;
+        // An installation folder the setup made holds nothing of the receiver's from before.
+        std::vector<std::string> folders{scope_.app};
+        folders.insert(folders.end(), scope_.earlierApps.begin(), scope_.earlierApps.end());
+        for (const std::string& folder : folders) {
+            const bool made = std::find(record_.folders.begin(), record_.folders.end(), folder) != record_.folders.end();
+            const std::vector<std::string> names = made ? FolderEntries(folder) : std::vector<std::string>{};
+            if (names.empty()) continue;
+            kept += "\nThese files, which its setup did not place, stay in " + folder + ":" + IndentedLines(names);
+            left.insert(left.end(), names.begin(), names.end());
+        }
+        const bool whole = changed_.empty() && left.empty();
+        dialog.Tell(record_.saver + (whole && outside_.empty() ? " has been removed." : " has been removed, but for what is named here.") + kept, !whole);
+        return whole ? kDone : kIncomplete;
     }
 
     void WriteLists() {
@@ -194,6 +259,18 @@ private:
 
 }  // namespace
 
+bool FinishRemoval(const std::string& saver, UserDialog& talk) {
+    if (std::optional<InstallRecord> record = ReadInstallRecord(InstallRecordPath(saver)))
+        return Removal(std::move(*record)).Run(talk) != kStopped;
+    if (const std::optional<UnfinishedRun> run = ReadUnfinishedRun(saver)) {
+        InstallRecord scoped;
+        scoped.saver = saver;
+        scoped.appFolder = run->appFolder;
+        EndRemoval(saver, run->steps, ScopeOf(scoped));
+    }
+    return true;
+}
+
 int RunUninstall(const std::string& saver, UserDialog& dialog) {
     std::string problem;
     const std::string chosen = ChosenSaver(saver, problem);
@@ -210,12 +287,22 @@ int RunUninstall(const std::string& saver, UserDialog& dialog) {
         dialog.Tell(AnotherSetupRuns(), true);
         return kStopped;
     }
-    std::optional<InstallRecord> record = ReadInstallRecord(InstallRecordPath(chosen));
-    if (!record) {
+    RecoverUnfinishedRuns(dialog, chosen);
+    const std::optional<UnfinishedRun> unfinished = ReadUnfinishedRun(chosen);
+    if (unfinished && unfinished->run == RunJournal::Run::Setup) {
+        if (const std::vector<std::string> left = UndoSetup(*unfinished); !left.empty()) {
+            dialog.Tell("The setup of " + chosen + " that was cut short has been undone, but:" + IndentedLines(left), true);
+            return kIncomplete;
+        }
+    }
+    if (std::optional<InstallRecord> record = ReadInstallRecord(InstallRecordPath(chosen))) return Removal(std::move(*record)).Run(dialog);
+    if (!unfinished) {
         dialog.Tell(chosen + " is not installed.", true);
         return kStopped;
     }
-    return Removal(std::move(*record)).Run(dialog);
+    FinishRemoval(chosen, dialog);
+    dialog.Tell(chosen + " has been removed.", false);
+    return kDone;
 }
 
 }  // namespace setup

@@ -7,7 +7,12 @@
 
 namespace setup {
 
-// saver names the install list; empty takes the only one there is.
+// saver names the install list; empty takes the only one there is. Unfinished runs are recovered
+// first: a cut-short setup of the saver is undone before what stays installed is removed.
 int RunUninstall(const std::string& saver, UserDialog& dialog);
+
+// Finishes a removal of saver that was cut short (runs it again while its list is there); the
+// lock is held. False when something could not be removed.
+bool FinishRemoval(const std::string& saver, UserDialog& talk);
 
 }  // namespace setup

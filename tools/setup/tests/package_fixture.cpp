@@ -120,6 +120,10 @@ std::string InstallTarget::MakePackage(const std::string& name, const PackageOpt
 }
 
 platform::ProcessResult RunUninstaller(const InstallTarget& target, const std::string& saver, const char* answer) {
+    return RunOnTerminal(target, {target.Windows() + "/bins42.exe", saver}, answer);
+}
+
+platform::ProcessResult RunOnTerminal(const InstallTarget& target, const std::vector<std::string>& command, const std::string& answer) {
     constexpr std::chrono::seconds kLimit(120);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -129,10 +133,12 @@ platform::ProcessResult RunUninstaller(const InstallTarget& target, const std::s
     }
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QString::fromStdString(target.Windows() + "/bins42.exe"), {QString::fromStdString(saver)});
+    QStringList arguments;
+    for (std::size_t i = 1; i < command.size(); ++i) arguments << QString::fromStdString(command[i]);
+    process.start(QString::fromStdString(command.front()), arguments);
     platform::ProcessResult result;
     result.started = process.waitForStarted();
-    process.write(answer);
+    process.write(answer.data(), static_cast<qint64>(answer.size()));
     process.closeWriteChannel();
     process.waitForFinished(static_cast<int>(std::chrono::milliseconds(kLimit).count()));
     result.output = process.readAll().toStdString();

@@ -80,6 +80,9 @@ public:
 
 // The uninstaller of the saver on a terminal, answering its question with answer.
 platform::ProcessResult RunUninstaller(const InstallTarget& target, const std::string& saver, const char* answer);
+// command run in target's environment with no display, answer on its standard input; its output
+// and errors together.
+platform::ProcessResult RunOnTerminal(const InstallTarget& target, const std::vector<std::string>& command, const std::string& answer);
 
 // The built support files.
 std::string SupportFile(const std::string& name);

@@ -91,7 +91,7 @@ TEST(SetupPackage, InstallsEverythingAndTheUninstallerRemovesExactlyThat) {
 
     const std::optional<setup::InstallRecord> record = setup::ReadInstallRecord(setup::InstallRecordPath("Test Saver"));
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->files.size(), 17u) << "10 files of the list, 5 entries, the directory entry and the menu";
+    EXPECT_EQ(record->files.size(), 19u) << "10 files of the list, 5 entries, the directory entry, the menu, the host and its autostart entry";
     // The screen-saver host, shared by every saver, starts at log-in.
     const std::string autostart = target.Home() + "/.config/autostart/glowmar-idlehost.desktop";
     EXPECT_EQ(platform::RunProcess({"desktop-file-validate", autostart}, {}, kLimit).status, 0) << ReadText(autostart);
@@ -125,8 +125,10 @@ TEST(SetupPackage, SilentSetupNeverReplacesAnotherSaversFiles) {
         RunProgram(target, {target.MakePackage("second", OtherSaver("Second Saver", "~/second")) + "/setup.exe"});
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.output.find("a silent installation never replaces files of another saver"), std::string::npos) << second.output;
-    EXPECT_NE(second.output.find(target.Windows() + "/glowmar (belongs to the installed saver First Saver)"), std::string::npos)
+    EXPECT_NE(second.output.find(target.Windows() + "/GLOWMAR.INI (belongs to the installed saver First Saver)"), std::string::npos)
         << second.output;
+    // The engine it would place holds the same bytes: sharing it replaces nothing.
+    EXPECT_EQ(second.output.find(target.Windows() + "/glowmar "), std::string::npos) << second.output;
     EXPECT_EQ(target.Tree(), installed) << "nothing written";
     EXPECT_EQ(ReadText(target.Windows() + "/GLOWMAR.INI"), settings);
 }

@@ -60,7 +60,7 @@ TEST(SetupRun, AMissingPackageFileStopsTheSetupBeforeAnythingIsWritten) {
     AnsweringDialog dialog, silent;
     EXPECT_EQ(setup::RunSetup(package, dialog, silent), setup::kStopped);
     EXPECT_EQ(silent.told, std::vector<std::string>{"Setup cannot install Test Saver: these files of the package are missing "
-                                                    "or damaged:\n  vexorin.exe (in no cabinet of the package)\n  beach.gif"});
+                                                    "or damaged:\n  glowmar3.cab: " + package + "/glowmar3.cab cannot be read\n  vexorin.exe (in no cabinet of the package)\n  beach.gif"});
     EXPECT_EQ(target.Tree(), before);
 }
 

@@ -81,13 +81,14 @@ TEST(Uninstall, LinesAddedToItsListRemoveNothingOfTheReceivers) {
     ASSERT_TRUE(setup::WriteInstallRecord(setup::InstallRecordPath("Test Saver"), record));
 
     dialog.confirm = true;
-    ASSERT_EQ(setup::RunUninstall("Test Saver", dialog), setup::kDone);
+    // Files kept are no whole removal.
+    ASSERT_EQ(setup::RunUninstall("Test Saver", dialog), setup::kIncomplete);
     for (const auto& [path, text] : receivers) EXPECT_EQ(ReadText(path), text) << path;
     EXPECT_TRUE(fs::is_symlink(app + "/link.jpg"));
     EXPECT_FALSE(fs::exists(app + "/beach.gif")) << "what the setup placed goes";
     EXPECT_FALSE(fs::exists(target.Windows() + "/glowmar"));
     const std::string& said = dialog.told.back();
-    EXPECT_EQ(said.find("Test Saver has been removed.\nThese files changed since it was installed and were kept:"), 0u) << said;
+    EXPECT_EQ(said.find("Test Saver has been removed, but for what is named here.\nThese files changed since it was installed and were kept:"), 0u) << said;
     for (const std::string& named : {app + "/Sunset.JPG", app + "/mine.jpg", app + "/link.jpg", home + "/.bashrc"})
         EXPECT_NE(said.find("\n  " + named), std::string::npos) << named << "\n" << said;
 }
