@@ -79,13 +79,12 @@ bool PlacedFiles::Stage(const std::string& target, std::string& error, std::stri
             return false;
         }
         std::string pattern = folder + "/" + std::string(kStagingPrefix) + std::to_string(getpid()) + "-XXXXXX";
-        if (!mkdtemp(pattern.data())) {
-            error = "cannot write into the folder " + folder;
+        if (!journal_.Note({JournalStep::Kind::Staging, folder, {}, {}, {}})) {
+            error = "cannot write the journal";
             return false;
         }
-        if (!journal_.Note({JournalStep::Kind::Staging, pattern, {}, {}, {}})) {
-            rmdir(pattern.c_str());
-            error = "cannot write the journal";
+        if (!mkdtemp(pattern.data())) {
+            error = "cannot write into the folder " + folder;
             return false;
         }
         found = staging_.emplace(folder, pattern).first;

@@ -11,7 +11,7 @@ namespace setup {
 struct JournalStep {
     enum class Kind {
         Folder,       // a missing folder is about to be made: target
-        Staging,      // a private folder for staged bytes was made: target
+        Staging,      // a private folder for staged bytes is about to be made in the folder target
         Backup,       // the receiver's file at target is about to go to aside
         Keep,         // another saver's (owner) file at target is about to go to aside, its own backup
         Place,        // the staged bytes (content) are about to be renamed onto target

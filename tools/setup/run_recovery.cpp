@@ -61,18 +61,14 @@ private:
 
     void Undo(const JournalStep& step) {
         // A write cut short leaves its temporary beside the file it was to replace.
-        if (!step.target.empty() && InScope(scope_, step.target)) platform::RemoveStaleTemporaries(step.target);
+        if (step.kind == JournalStep::Kind::Place && InScope(scope_, step.target)) platform::RemoveStaleTemporaries(step.target);
         switch (step.kind) {
             case JournalStep::Kind::Place: UndoPlace(step); break;
             case JournalStep::Kind::Backup: PutBack(step.target, step.aside, OwnBackup(run_.saver, step.aside)); break;
             case JournalStep::Kind::Keep: UndoKeep(step); break;
-            case JournalStep::Kind::Staging: {
-                std::error_code ignored;
-                if (fs::path(step.target).filename().string().starts_with(".setup-") && InScope(scope_, step.target) &&
-                    fs::is_directory(fs::symlink_status(step.target, ignored)))
-                    fs::remove_all(step.target, ignored);
+            case JournalStep::Kind::Staging:
+                if (OnTheWay(scope_, step.target)) RemoveDeadStaging({step.target});
                 break;
-            }
             case JournalStep::Kind::Folder:
                 if (OnTheWay(scope_, step.target)) RemoveEmptyFolder(step.target);
                 break;

@@ -163,7 +163,9 @@ private:
         if (!file.kept.empty()) return;  // another saver's file stood there, and that saver is gone
         if (Exists(file.path)) {
             if (!StillPlaced(scope_, file)) {
-                changed_.push_back(file.path);
+                // A backup already gone back to its place is the receiver's file, put back by a removal cut short.
+                const bool putBack = !file.backup.empty() && !Exists(file.backup);
+                if (!putBack) changed_.push_back(file.path);
                 return;
             }
             if (unlink(file.path.c_str()) != 0) {

@@ -25,6 +25,8 @@ struct Interruption {
     bool onward;
 };
 
+void PrintTo(const Interruption& how, std::ostream* out) { *out << how.program << " stopped by " << how.fault << " at " << how.call; }
+
 std::string Name(const testing::TestParamInfo<Interruption>& info) {
     return std::string(info.param.program) + "_" + info.param.call + "_" + (info.param.onward ? "full_disk" : "kill");
 }
