@@ -72,7 +72,7 @@ CopyOutcome FailureOf(int error) {
 
 }  // namespace
 
-CopyOutcome CopyWholeFile(const std::string& from, const std::string& to) {
+CopyOutcome CopyWholeFile(const std::string& from, const std::string& to, mode_t addedBits) {
     // A source that is missing or no file touches nothing.
     FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat source {};
@@ -82,7 +82,7 @@ CopyOutcome CopyWholeFile(const std::string& from, const std::string& to) {
     FileDescriptor out(OpenTarget(to, source));
     if (out.Get() < 0) return CopyOutcome::Failed;
     // The copy takes the source's mode bits, as they are and not narrowed by the umask.
-    if (::fchmod(out.Get(), source.st_mode & 07777) == 0 && CopyBytes(in.Get(), out.Get(), source.st_size) && out.Close())
+    if (::fchmod(out.Get(), (source.st_mode | addedBits) & 07777) == 0 && CopyBytes(in.Get(), out.Get(), source.st_size) && out.Close())
         return CopyOutcome::Copied;
     // What reached the target is not the file.
     const int error = errno;

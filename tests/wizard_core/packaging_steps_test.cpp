@@ -69,6 +69,17 @@ TEST_F(PackagingSteps, APackageHoldsTheRenamedSupportFilesTheProjectThePicturesA
     EXPECT_TRUE(messages.Shown().empty());
 }
 
+TEST_F(PackagingSteps, EveryFileOfAPackageMayBeReadByAnotherAccount) {
+    namespace fs = std::filesystem;
+    // The project's own files, and all others, their owner's alone at home.
+    for (const auto& file : fs::directory_iterator(temp.File("base/files"))) fs::permissions(file.path(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(CopyAll(Gather()));
+    for (const std::string& name : BuildFiles()) {
+        const fs::perms perms = fs::status(temp.File("build/" + name)).permissions();
+        EXPECT_NE(perms & fs::perms::others_read, fs::perms::none) << name;
+    }
+}
+
 TEST_F(PackagingSteps, ThePictureListIsTheHomeFoldersAndAProjectorHasNone) {
     temp.Write("pictures/IMGLIST.DAT", "another program's list");
     ASSERT_TRUE(CopyAll(Gather()));

@@ -48,7 +48,7 @@ void CopyAhead::Work() {
         const std::size_t index = next_++;
         lock.unlock();
         const PackageFile& file = files_[index];
-        const platform::CopyOutcome outcome = platform::CopyWholeFile(file.folder + file.name, buildDir_ + file.target);
+        const platform::CopyOutcome outcome = platform::CopyWholeFile(file.folder + file.name, buildDir_ + file.target, kPackageReadBits);
         lock.lock();
         outcomes_[index] = outcome;
         if (awaited_ == index) copied_.notify_one();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace wizard {
@@ -29,6 +30,10 @@ struct PackageFiles {
     // Every target name, once each.
     std::vector<std::string> Targets() const;
 };
+
+// Every file of a package may be read by all: a folder or disc of it copied with its modes still
+// installs for another account, though the project's files are its owner's alone at home.
+inline constexpr mode_t kPackageReadBits = 0444;
 
 // The project's own files in the home folder that every package carries beside the support files.
 inline constexpr const char* kProjectSettingsFile = "GLOWMAR.INI";

@@ -73,7 +73,7 @@ bool CopyAll(WizardContext& wizard, const std::vector<PackageFile>& files, const
         if (build.CancelBuild == -1) return false;
         if (copiedAhead && !ahead) ahead.emplace(files, build.BuildDir);
         const auto copy = [&] {
-            return ahead ? ahead->Outcome(i) : platform::CopyWholeFile(file.folder + file.name, build.BuildDir + file.target);
+            return ahead ? ahead->Outcome(i) : platform::CopyWholeFile(file.folder + file.name, build.BuildDir + file.target, kPackageReadBits);
         };
         if (!CopyOne(wizard, file, bytesLeft, copy)) return false;
         bytesLeft -= file.bytes;
