@@ -1,10 +1,12 @@
 #include "platform/desktop/desktop_wallpaper.h"
 
 #include "platform/files/registry_store.h"
+#include "platform/files/whole_file.h"
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/process.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QImage>
 #include <QStringList>
 #include <algorithm>
@@ -175,6 +177,57 @@ std::optional<bool> ApplyWithFeh(const std::string& path, const WallpaperLayout&
     return *status == 0;
 }
 
+// feh keeps what it shows in a small shell script of its own.
+std::string FehRecordPath() { return QDir::homePath().toStdString() + "/.fehbg"; }
+constexpr const char* kFehLayouts[] = {"--bg-center", "--bg-fill", "--bg-max", "--bg-scale", "--bg-tile"};
+
+// feh's record as the program's argument vector: its layout option and the pictures, each a
+// single-quoted word ('\'' stands for a quote); nothing for any other text.
+std::optional<std::vector<std::string>> FehRecordArguments(const std::string& record) {
+    for (const char* layout : kFehLayouts) {
+        const std::size_t at = record.find(std::string(layout) + " ");
+        if (at == std::string::npos) continue;
+        std::vector<std::string> argv{"feh", "--no-fehbg", layout};
+        std::string word;
+        bool quoted = false, inWord = false;
+        for (std::size_t i = at + std::string_view(layout).size(); i < record.size() && record[i] != '\n'; ++i) {
+            const char c = record[i];
+            if (c == '\'') {
+                quoted = !quoted;
+                inWord = true;
+            } else if (quoted) {
+                word += c;
+            } else if (c == '\\' && i + 1 < record.size()) {
+                word += record[++i];
+            } else if (c == ' ' || c == '\t') {
+                if (inWord) argv.push_back(std::exchange(word, {}));
+                inWord = false;
+            } else {
+                word += c;
+                inWord = true;
+            }
+        }
+        if (inWord) argv.push_back(word);
+        if (argv.size() > 3 && !quoted) return argv;
+    }
+    return std::nullopt;
+}
+
+// Fields that hold any bytes, as one line of letters, digits and "%-._~" with blanks between.
+std::string JoinedFields(const std::vector<std::string>& fields) {
+    std::string text;
+    for (const std::string& field : fields) text += (text.empty() ? "" : " ") + QByteArray::fromStdString(field).toPercentEncoding().toStdString();
+    return text;
+}
+
+std::vector<std::string> SplitFields(const std::string& text) {
+    std::vector<std::string> fields;
+    for (const QByteArray& field : QByteArray::fromStdString(text).split(' ')) fields.push_back(QByteArray::fromPercentEncoding(field).toStdString());
+    return fields;
+}
+
+std::string FirstLine(const std::string& output) { return output.substr(0, output.find('\n')); }
+
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -184,6 +237,39 @@ std::string AbsolutePath(const std::string& path) {
 }  // namespace
 
 std::string BlackPicturePath() { return GetWindowsDirectory() + "/wallpaper-black.png"; }
+
+std::string DesktopWallpaperState() {
+    const QStringList desktops = CurrentDesktops();
+    if (const GsettingsDesktop* desktop = GsettingsDesktopOf(desktops)) {
+        const ProcessResult picture = RunProcess({"gsettings", "get", desktop->schema, desktop->pictureKey}, {}, kDesktopToolLimit);
+        const ProcessResult layout = RunProcess({"gsettings", "get", desktop->schema, "picture-options"}, {}, kDesktopToolLimit);
+        if (picture.status != 0 || layout.status != 0) return {};
+        return JoinedFields({"gsettings", desktop->schema, FirstLine(picture.output), FirstLine(layout.output)});
+    }
+    if (NamesAny(desktops, kXfceNames) || NamesAny(desktops, kPlasmaNames) || NamesAny(desktops, kOtherDrawingDesktops)) return {};
+    const WholeFile record = ReadWholeFile(FehRecordPath());
+    return record.state == WholeFile::State::Read ? JoinedFields({"feh", record.bytes}) : std::string();
+}
+
+WallpaperResult RestoreDesktopWallpaper(const std::string& state) {
+    const std::vector<std::string> fields = SplitFields(state);
+    if (fields.size() == 4 && fields[0] == "gsettings") {
+        // Only a schema of a desktop this layer knows; the values go back as gsettings printed them.
+        const auto known = std::find_if(std::begin(kGsettingsDesktops), std::end(kGsettingsDesktops),
+                                        [&](const GsettingsDesktop& d) { return fields[1] == d.schema; });
+        if (known == std::end(kGsettingsDesktops)) return WallpaperResult::RecordedOnly;
+        const bool taken = RunToEnd({"gsettings", "set", known->schema, "picture-options", fields[3]}) == 0 &&
+                           RunToEnd({"gsettings", "set", known->schema, known->pictureKey, fields[2]}) == 0;
+        if (taken && known->darkPictureKey) RunToEnd({"gsettings", "set", known->schema, known->darkPictureKey, fields[2]});
+        return taken ? WallpaperResult::Applied : WallpaperResult::ApplyFailed;
+    }
+    if (fields.size() != 2 || fields[0] != "feh") return WallpaperResult::RecordedOnly;
+    if (!ReplaceFileAtomically(FehRecordPath(), fields[1], 0755)) return WallpaperResult::ApplyFailed;
+    const std::optional<std::vector<std::string>> argv = FehRecordArguments(fields[1]);
+    const char* display = std::getenv("DISPLAY");
+    if (!argv || !display || !*display) return WallpaperResult::RecordedOnly;
+    return RunToEnd(*argv) == 0 ? WallpaperResult::Applied : WallpaperResult::ApplyFailed;
+}
 
 WallpaperResult SetDesktopWallpaper(const std::string& path) {
     const std::string picture = path.empty() ? path : AbsolutePath(path);

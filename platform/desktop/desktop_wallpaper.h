@@ -20,6 +20,15 @@ enum class WallpaperResult {
 // reported.
 WallpaperResult SetDesktopWallpaper(const std::string& path);
 
+// What the running desktop reports it shows as its wallpaper, as text that RestoreDesktopWallpaper
+// takes back: the picture and layout of a desktop whose background lives in gsettings, or feh's
+// own record ~/.fehbg. Empty where the desktop reports nothing this layer can give back.
+std::string DesktopWallpaperState();
+
+// Gives the desktop back the wallpaper of a DesktopWallpaperState; RecordedOnly for an empty or
+// unknown state (the store is left as it is).
+WallpaperResult RestoreDesktopWallpaper(const std::string& state);
+
 // The black picture that feh is given for "no picture", kept in the Windows folder.
 std::string BlackPicturePath();
 

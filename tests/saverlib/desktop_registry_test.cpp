@@ -82,7 +82,7 @@ protected:
 
     testsupport::TempFolder temp;
     testsupport::MessageBoxRecorder boxes;
-    ScopedEnvironment environment{"PATH", "XDG_CURRENT_DESKTOP", "DISPLAY"};
+    ScopedEnvironment environment{"PATH", "XDG_CURRENT_DESKTOP", "DISPLAY", "HOME"};
     DesktopState desktop;
 };
 
@@ -332,6 +332,35 @@ TEST_F(DesktopRegistry, APathWithBlanksQuotesAndCommandsArrivesAsOneLiteralArgum
     EXPECT_EQ(Stored("Wallpaper"), picture);
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned2"));
+}
+
+// What the desktop reported before a picture was set comes back as it was: feh's own record and
+// the pictures it names, or the gsettings values as gsettings printed them.
+TEST_F(DesktopRegistry, TheWallpaperTheDesktopReportedComesBack) {
+    setenv("HOME", temp.File("home").c_str(), 1);
+    setenv("DISPLAY", ":7", 1);
+    const std::string record = "#!/bin/sh\nfeh --no-fehbg --bg-fill '/pics/it'\\''s mine.png' '/pics/two.png' \n";
+    temp.Write("home/.fehbg", record);
+    // As feh does, it keeps a record of what it shows unless told not to.
+    InstallFakeProgram("feh", "[ \"$1\" = --no-fehbg ] || printf 'feh --bg-center %s\\n' \"$2\" > \"$HOME/.fehbg\"");
+    const std::string state = platform::DesktopWallpaperState();
+    std::string style = "Center";
+    ASSERT_EQ(SetWallpaper(temp.File("w.bmp"), style, 0), WallpaperResult::Applied);
+    ASSERT_NE(temp.Read("home/.fehbg"), record);
+    std::filesystem::remove(temp.File("calls.log"));
+
+    EXPECT_EQ(platform::RestoreDesktopWallpaper(state), WallpaperResult::Applied);
+    EXPECT_EQ(temp.Read("home/.fehbg"), record);
+    EXPECT_EQ(LoggedCalls(), (Calls{{"feh", "--no-fehbg", "--bg-fill", "/pics/it's mine.png", "/pics/two.png"}}));
+
+    setenv("XDG_CURRENT_DESKTOP", "MATE", 1);
+    InstallFakeProgram("gsettings", "[ \"$1\" = get ] && { [ \"$3\" = picture-options ] && echo \"'zoom'\" || echo \"'/pics/old.jpg'\"; }; exit 0");
+    const std::string mate = platform::DesktopWallpaperState();
+    std::filesystem::remove(temp.File("calls.log"));
+    EXPECT_EQ(platform::RestoreDesktopWallpaper(mate), WallpaperResult::Applied);
+    EXPECT_EQ(LoggedCalls(), (Calls{{"gsettings", "set", "org.mate.background", "picture-options", "'zoom'"},
+                                    {"gsettings", "set", "org.mate.background", "picture-filename", "'/pics/old.jpg'"}}));
+    EXPECT_EQ(platform::RestoreDesktopWallpaper("gsettings org.evil.schema x y"), WallpaperResult::RecordedOnly);
 }
 
 TEST_F(DesktopRegistry, WithoutADesktopProgramTheStoreStillHoldsTheWallpaper) {

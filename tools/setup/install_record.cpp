@@ -66,6 +66,7 @@ std::optional<InstallRecord> ReadInstallRecord(const std::string& path) {
     record.previousWallpaper = value("Installation", "PreviousWallpaper");
     record.previousTileWallpaper = value("Installation", "PreviousTileWallpaper");
     record.previousWallpaperStyle = value("Installation", "PreviousWallpaperStyle");
+    record.previousDesktopWallpaper = value("Installation", "PreviousDesktopWallpaper");
     for (int n = 1;; ++n) {
         const std::string number = std::to_string(n);
         InstalledFile file{value("Files", "File" + number), ParseContentText(value("Files", "Content" + number)),
@@ -90,7 +91,8 @@ std::string InstallRecordText(const InstallRecord& record) {
     if (!record.wallpaper.empty())
         text += Line("Wallpaper", record.wallpaper) + Line("PreviousWallpaper", record.previousWallpaper) +
                 Line("PreviousTileWallpaper", record.previousTileWallpaper) +
-                Line("PreviousWallpaperStyle", record.previousWallpaperStyle);
+                Line("PreviousWallpaperStyle", record.previousWallpaperStyle) +
+                Line("PreviousDesktopWallpaper", record.previousDesktopWallpaper);
     text += "[Files]\n";
     for (std::size_t i = 0; i < record.files.size(); ++i) {
         const std::string number = std::to_string(i + 1);

@@ -28,6 +28,7 @@ struct InstallRecord {
     std::string previousWallpaper;    // the desktop's values before it
     std::string previousTileWallpaper;
     std::string previousWallpaperStyle;
+    std::string previousDesktopWallpaper;  // what the desktop itself reported it showed (platform::DesktopWallpaperState)
     std::vector<InstalledFile> files;
     std::vector<std::string> folders;  // made by the setup, in the order made
 

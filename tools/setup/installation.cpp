@@ -102,7 +102,7 @@ bool Installation::Commit(RunJournal& journal) {
     for (InstalledFile& file : record_.files)
         if (made_.contains(file.path)) file.content = RegularFileContent(file.path);
     const std::string text = InstallRecordText(record_);
-    if (!journal.Note({JournalStep::Kind::Commit, {}, {}, {}, ContentText(ContentOf(text))}, true) ||
+    if (!journal.Note({JournalStep::Kind::Commit, {}, {}, {}, ContentText(ContentOf(text)), {}}, true) ||
         !WriteInstallRecord(InstallRecordPath(saver_), record_))
         return false;
     std::error_code ignored;
@@ -137,7 +137,7 @@ bool Installation::KeepForOwner(const InstallRecord& owner, const std::string& t
     InstalledFile* listed = list ? Listed(*list, target) : nullptr;
     if (!listed) return true;
     const std::string kept = NewBackupPath(owner.saver, target);
-    if (!journal.Note({JournalStep::Kind::Keep, target, kept, owner.saver, {}}, true) || !MoveFile(target, kept)) {
+    if (!journal.Note({JournalStep::Kind::Keep, target, kept, owner.saver, {}, {}}, true) || !MoveFile(target, kept)) {
         error = "cannot keep " + target + " for " + owner.saver;
         return false;
     }
@@ -164,14 +164,14 @@ bool Installation::PutInPlace(const std::string& target, const std::string& stag
             // An earlier backup stays in the backup folder, where the uninstaller leaves it. The
             // receiver's file is the one thing a lost note would cost, so this note reaches the disk.
             entry.backup = NewBackupPath(saver_, target);
-            if (!journal.Note({JournalStep::Kind::Backup, target, entry.backup, {}, {}}, true) || !MoveFile(target, entry.backup)) {
+            if (!journal.Note({JournalStep::Kind::Backup, target, entry.backup, {}, {}, {}}, true) || !MoveFile(target, entry.backup)) {
                 error = "cannot keep a backup of " + target;
                 return false;
             }
         }
     }
     std::error_code failure;
-    if (!journal.Note({JournalStep::Kind::Place, target, {}, {}, ContentText(*entry.content)})) {
+    if (!journal.Note({JournalStep::Kind::Place, target, {}, {}, ContentText(*entry.content), {}})) {
         error = "cannot write the journal";
         return false;
     }

@@ -31,16 +31,25 @@ std::string InstallChosenWallpaper(const std::string& settingsFile, const std::s
         return "The wallpaper " + name + " is not among the installed pictures; the desktop keeps its own.";
     std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(platform::kDesktopKeyPath);
     if (!key) return "The wallpaper was not set: " + platform::RegistryStorePath() + " cannot be opened.";
-    if (record.wallpaper.empty()) {
-        record.previousWallpaper = key->QueryText("Wallpaper").value_or("");
-        record.previousTileWallpaper = key->QueryText("TileWallpaper").value_or("0");
-        record.previousWallpaperStyle = key->QueryText("WallpaperStyle").value_or("0");
-    }
-    if (!journal.Note({JournalStep::Kind::Wallpaper, picture, key->QueryText("Wallpaper").value_or(""),
-                       key->QueryText("TileWallpaper").value_or("0"), key->QueryText("WallpaperStyle").value_or("0")}))
+    InstallRecord before;
+    before.previousWallpaper = key->QueryText("Wallpaper").value_or("");
+    before.previousTileWallpaper = key->QueryText("TileWallpaper").value_or("0");
+    before.previousWallpaperStyle = key->QueryText("WallpaperStyle").value_or("0");
+    before.previousDesktopWallpaper = platform::DesktopWallpaperState();
+    if (!journal.Note({JournalStep::Kind::Wallpaper, picture, before.previousWallpaper, before.previousTileWallpaper,
+                       before.previousWallpaperStyle, before.previousDesktopWallpaper}))
         return "The wallpaper was not set: the setup's journal cannot be written.";
+    if (record.wallpaper.empty()) {
+        record.previousWallpaper = before.previousWallpaper;
+        record.previousTileWallpaper = before.previousTileWallpaper;
+        record.previousWallpaperStyle = before.previousWallpaperStyle;
+        record.previousDesktopWallpaper = before.previousDesktopWallpaper;
+    }
     record.wallpaper = picture;
-    std::string style = platform::TextToInteger(Setting(settingsFile, "WPTileOption")) == 1 ? "Tile" : "Center";
+    // Tiled, else enlarged to the screen when the maker asked for it, else centred.
+    std::string style = platform::TextToInteger(Setting(settingsFile, "WPTileOption")) == 1     ? "Tile"
+                        : platform::TextToInteger(Setting(settingsFile, "WPEnlargeFlag")) == 1 ? "Stretch"
+                                                                                                : "Center";
     if (saver::SetWallpaper(picture, style, 0) == platform::WallpaperResult::ApplyFailed)
         return "The desktop did not take the wallpaper " + picture + ".";
     return {};
@@ -52,7 +61,12 @@ void RestoreWallpaper(const InstallRecord& record) {
     if (!key || key->QueryText("Wallpaper") != record.wallpaper) return;
     key->SetText("TileWallpaper", record.previousTileWallpaper);
     key->SetText("WallpaperStyle", record.previousWallpaperStyle);
-    platform::SetDesktopWallpaper(record.previousWallpaper);
+    // What the desktop itself showed comes back as it was; else the store's picture is handed to it.
+    if (record.previousDesktopWallpaper.empty() ||
+        platform::RestoreDesktopWallpaper(record.previousDesktopWallpaper) == platform::WallpaperResult::RecordedOnly)
+        platform::SetDesktopWallpaper(record.previousWallpaper);
+    else
+        key->SetText("Wallpaper", record.previousWallpaper);
 }
 
 }  // namespace setup

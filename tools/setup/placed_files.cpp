@@ -48,7 +48,7 @@ bool MakeFolders(const std::string& folder, RunJournal& journal, std::vector<std
         if (path == path.parent_path()) break;
     }
     for (auto folderToMake = missing.rbegin(); folderToMake != missing.rend(); ++folderToMake) {
-        if (!journal.Note({JournalStep::Kind::Folder, *folderToMake, {}, {}, {}}) || !fs::create_directory(*folderToMake, error)) return false;
+        if (!journal.Note({JournalStep::Kind::Folder, *folderToMake, {}, {}, {}, {}}) || !fs::create_directory(*folderToMake, error)) return false;
         made.push_back(*folderToMake);
     }
     return fs::is_directory(folder, error);
@@ -79,7 +79,7 @@ bool PlacedFiles::Stage(const std::string& target, std::string& error, std::stri
             return false;
         }
         std::string pattern = folder + "/" + std::string(kStagingPrefix) + std::to_string(getpid()) + "-XXXXXX";
-        if (!journal_.Note({JournalStep::Kind::Staging, folder, {}, {}, {}})) {
+        if (!journal_.Note({JournalStep::Kind::Staging, folder, {}, {}, {}, {}})) {
             error = "cannot write the journal";
             return false;
         }

@@ -50,14 +50,15 @@ std::vector<std::string> Fields(const std::string& line) {
 
 std::string StepLine(const JournalStep& step) {
     return std::string(kKindNames[static_cast<std::size_t>(step.kind)]) + "\t" + Escaped(step.target) + "\t" + Escaped(step.aside) +
-           "\t" + Escaped(step.owner) + "\t" + Escaped(step.content) + "\n";
+           "\t" + Escaped(step.owner) + "\t" + Escaped(step.content) + "\t" + Escaped(step.more) + "\n";
 }
 
 std::optional<JournalStep> ParseStep(const std::string& line) {
     const std::vector<std::string> fields = Fields(line);
-    if (fields.size() != 5) return std::nullopt;
+    if (fields.size() != 6) return std::nullopt;
     for (std::size_t kind = 0; kind < kKindNames.size(); ++kind)
-        if (fields[0] == kKindNames[kind]) return JournalStep{static_cast<JournalStep::Kind>(kind), fields[1], fields[2], fields[3], fields[4]};
+        if (fields[0] == kKindNames[kind])
+            return JournalStep{static_cast<JournalStep::Kind>(kind), fields[1], fields[2], fields[3], fields[4], fields[5]};
     return std::nullopt;
 }
 

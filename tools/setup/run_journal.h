@@ -17,7 +17,7 @@ struct JournalStep {
         Place,        // the staged bytes (content) are about to be renamed onto target
         ScreenSaver,  // the screen saver is about to change from aside to target
         Wallpaper,    // the wallpaper is about to be target; aside, owner and content hold the desktop's
-                      // Wallpaper, TileWallpaper and WallpaperStyle before
+                      // Wallpaper, TileWallpaper and WallpaperStyle before, more what the desktop showed
         Commit,       // the install list is about to be replaced by one whose content is content
     };
     Kind kind = Kind::Folder;
@@ -25,6 +25,7 @@ struct JournalStep {
     std::string aside;
     std::string owner;
     std::string content;
+    std::string more;
 };
 
 class RunJournal {

@@ -83,6 +83,7 @@ private:
                 wallpaper.previousWallpaper = step.aside;
                 wallpaper.previousTileWallpaper = step.owner;
                 wallpaper.previousWallpaperStyle = step.content;
+                wallpaper.previousDesktopWallpaper = step.more;
                 RestoreWallpaper(wallpaper);
                 break;
             }

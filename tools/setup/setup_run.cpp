@@ -55,7 +55,7 @@ bool SetUpEngine(const SetupList& list, const Targets& targets, Installation& in
     InstallRecord& record = installation.Record();
     const std::string present = key ? key->QueryText(kScreenSaverValue).value_or("") : std::string();
     if (key && record.screenSaver.empty()) record.previousScreenSaver = present;
-    if (!key || !journal.Note({JournalStep::Kind::ScreenSaver, engine, present, {}, {}}) || !key->SetText(kScreenSaverValue, engine)) {
+    if (!key || !journal.Note({JournalStep::Kind::ScreenSaver, engine, present, {}, {}, {}}) || !key->SetText(kScreenSaverValue, engine)) {
         error = "cannot record the screen saver in " + platform::RegistryStorePath();
         return false;
     }

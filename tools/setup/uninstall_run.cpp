@@ -106,7 +106,7 @@ public:
         std::string error;
         std::optional<RunJournal> journal = RunJournal::Begin(record_.saver, record_.appFolder, RunJournal::Run::Removal, error);
         for (const std::string& folder : record_.folders)
-            if (journal && !journal->Note({JournalStep::Kind::Folder, folder, {}, {}, {}})) journal.reset();
+            if (journal && !journal->Note({JournalStep::Kind::Folder, folder, {}, {}, {}, {}})) journal.reset();
         if (!journal) {
             dialog.Tell("Nothing of " + record_.saver + " was removed: " + (error.empty() ? "its journal cannot be written" : error) + ".", true);
             return kStopped;
@@ -137,7 +137,7 @@ public:
         // finished from the journal.
         const bool shared = uninstaller && std::any_of(checked_.begin(), checked_.end(), [&](const InstallRecord& o) { return o.Find(uninstaller->path); });
         if (uninstaller && !shared && uninstaller->content &&
-            !journal->Note({JournalStep::Kind::Place, uninstaller->path, {}, {}, ContentText(*uninstaller->content)}, true)) {
+            !journal->Note({JournalStep::Kind::Place, uninstaller->path, {}, {}, ContentText(*uninstaller->content), {}}, true)) {
             dialog.Tell("Nothing more of " + record_.saver + " was removed: its journal cannot be written.", true);
             return kStopped;
         }

@@ -110,6 +110,13 @@ TEST(SetupRun, TheChosenWallpaperIsShownUntilTheSaverIsRemoved) {
     ASSERT_EQ(setup::RunSetup(package, dialog, silent), setup::kDone);
     EXPECT_EQ(silent.told.front(), "The wallpaper gone.bmp is not among the installed pictures; the desktop keeps its own.");
     EXPECT_EQ(DesktopValue("Wallpaper"), "/srv/old.png");
+
+    // Enlarged to the screen, as its maker asked.
+    for (const auto& [key, value] : {std::pair{"WPFileName", "Sunset.JPG"}, {"WPTileOption", " 0"}, {"WPEnlargeFlag", " 1"}})
+        ASSERT_TRUE(platform::WriteProfileString("GLOWMAR", key, value, package + "/GLOWMAR.INI"));
+    ASSERT_EQ(setup::RunSetup(package, dialog, silent), setup::kDone);
+    EXPECT_EQ(DesktopValue("TileWallpaper"), "0");
+    EXPECT_EQ(DesktopValue("WallpaperStyle"), "2");
 }
 
 TEST(SetupRun, TheTerminalAsksAgainForAFolderItCannotTake) {
