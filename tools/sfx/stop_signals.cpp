@@ -10,8 +10,9 @@ namespace {
 volatile std::sig_atomic_t stopReceived = 0;
 volatile std::sig_atomic_t stopChild = 0;
 
-constexpr int kStopSignals[] = {SIGTERM, SIGINT};
-struct sigaction previous[2];
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kCount = sizeof kStopSignals / sizeof kStopSignals[0];
+struct sigaction previous[kCount];
 
 void OnStop(int signal) {
     stopReceived = 1;
@@ -26,11 +27,12 @@ StopSignals::StopSignals() {
     struct sigaction action {};
     action.sa_handler = OnStop;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 2; ++i) ::sigaction(kStopSignals[i], &action, &previous[i]);
+    // Without SA_RESTART, so that a question waiting on the terminal ends with no answer.
+    for (int i = 0; i < kCount; ++i) ::sigaction(kStopSignals[i], &action, &previous[i]);
 }
 
 StopSignals::~StopSignals() {
-    for (int i = 0; i < 2; ++i) ::sigaction(kStopSignals[i], &previous[i], nullptr);
+    for (int i = 0; i < kCount; ++i) ::sigaction(kStopSignals[i], &previous[i], nullptr);
     stopChild = 0;
 }
 
