@@ -59,7 +59,10 @@ protected:
 
 TEST_F(InterruptedImagesOnly, KilledAtAnyChangeTheNextRunTakesItBackOrCompletesItAndLeavesNothingOfIt) {
     if (platform::RunProcess({"strace", "-V"}, {}, std::chrono::seconds(60)).status != 0) GTEST_SKIP() << "no strace";
-    for (const std::string call : {"write", "renameat2", "unlinkat", "linkat", "mkdirat", "fsync"}) {
+    // The calls that change the folder; the journal is linked in only where unnamed files exist.
+    const std::pair<std::string, bool> calls[] = {{"write", true},    {"renameat2", true}, {"unlinkat", true},
+                                                  {"linkat", false},  {"mkdirat", true},   {"fsync", true}};
+    for (const auto& [call, always] : calls) {
         bool completed = false;  // by a killed run: then by every later one too
         int kills = 0;
         for (int count = 1;; ++count) {
@@ -84,7 +87,7 @@ TEST_F(InterruptedImagesOnly, KilledAtAnyChangeTheNextRunTakesItBackOrCompletesI
                 EXPECT_EQ(after, refused) << at;
             }
         }
-        EXPECT_GT(kills, 0) << call << " was never called";
+        EXPECT_TRUE(kills > 0 || !always) << call << " was never called";
     }
 }
 
