@@ -58,7 +58,8 @@ protected:
 };
 
 TEST_F(InterruptedImagesOnly, KilledAtAnyChangeTheNextRunTakesItBackOrCompletesItAndLeavesNothingOfIt) {
-    if (platform::RunProcess({"strace", "-V"}, {}, std::chrono::seconds(60)).status != 0) GTEST_SKIP() << "no strace";
+    if (platform::RunProcess({"strace", "-f", "-o", "/dev/null", "true"}, {}, std::chrono::seconds(60)).status != 0)
+        GTEST_SKIP() << "strace cannot trace a program here";
     // The calls that change the folder; the journal is linked in only where unnamed files exist.
     const std::pair<std::string, bool> calls[] = {{"write", true},    {"renameat2", true}, {"unlinkat", true},
                                                   {"linkat", false},  {"mkdirat", true},   {"fsync", true}};
@@ -92,9 +93,20 @@ TEST_F(InterruptedImagesOnly, KilledAtAnyChangeTheNextRunTakesItBackOrCompletesI
 }
 
 TEST_F(InterruptedImagesOnly, OnAFullDiskTheFolderStaysAsItWasAndNothingOfTheRunIsLeft) {
-    // A small disk of its own in a mount namespace of the test's own, as another user or as root.
+    // A small disk of its own in a mount namespace of the test's own, as any user or as root.
+    std::vector<std::string> inNamespace;
+    for (const std::vector<std::string>& unshare : {std::vector<std::string>{"unshare", "--user", "--map-root-user", "--mount"},
+                                                   std::vector<std::string>{"unshare", "--mount"}}) {
+        std::vector<std::string> probe = unshare;
+        probe.insert(probe.end(), {"mount", "-t", "tmpfs", "-o", "size=4k", "tmpfs", home + "/Pictures"});
+        if (platform::RunProcess(probe, {}, std::chrono::seconds(60)).status == 0) {
+            inNamespace = unshare;
+            break;
+        }
+    }
+    if (inNamespace.empty()) GTEST_SKIP() << "no disk of the test's own can be mounted here";
     const std::string script =
-        "mount -t tmpfs -o size=\"$1\" tmpfs \"$2\" || exit 90\n"
+        "mount -t tmpfs -o size=\"$1\" tmpfs \"$2\" || exit 1\n"
         "cp -a \"$3/.\" \"$2/\" || exit 91\n"
         "\"$4\"; echo $? > \"$5\"\n"
         "cp -a \"$2/.\" \"$6/\"\n";
@@ -107,16 +119,11 @@ TEST_F(InterruptedImagesOnly, OnAFullDiskTheFolderStaysAsItWasAndNothingOfTheRun
         fs::create_directories(result);
         fs::remove_all(home + "/Pictures");
         fs::create_directories(home + "/Pictures");
-        const std::vector<std::string> inNamespace{"sh", "-c", script, "sh", std::to_string(pages * 4) + "k", home + "/Pictures",
-                                                   seed, installer, temp.File("status"), result};
-        std::vector<std::string> command{"unshare", "--user", "--map-root-user", "--mount"};
-        command.insert(command.end(), inNamespace.begin(), inNamespace.end());
-        int status = Run(command, kReplaceAll);
-        if (status == 90) {
-            command.erase(command.begin() + 1, command.begin() + 3);
-            status = Run(command, kReplaceAll);
-        }
-        if (status == 90 || status == -1) GTEST_SKIP() << "no disk of the test's own can be mounted here: " << output;
+        std::vector<std::string> command = inNamespace;
+        command.insert(command.end(), {"sh", "-c", script, "sh", std::to_string(pages * 4) + "k", home + "/Pictures", seed,
+                                       installer, temp.File("status"), result});
+        const int status = Run(command, kReplaceAll);
+        ASSERT_TRUE(status == 0 || status == 91) << output;
         if (status == 91) continue;  // the receiver's files do not fit yet
         const std::string at = std::to_string(pages) + " pages";
         const int installed = std::stoi(temp.Read("status"));
