@@ -63,32 +63,35 @@ TEST_F(InterruptedImagesOnly, KilledAtAnyChangeTheNextRunTakesItBackOrCompletesI
     // The calls that change the folder; the journal is linked in only where unnamed files exist.
     const std::pair<std::string, bool> calls[] = {{"write", true},    {"renameat2", true}, {"unlinkat", true},
                                                   {"linkat", false},  {"mkdirat", true},   {"fsync", true}};
-    for (const auto& [call, always] : calls) {
-        bool completed = false;  // by a killed run: then by every later one too
-        int kills = 0;
-        for (int count = 1;; ++count) {
-            Receivers();
-            const std::string at = call + " " + std::to_string(count);
-            const int status = Run({"strace", "-f", "-o", "/dev/null", "-e", "trace=" + call, "-e",
-                                    "inject=" + call + ":signal=KILL:when=" + std::to_string(count), installer},
-                                   kReplaceAll);
-            if (status != -1) {
-                EXPECT_EQ(status, 0) << at << output;
-                EXPECT_EQ(Pictures(), replaced) << at << ": a run made fewer calls and ended whole";
-                break;
+    // The killed run keeps the receiver's files, or replaces them.
+    for (const bool replacing : {false, true}) {
+        for (const auto& [call, always] : calls) {
+            bool completed = false;  // by a killed run: then by every later one too
+            int kills = 0;
+            for (int count = 1;; ++count) {
+                Receivers();
+                const std::string at = call + " " + std::to_string(count) + (replacing ? " replacing" : " keeping");
+                const int status = Run({"strace", "-f", "-o", "/dev/null", "-e", "trace=" + call, "-e",
+                                        "inject=" + call + ":signal=KILL:when=" + std::to_string(count), installer},
+                                       replacing ? kReplaceAll : kReplaceNone);
+                if (status != -1) {
+                    EXPECT_EQ(status, 0) << at << output;
+                    EXPECT_EQ(Pictures(), replacing ? replaced : refused) << at << ": a run made fewer calls and ended whole";
+                    break;
+                }
+                ++kills;
+                // The receiver now says No: only what the killed run completed stands.
+                EXPECT_EQ(Run(installer, kReplaceNone), 0) << at << output;
+                const std::map<std::string, std::string> after = Pictures();
+                if (replacing && after == replaced) {
+                    completed = true;
+                } else {
+                    EXPECT_FALSE(completed) << at << ": taken back, where a run killed earlier was completed";
+                    EXPECT_EQ(after, refused) << at;
+                }
             }
-            ++kills;
-            // The receiver now says No: only what the killed run completed stands.
-            EXPECT_EQ(Run(installer, kReplaceNone), 0) << at << output;
-            const std::map<std::string, std::string> after = Pictures();
-            if (after == replaced) {
-                completed = true;
-            } else {
-                EXPECT_FALSE(completed) << at << ": taken back, where a run killed earlier was completed";
-                EXPECT_EQ(after, refused) << at;
-            }
+            EXPECT_TRUE(kills > 0 || !always) << call << " was never called";
         }
-        EXPECT_TRUE(kills > 0 || !always) << call << " was never called";
     }
 }
 
