@@ -13,8 +13,8 @@ packages=(
   libminizip-dev zlib1g-dev libgif-dev libcrypt-dev libcurl4-openssl-dev
   libx11-dev libxi-dev libxtst-dev libxss-dev
   xdg-utils xvfb xauth x11-utils x11-xserver-utils fonts-liberation2 fontconfig
-  python3 python3-xlib zip unzip desktop-file-utils libxml2-utils strace
-  feh
+  python3 python3-xlib zip unzip desktop-file-utils libxml2-utils
+  feh strace
 )
 
 missing=()

@@ -90,9 +90,14 @@ void ForgetResolvedName(const std::string& path) {
     resolvedNames.byGivenPath.erase(GivenPath(path).string());
 }
 
-std::string CaseFoldedName(const std::string& name) {
+std::string FoldedName(const std::string& name) {
     const std::optional<QString> text = Utf8Text(name);
-    return text ? text->toCaseFolded().toStdString() : name;
+    // Unicode's canonical caseless match: decomposed, folded, decomposed again (folding may compose).
+    return text ? text->normalized(QString::NormalizationForm_D)
+                      .toCaseFolded()
+                      .normalized(QString::NormalizationForm_D)
+                      .toStdString()
+                : name;
 }
 
 std::string WithoutTrailingSeparator(const std::string& path) {

@@ -20,9 +20,10 @@ std::optional<std::string> ShortPathName(const std::string& path);
 std::string ResolveFileName(const std::string& path);
 // A write made or replaced the file: its name is looked for afresh.
 void ForgetResolvedName(const std::string& path);
-// The form of a file name under which names that match without regard to case are equal; a name
-// that is not UTF-8 has no case and is its own form.
-std::string CaseFoldedName(const std::string& name);
+// The form of a file name under which names that match without regard to case or to Unicode
+// normal form (a composed and a decomposed letter) are equal; a name that is not UTF-8 has no case
+// and is its own form.
+std::string FoldedName(const std::string& name);
 
 // path without trailing separators; the root stays "/".
 std::string WithoutTrailingSeparator(const std::string& path);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
@@ -110,6 +111,18 @@ void SortIgnoringCase(std::vector<std::string>& names) {
         const int order = QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;
     });
+}
+
+std::vector<std::string> NamesIn(int folderFd) {
+    std::vector<std::string> names;
+    DIR* listing = fdopendir(dup(folderFd));
+    if (!listing) return names;
+    // A duplicate shares the position of the folder's reads.
+    rewinddir(listing);
+    while (const dirent* entry = readdir(listing))
+        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..") names.emplace_back(entry->d_name);
+    closedir(listing);
+    return names;
 }
 
 }  // namespace platform

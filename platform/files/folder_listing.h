@@ -44,4 +44,8 @@ std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder
 // Sorts names without regard to case; names that differ only in case keep a fixed order.
 void SortIgnoringCase(std::vector<std::string>& names);
 
+// Every name in the open folder but "." and "..", from its start whatever was read of it before;
+// the folder stays open.
+std::vector<std::string> NamesIn(int folderFd);
+
 }  // namespace platform

@@ -72,9 +72,9 @@ enum class ZipLanding { OwnName, NameInFolder };
 
 struct ZipExtraction {
     ZipLanding landing = ZipLanding::OwnName;
-    // With it, a file already in the folder is left alone when it holds the entry's bytes, and
-    // replaced only when replace(its path in the folder) says so; without it, such files are
-    // replaced.
+    // With it, a file already in the folder, or one that appears there while the files are
+    // written, is left alone when it holds the entry's bytes, and replaced only when replace(its
+    // path in the folder) says so; without it, such files are replaced.
     std::function<bool(const std::string&)> replace;
     // Asked between files; true stops the extraction.
     std::function<bool()> stopped;
@@ -105,10 +105,12 @@ public:
 
     // Extracts the named regular files (every one when names is empty) into folder, after checking
     // the whole archive and that the folder's file system has room for them; subfolders are made
-    // inside folder. Every file is first written whole beside its place and CRC checked, and only
-    // then put in place; a file it replaces is kept until all are in place. On any failure, or
-    // when stopped, the folder is left as it was. What earlier extractions that were killed left
-    // in a folder it lists is tidied first: their new files go, the files they kept aside go back.
+    // inside folder. A journal comes first; every file is then written whole into a staging
+    // folder and CRC checked, and only then put in place, never over a file that was not there
+    // when it was planned; a file it replaces is kept aside until all are in place. On any
+    // failure, or when stopped, the folder is left as it was. What earlier runs that ended
+    // part-way left in folder, provably by their journals, is settled first: taken back, or
+    // completed when all their files were in place.
     bool ExtractTo(const std::string& folder, const std::vector<std::string>& names, std::string& error,
                    const ZipExtraction& how = {});
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,57 +167,134 @@ TEST_F(ZipExtract, FilesGetANewFilesModeAndOnlyRunBitsAreEverKept) {
     }
 }
 
-TEST_F(ZipExtract, WhatKilledExtractionsLeftIsTidiedFirstAndAKeptFileGoesBack) {
-    // A pid that no process has any more, and one that runs.
-    const pid_t ended = [] {
-        const pid_t child = fork();
-        if (child == 0) _exit(0);
-        waitpid(child, nullptr, 0);
-        return child;
-    }();
-    const std::string gone = std::to_string(ended);
-    const std::string running = std::to_string(getppid());
-    const std::vector<std::string> tidied{".new.jpg.part" + gone + "-0", ".sea.jpg.part" + gone + "-99"};
-    const std::set<std::string> left{
-        ".a.jpg.part" + running + "-0",            // its extraction still runs
-        ".same.jpg.old" + gone + "-1",             // its name is taken again
-        ".a.jpg.part" + gone,                      // not a name of ours
-        ".a.jpg.part" + gone + "-100",
-        ".a.jpg.part" + gone + "-01",
-        ".a.jpg.part0" + gone + "-0",
-        ".a.jpg.parts" + gone + "-0",
-        "a.jpg.part" + gone + "-0",
-        "..part" + gone + "-0",
-        ".a.jpg.part0-0",
-        ".a.jpg.part-" + gone + "-0",
-        ".link.part" + gone + "-0",                // a link
-        ".folder.part" + gone + "-0",              // a folder
-        "." + std::string(200, 'l') + ".old" + gone + "-0",  // its own name may be longer
-    };
-    for (const std::string& name : tidied) temp.Write("target/" + name, "a part");
-    for (const std::string& name : left)
-        if (!name.starts_with(".link") && !name.starts_with(".folder")) temp.Write("target/" + name, "other");
-    fs::create_symlink("same.jpg", temp.File("target/.link.part" + gone + "-0"));
-    fs::create_directory(temp.File("target/.folder.part" + gone + "-0"));
-    temp.Write("target/.beach.jpg.old" + gone + "-0", "the user's beach");
-    temp.Write("elsewhere/.new.jpg.part" + gone + "-0", "another folder's part");
+// A pid that no process has any more.
+pid_t EndedPid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
 
-    ZipReader zip = Archive({{"beach.jpg", "the package's beach"}, {"new.jpg", "new"}});
-    const ZipExtraction how{ZipLanding::NameInFolder, [&](const std::string& name) {
-                                asked.push_back(name);
-                                return false;
-                            },
-                            {}};
-    std::string error;
-    EXPECT_TRUE(zip.ExtractTo(temp.File("target"), {}, error, how)) << error;
-    EXPECT_EQ(asked, std::vector<std::string>{"beach.jpg"}) << "the file put back is the user's";
-    EXPECT_EQ(temp.Read("target/beach.jpg"), "the user's beach");
-    std::set<std::string> expected = left;
-    expected.insert({"same.jpg", "Other.JPG", "notes.txt", "beach.jpg", "new.jpg"});
+// Runs the extraction in a child that is killed where killAt says (it returns true).
+void ExtractKilled(ZipReader& zip, const std::string& folder, const ZipExtraction& how) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        zip.ExtractTo(folder, {}, error, how);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the extraction was to be killed";
+}
+
+std::set<std::string> Names(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(temp.File("target"))) names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, expected);
-    EXPECT_TRUE(fs::exists(temp.File("elsewhere/.new.jpg.part" + gone + "-0")));
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(ZipExtract, AFileThatAppearsWhileFilesAreWrittenIsAskedAboutAndKeptUnlessTheAnswerIsYes) {
+    struct Case {
+        const char* name;
+        std::string appeared;
+        bool answer;
+        std::vector<std::string> asked;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"other bytes, refused", "a camera's picture", false, {"new.jpg"}, "a camera's picture"},
+        {"other bytes, taken", "a camera's picture", true, {"new.jpg"}, "new"},
+        {"the same bytes", "new", false, {}, "new"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(temp.File("target/new.jpg"));
+        ZipReader zip = Archive({{"first.jpg", "first"}, {"new.jpg", "new"}});
+        asked.clear();
+        const ZipExtraction how{ZipLanding::NameInFolder, [&](const std::string& name) {
+                                    asked.push_back(name);
+                                    return c.answer;
+                                },
+                                [&] {
+                                    if (!fs::exists(temp.File("target/first.jpg"))) temp.Write("target/new.jpg", c.appeared);
+                                    return false;
+                                }};
+        std::string error;
+        EXPECT_TRUE(zip.ExtractTo(temp.File("target"), {}, error, how)) << c.name << error;
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(temp.Read("target/new.jpg"), c.after) << c.name;
+        EXPECT_EQ(Names(temp.File("target")), (std::set<std::string>{"same.jpg", "Other.JPG", "notes.txt", "first.jpg", "new.jpg"}))
+            << c.name;
+        fs::remove(temp.File("target/first.jpg"));
+    }
+}
+
+TEST_F(ZipExtract, NamesEqualInAnotherNormalFormLandOnTheFoldersFile) {
+    const std::string composed = "caf\u00e9.jpg";
+    const std::string decomposed = "cafe\u0301.jpg";
+    const std::string upperDecomposed = "CAFE\u0301.JPG";
+    for (const std::string& receivers : {decomposed, upperDecomposed}) {
+        fs::remove(temp.File("target/" + composed));
+        temp.Write("target/" + receivers, "the receiver's caf\u00e9");
+        ZipReader zip = Archive({{composed, "the package's caf\u00e9"}});
+        asked.clear();
+        const ZipExtraction how{ZipLanding::NameInFolder, [&](const std::string& name) {
+                                    asked.push_back(name);
+                                    return false;
+                                },
+                                {}};
+        std::string error;
+        EXPECT_TRUE(zip.ExtractTo(temp.File("target"), {}, error, how)) << error;
+        EXPECT_EQ(asked, std::vector<std::string>{receivers});
+        EXPECT_FALSE(fs::exists(temp.File("target/" + composed))) << "one picture, not two";
+        EXPECT_EQ(temp.Read("target/" + receivers), "the receiver's caf\u00e9");
+        fs::remove(temp.File("target/" + receivers));
+    }
+}
+
+TEST_F(ZipExtract, OnlyWhatAnEndedRunProvablyMadeIsTidiedAndTheReceiversFilesGoBack) {
+    const std::string gone = std::to_string(EndedPid());
+    // The receiver's own files, whatever their names look like.
+    const std::map<std::string, std::string> receivers{
+        {".holiday.part" + gone + "-7", "the receiver's holiday"},
+        {".list.old" + gone + "-12", "the receiver's old list"},
+        {".beach.jpg.old" + gone + "-0", "the receiver's other beach"},
+        {".extraction-" + gone + "-abcdefgh.run", "zip extraction 1\n" + gone + "\nnot whole"},
+        {".extraction-" + gone + "-abcdefgh/0.kept", "the receiver's file in a folder of that name"},
+    };
+    for (const auto& [name, bytes] : receivers) temp.Write("target/" + name, bytes);
+    temp.Write("target/beach.jpg", "the receiver's beach");
+
+    // A run killed while it asks about a file that appeared meanwhile, with the receiver's beach
+    // moved aside and the package's in its place.
+    ZipReader zip = Archive({{"beach.jpg", "the package's beach"}, {"new.jpg", "new"}});
+    ExtractKilled(zip, temp.File("target"),
+                  {ZipLanding::NameInFolder,
+                   [](const std::string& name) {
+                       if (name == "new.jpg") raise(SIGKILL);
+                       return true;
+                   },
+                   [&] {
+                       temp.Write("target/new.jpg", "appeared");
+                       return false;
+                   }});
+    ASSERT_EQ(temp.Read("target/beach.jpg"), "the package's beach") << "killed after its first file was in place";
+
+    std::string error;
+    const ZipExtraction refusing{ZipLanding::NameInFolder, [&](const std::string& name) {
+                                     asked.push_back(name);
+                                     return false;
+                                 },
+                                 {}};
+    EXPECT_TRUE(zip.ExtractTo(temp.File("target"), {}, error, refusing)) << error;
+    EXPECT_EQ(asked, (std::vector<std::string>{"beach.jpg", "new.jpg"})) << "the receiver's beach is back before the question";
+    std::map<std::string, std::string> expected = receivers;
+    expected.insert({{"beach.jpg", "the receiver's beach"}, {"new.jpg", "appeared"}, {"same.jpg", "same bytes"},
+                     {"Other.JPG", "the user's own picture"}, {"notes.txt", "notes"}});
+    EXPECT_EQ(Contents(temp, "target"), expected);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : expected) names.insert(name.substr(0, name.find('/')));
+    EXPECT_EQ(Names(temp.File("target")), names) << "nothing of the killed run is left";
 }
 
 TEST_F(ZipExtract, AnEntryLargerThanTheReadLimitIsRefusedUnread) {

@@ -34,10 +34,10 @@ std::optional<std::string> FirstDiskOfCopy(int argc, char** argv) {
 }
 
 void RemoveCopy(const std::string& self) {
-    // Only a copy's own file and folder, which is empty then.
+    // Only a copy's own file and folder.
     if (fs::path(self).filename() != kCopyName) return;
     ::unlink(self.c_str());
-    ::rmdir(fs::path(self).parent_path().c_str());
+    RemoveOwnPrivateFolder(fs::path(self).parent_path().string());
 }
 
 }  // namespace sfx

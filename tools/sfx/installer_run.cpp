@@ -65,13 +65,12 @@ int RunPackageProgram(const std::string& program, const std::string& folder, set
 }
 
 int ExtractAndRun(OpenedInstaller& installer, const std::string& folder, setup::UserDialog& dialog,
-                  const platform::ZipExtraction& how) {
+                  const platform::ZipExtraction& how, StopSignals& stop) {
     const std::optional<std::string> program = PackageProgram(installer, folder);
     if (!program) {
         dialog.Tell(std::string(kDamagedText) + "it names no program of its own to run.", true);
         return kDamaged;
     }
-    StopSignals stop;
     platform::ZipExtraction stoppable = how;
     stoppable.stopped = [&] { return stop.Received(); };
     std::string error;
@@ -110,7 +109,7 @@ std::string ChosenFolder(const OpenedInstaller& installer, setup::UserDialog& di
 }
 
 // introAnswered: the user already said to install.
-int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog, bool introAnswered) {
+int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog, bool introAnswered, StopSignals& stop) {
     // A folder of the user's choosing, else (also when none is named) a private one.
     const std::string extractionFolder = installer.Value("ExtractionFolder");
     const bool usersFolder = !extractionFolder.empty() && extractionFolder != kPrivateFolder;
@@ -119,6 +118,7 @@ int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog, bo
         return kDamaged;
     }
     if (!introAnswered && !dialog.Confirm(ShownText(installer.Value("Text3")))) return kCancelled;
+    if (stop.Received()) return kCancelled;
     if (usersFolder) {
         // Pictures of the package land on the same pictures of another case in the user's folder,
         // as on the Windows side, instead of showing twice; the user says which of the user's
@@ -126,8 +126,8 @@ int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog, bo
         bool made = false;
         const std::string chosen = ChosenFolder(installer, dialog, made);
         if (chosen.empty()) return kCancelled;
-        const int status =
-            ExtractAndRun(installer, chosen, dialog, {platform::ZipLanding::NameInFolder, ReplaceQuestions(dialog, chosen), {}});
+        const int status = ExtractAndRun(installer, chosen, dialog,
+                                         {platform::ZipLanding::NameInFolder, ReplaceQuestions(dialog, chosen), {}}, stop);
         if (status != 0 && made) ::rmdir(chosen.c_str());  // only while it is empty
         return status;
     }
@@ -139,12 +139,14 @@ int RunOpenedInstaller(OpenedInstaller& installer, setup::UserDialog& dialog, bo
     // The package's programs must run from it; pictures of the user's folder get a new file's mode.
     platform::ZipExtraction programs;
     programs.keepRunBits = true;
-    return ExtractAndRun(installer, folder.Path(), dialog, programs);
+    return ExtractAndRun(installer, folder.Path(), dialog, programs, stop);
 }
 
 }  // namespace
 
 int RunInstaller(const std::string& installerPath, setup::UserDialog& dialog) {
+    // Before any private folder is made, so that a stop signal always leaves time to remove it.
+    StopSignals stop;
     RemoveLeftPrivateFolders();
     std::string error;
     std::string archive = installerPath;
@@ -177,7 +179,8 @@ int RunInstaller(const std::string& installerPath, setup::UserDialog& dialog) {
         dialog.Tell(std::string(kDamagedText) + "its disks are not of one set.", true);
         return kDamaged;
     }
-    return RunOpenedInstaller(*installer, dialog, answered.has_value());
+    if (stop.Received()) return kCancelled;
+    return RunOpenedInstaller(*installer, dialog, answered.has_value(), stop);
 }
 
 }  // namespace sfx

@@ -1,9 +1,7 @@
 #include "tools/sfx/private_folders.h"
 
-#include "platform/runtime/process.h"
-
-#include <charconv>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,15 +12,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kPrefix = "installer-";
+constexpr const char* kPrefix = "installer-";
+constexpr std::string_view kKind = "installer run 1";
 
-// The process that made the folder of this name; 0 when the name is not one of ours.
-pid_t MakerOf(const std::string& name) {
-    if (!name.starts_with(kPrefix)) return 0;
-    const std::string_view rest = std::string_view(name).substr(kPrefix.size());
-    pid_t pid = 0;
-    const auto [end, problem] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-    return problem == std::errc() && pid > 0 && end != rest.data() + rest.size() && *end == '-' ? pid : 0;
+// The cache folder opened, or -1.
+int OpenCacheFolder() {
+    std::error_code error;
+    fs::create_directories(CacheFolder(), error);
+    return ::open(CacheFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The folder in parent with everything in it, never through a link, then its marker.
+void RemoveWithMarker(const fs::path& parent, int parentFd, const platform::RunFolder& folder) {
+    struct stat info {};
+    if (::fstatat(parentFd, folder.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) return;
+        std::error_code ignored;
+        fs::remove_all(parent / folder.name, ignored);
+    }
+    platform::RemoveRunFolder(parentFd, folder);
 }
 
 }  // namespace
@@ -35,30 +43,37 @@ std::string CacheFolder() {
 }
 
 PrivateFolder::PrivateFolder() {
-    const fs::path base = CacheFolder();
-    std::error_code error;
-    fs::create_directories(base, error);
-    std::string pattern = (base / (std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
+    const int cacheFd = OpenCacheFolder();
+    if (cacheFd < 0) return;
+    folder_ = platform::MakeRunFolder(cacheFd, kPrefix, kKind, {});
+    if (folder_) path_ = (fs::path(CacheFolder()) / folder_->name).string();
+    ::close(cacheFd);
 }
 
 PrivateFolder::~PrivateFolder() {
-    std::error_code error;
-    if (!path_.empty()) fs::remove_all(path_, error);
+    if (!folder_) return;
+    if (const int cacheFd = OpenCacheFolder(); cacheFd >= 0) {
+        RemoveWithMarker(CacheFolder(), cacheFd, *folder_);
+        ::close(cacheFd);
+    }
+}
+
+void RemoveOwnPrivateFolder(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string name = fs::path(path).filename().string();
+    if (!name.starts_with(kPrefix + std::to_string(::getpid()) + "-")) return;
+    if (const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); parentFd >= 0) {
+        RemoveWithMarker(parent, parentFd, {name, name + ".run", ::getpid(), {}});
+        ::close(parentFd);
+    }
 }
 
 void RemoveLeftPrivateFolders() {
-    std::error_code error;
-    for (fs::directory_iterator it(CacheFolder(), error), end; !error && it != end; it.increment(error)) {
-        const pid_t maker = MakerOf(it->path().filename().string());
-        struct stat info {};
-        // Only a real folder of this user's, never through a link.
-        if (maker == 0 || platform::ProcessExists(maker) || ::lstat(it->path().c_str(), &info) != 0 ||
-            !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-            continue;
-        std::error_code ignored;
-        fs::remove_all(it->path(), ignored);
-    }
+    const int cacheFd = OpenCacheFolder();
+    if (cacheFd < 0) return;
+    for (const platform::RunFolder& folder : platform::EndedRunFolders(cacheFd, kPrefix, kKind))
+        RemoveWithMarker(CacheFolder(), cacheFd, folder);
+    ::close(cacheFd);
 }
 
 }  // namespace sfx

@@ -1,7 +1,11 @@
 #pragma once
-// The installer's private folders under the user's cache folder: made fresh for one run, named
-// for that run's process, and removed by the run or, when it could not (it was killed), by a
-// later run once that process is gone.
+// The installer's private folders under the user's cache folder: made fresh for one run, each
+// with a marker beside it that names that run's process, and removed by the run or, when it could
+// not (it was killed), by a later run once that process is gone. A folder without such a marker is
+// another program's, whatever its name.
+#include "platform/files/run_folder.h"
+
+#include <optional>
 #include <string>
 
 namespace sfx {
@@ -22,8 +26,13 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    std::optional<platform::RunFolder> folder_;
     std::string path_;
 };
+
+// Removes the private folder at path, which this process made and left to itself when it started
+// again from a copy there, and its marker.
+void RemoveOwnPrivateFolder(const std::string& path);
 
 // Removes the private folders that earlier runs left and whose process is gone.
 void RemoveLeftPrivateFolders();

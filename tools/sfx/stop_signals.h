@@ -1,7 +1,8 @@
 #pragma once
-// While the installer extracts or runs a package's setup, SIGTERM and SIGINT do not end it at
-// once: they are noted and passed on to the setup, and the installer ends after it has removed
-// or taken back what it wrote.
+// While the installer runs, SIGTERM, SIGINT and SIGHUP (its terminal closed) do not end it at
+// once: they are noted, end a question that waits on the terminal with no answer, stop an
+// extraction and are passed on to the package's setup, and the installer ends after it has
+// removed or taken back what it wrote, its private folders too.
 #include <sys/types.h>
 
 namespace sfx {

@@ -53,15 +53,21 @@ std::string Installer::Make(const std::string& name, const std::string& settings
     return installer;
 }
 
-void Installer::Start(QProcess& process, const std::string& installer) {
+void Installer::Start(QProcess& process, const std::string& installer) { Start(process, std::vector{installer}); }
+
+void Installer::Start(QProcess& process, const std::vector<std::string>& command) {
     process.setProcessEnvironment(environment);
-    process.start(QString::fromStdString(installer), {});
+    QStringList arguments;
+    for (std::size_t i = 1; i < command.size(); ++i) arguments << QString::fromStdString(command[i]);
+    process.start(QString::fromStdString(command.front()), arguments);
     EXPECT_TRUE(process.waitForStarted());
 }
 
-int Installer::Run(const std::string& installer, const std::string& answers) {
+int Installer::Run(const std::string& installer, const std::string& answers) { return Run(std::vector{installer}, answers); }
+
+int Installer::Run(const std::vector<std::string>& command, const std::string& answers) {
     QProcess process;
-    Start(process, installer);
+    Start(process, command);
     process.write(answers.c_str());
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000));

@@ -38,10 +38,14 @@ protected:
     // test folder.
     std::string Make(const std::string& name, const std::string& settings, const Files& files, mode_t mode = 0644) const;
 
-    // Runs the installer on the terminal (no display), answering its questions with answers.
+    // Runs the installer on the terminal (no display), answering its questions with answers; -1
+    // when a signal ended it.
     int Run(const std::string& installer, const std::string& answers = "y\n");
+    // As Run, with the installer started by a command in front of it (its first words).
+    int Run(const std::vector<std::string>& command, const std::string& answers);
     // As Run, without waiting: the started installer.
     void Start(class QProcess& process, const std::string& installer);
+    void Start(class QProcess& process, const std::vector<std::string>& command);
 
     bool SetupRan() const;
     bool CacheIsEmpty() const;

@@ -253,9 +253,14 @@ TEST_F(Installer, TooLittleRoomIsOneMessageWithTheBytesNeededAndFree) {
     environment.insert("FOLDER_QUOTAS", QString::fromStdString("3000:" + home + "/.cache"));
     EXPECT_EQ(Run(Build()), sfx::kNotExtracted);
     const std::size_t needed = 5000 + std::string(kRecordingSetup).size() + std::string("[setup]\r\nTitle=Sea\r\n").size();
-    EXPECT_NE(output.find("not enough free space in " + home + "/.cache/installer-"), std::string::npos) << output;
-    EXPECT_NE(output.find(": " + std::to_string(needed) + " bytes are needed, 3000 bytes are free"), std::string::npos)
-        << output;
+    const std::string folder = "not enough free space in " + home + "/.cache/installer-";
+    const std::size_t at = output.find(folder);
+    ASSERT_NE(at, std::string::npos) << output;
+    // The quota holds the marker of the run's private folder too: its kind, pid and end line.
+    const std::string pid = output.substr(at + folder.size(), output.find('-', at + folder.size()) - at - folder.size());
+    const std::size_t free = 3000 - std::string("installer run 1\n" + pid + "\nend\n").size();
+    EXPECT_NE(output.find(": " + std::to_string(needed) + " bytes are needed, " + std::to_string(free) + " bytes are free"),
+              std::string::npos) << output;
     EXPECT_FALSE(SetupRan());
     EXPECT_TRUE(CacheIsEmpty());
 }
@@ -263,7 +268,7 @@ TEST_F(Installer, TooLittleRoomIsOneMessageWithTheBytesNeededAndFree) {
 TEST_F(Installer, AStopSignalDuringTheSetupEndsItAndRemovesThePrivateFolder) {
     temp.Write("package/setup.exe", "#!/bin/sh\necho $$ > \"$SETUP_RECORD.pid\"\nmv \"$SETUP_RECORD.pid\" \"$SETUP_RECORD\"\nexec sleep 60\n");
     const std::string installer = Build();
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         fs::remove(temp.File("record"));
         QProcess process;
         Start(process, installer);
@@ -280,22 +285,43 @@ TEST_F(Installer, AStopSignalDuringTheSetupEndsItAndRemovesThePrivateFolder) {
     }
 }
 
-TEST_F(Installer, AtStartThePrivateFoldersOfEndedRunsAreRemoved) {
+TEST_F(Installer, AtStartOnlyThePrivateFoldersThatKilledRunsLeftAreRemoved) {
+    // A run killed while its setup runs leaves its private folder.
+    temp.Write("package/setup.exe", "#!/bin/sh\necho $$ > \"$SETUP_RECORD.pid\"\nmv \"$SETUP_RECORD.pid\" \"$SETUP_RECORD\"\nexec sleep 60\n");
+    const std::string installer = Build();
+    QProcess killed;
+    Start(killed, installer);
+    killed.write("y\n");
+    killed.closeWriteChannel();
+    while (!SetupRan() && killed.state() == QProcess::Running) killed.waitForFinished(20);
+    ASSERT_TRUE(SetupRan());
+    ::kill(static_cast<pid_t>(killed.processId()), SIGKILL);
+    ASSERT_TRUE(killed.waitForFinished(30000));
+    ::kill(std::stoi(temp.Read("record")), SIGKILL);
+    const std::string cache = home + "/.cache/";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(cache)) left.push_back(entry.path().filename().string());
+    ASSERT_FALSE(left.empty());
+
+    // Other programs' folders named as ours: with no marker, with another's marker, and a link.
     std::optional<platform::ChildProcess> ended = platform::StartProcess({"true"});
     ASSERT_TRUE(ended);
-    const pid_t gone = ended->Pid();
+    const std::string gone = std::to_string(ended->Pid());
     ended->Wait();
-    const std::string cache = home + "/.cache/";
-    const std::string left = "installer-" + std::to_string(gone) + "-abcdef";
-    const std::string running = "installer-" + std::to_string(::getpid()) + "-abcdef";
-    for (const std::string& name : {left, running, std::string("installer-other")}) temp.Write("home/.cache/" + name + "/file", "x");
-    fs::create_directories(temp.File("elsewhere"));
+    const std::string unmarked = "installer-" + gone + "-abcdef";
+    const std::string marked = "installer-" + gone + "-abcdefgh";
+    const std::string link = "installer-" + gone + "-linkabcd";
+    temp.Write("home/.cache/" + unmarked + "/file", "x");
+    temp.Write("home/.cache/" + marked + "/file", "x");
+    temp.Write("home/.cache/" + marked + ".run", "another program's list\n");
     temp.Write("elsewhere/kept", "x");
-    fs::create_directory_symlink(temp.File("elsewhere"), cache + "installer-" + std::to_string(gone) + "-link");
-    EXPECT_EQ(Run(Build(), "n\n"), sfx::kCancelled);
-    EXPECT_FALSE(fs::exists(cache + left));
-    EXPECT_TRUE(fs::exists(cache + running + "/file"));
-    EXPECT_TRUE(fs::exists(cache + "installer-other/file"));
+    fs::create_directory_symlink(temp.File("elsewhere"), cache + link);
+    temp.Write("home/.cache/" + link + ".run", "installer run 1\n" + gone + "\nend\n");
+    EXPECT_EQ(Run(installer, "n\n"), sfx::kCancelled);
+    for (const std::string& name : left) EXPECT_FALSE(fs::exists(cache + name)) << name;
+    EXPECT_TRUE(fs::exists(cache + unmarked + "/file"));
+    EXPECT_TRUE(fs::exists(cache + marked + "/file"));
+    EXPECT_TRUE(fs::is_symlink(cache + link));
     EXPECT_TRUE(fs::exists(temp.File("elsewhere/kept")));
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -173,6 +174,28 @@ TEST_F(SpannedInstaller, TheStubOfTheFirstDiskRunsFromACopySoThatTheDiskCanBeCha
     const std::string stub = temp.Read("record.parent");
     EXPECT_EQ(stub.rfind(home + "/.cache/installer-", 0), 0u) << stub;
     EXPECT_TRUE(CacheIsEmpty()) << "the copy is gone too";
+}
+
+TEST_F(SpannedInstaller, ItsTerminalClosedWhileItAsksForADiskTheStubEndsAndLeavesNoPrivateFolder) {
+    ASSERT_TRUE(Span([&](std::int32_t disk) {
+        drive.Insert(disk);
+        return true;
+    }));
+    drive.Insert(1);
+    QProcess process;
+    Start(process, drive.Path() + "/glowmar.exe");
+    process.write("y\n");
+    std::string said;
+    while (said.find("Please insert disk #2") == std::string::npos && process.waitForReadyRead(30000))
+        said += process.readAllStandardOutput().toStdString();
+    ASSERT_NE(said.find("Please insert disk #2"), std::string::npos) << said;
+    ASSERT_FALSE(CacheIsEmpty()) << "the copy and the joined disks are in private folders";
+    ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), sfx::kCancelled);
+    EXPECT_FALSE(SetupRan());
+    EXPECT_TRUE(CacheIsEmpty());
 }
 
 TEST_F(SpannedInstaller, TheFirstDiskAsksWhetherToInstallBeforeItAsksForTheOthers) {
