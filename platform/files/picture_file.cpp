@@ -26,10 +26,11 @@ QSize ReducedDecodeSize(QSize full, QSize shown) {
     return {(full.width() + denominator - 1) / denominator, (full.height() + denominator - 1) / denominator};
 }
 
-// What the decode holds at its peak: the decoder's whole-image buffers, the decoded pixels and,
-// when scaled afterwards, the result.
+// What the decode holds at its peak: the decoder's whole-image buffers and the metadata it keeps,
+// the decoded pixels and, when scaled afterwards, the result.
 std::int64_t DecodeBytes(const QImageReader& reader, int fd, QSize full, QSize shown) {
-    const std::int64_t decoder = reader.format() == "jpeg" ? JpegCoefficientBufferBytes(fd) : 0;
+    const JpegHeldBytes jpeg = reader.format() == "jpeg" ? JpegDecodeHolds(fd) : JpegHeldBytes{};
+    const std::int64_t decoder = jpeg.coefficients + jpeg.metadata;
     if (shown == full) return decoder + PixelBytes(full);
     const QSize decoded = reader.supportsOption(QImageIOHandler::ScaledSize) ? ReducedDecodeSize(full, shown) : full;
     return decoder + PixelBytes(decoded) + PixelBytes(shown);
