@@ -4,8 +4,9 @@
 
 namespace idlehost {
 
-IdleVerdict JudgeIdle(const SaverSettings& settings, const ServerIdle& server, Milliseconds sinceShowEnded) {
-    if (!settings.StartsShows()) return {};
+IdleVerdict JudgeIdle(const SaverSettings& settings, const ServerIdle& server, Milliseconds sinceShowEnded,
+                      bool inhibited) {
+    if (!settings.StartsShows() || inhibited) return {};
     const Milliseconds timeout = settings.timeout;
     if (server.state == ServerSaver::Disabled) return {false, timeout};
     const Milliseconds idle = std::min(server.idle, sinceShowEnded);

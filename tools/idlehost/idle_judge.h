@@ -24,9 +24,13 @@ struct IdleVerdict {
     std::optional<Milliseconds> lookAgainIn;  // none: only an event can change the verdict
 };
 
-// idle counts from the later of the last input and the end of the last show. The server's saver
-// switched off (xset s off) holds a show off; so does one whose time has come while it stays off,
-// which is what a client's suspend does (the extension reports a suspend no other way).
-IdleVerdict JudgeIdle(const SaverSettings& settings, const ServerIdle& server, Milliseconds sinceShowEnded);
+// idle counts from the later of the last input and the end of the last show; the show is due once
+// it reaches the time-out, whatever the server's own time. The server's saver switched off (xset s
+// off) holds a show off; so does one whose time has come while it stays off, which is what a
+// client's suspend does (the extension reports a suspend no other way; the host gives the server
+// its own time-out so that this holds at any time-out). An inhibit on the session bus holds it off
+// until it ends.
+IdleVerdict JudgeIdle(const SaverSettings& settings, const ServerIdle& server, Milliseconds sinceShowEnded,
+                      bool inhibited);
 
 }  // namespace idlehost

@@ -15,9 +15,10 @@ struct JudgeCase {
     ServerIdle server;
     Milliseconds sinceShowEnded;
     IdleVerdict expected;
+    bool inhibited = false;
 };
 
-TEST(IdleJudge, AShowStartsOnceTheDesktopHasBeenIdleForTheTimeOutUnlessTheServerHoldsItsSaverOff) {
+TEST(IdleJudge, AShowStartsOnceTheDesktopHasBeenIdleForTheTimeOutUnlessItIsHeldOff) {
     const SaverSettings on{true, 10s, "/w/glowmar"};
     const Milliseconds never = Milliseconds::max();
     const ServerIdle due{ServerSaver::Off, 10'000ms, 590'000ms};
@@ -31,10 +32,15 @@ TEST(IdleJudge, AShowStartsOnceTheDesktopHasBeenIdleForTheTimeOutUnlessTheServer
         {"ScreenSaveActive 0", {false, 10s, "/w/glowmar"}, due, never, {false, {}}},
         {"no time-out", {true, 0s, "/w/glowmar"}, due, never, {false, {}}},
         {"no saver", {true, 10s, ""}, due, never, {false, {}}},
+        {"the server's own saver on before the time-out", on, {ServerSaver::On, 6'000ms, 0ms}, never, {false, 4'000ms}},
+        {"its time come long before ours: suspended at any time-out", {true, 900s, "/w/glowmar"},
+         {ServerSaver::Off, 700'000ms, 0ms}, never, {false, 200'000ms}},
+        {"inhibited on the session bus", on, due, never, {false, {}}, true},
+        {"inhibited, the server's saver on", on, {ServerSaver::On, 700'000ms, 0ms}, never, {false, {}}, true},
     };
     for (const JudgeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const IdleVerdict verdict = JudgeIdle(c.settings, c.server, c.sinceShowEnded);
+        const IdleVerdict verdict = JudgeIdle(c.settings, c.server, c.sinceShowEnded, c.inhibited);
         EXPECT_EQ(verdict.startShow, c.expected.startShow);
         EXPECT_EQ(verdict.lookAgainIn, c.expected.lookAgainIn);
     }
