@@ -16,6 +16,7 @@
 #include "tools/setup/placed_files.h"
 #include "tools/setup/setup_list.h"
 #include "tools/setup/setup_lock.h"
+#include "tools/setup/wayland_note.h"
 #include "wizard/core/project_record_file.h"
 
 #include <filesystem>
@@ -138,12 +139,17 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
     lock.reset();  // the last write is done; the engine's trial run needs no lock
     for (const std::string& skipped : list->skippedItems) talk.Tell("Menu item left out: " + skipped, false);
     if (!wallpaperNote.empty()) talk.Tell(wallpaperNote, false);
-    SetUpIdleHost(packageFolder, saver, talk);
+    const std::optional<std::string> waylandNote = WaylandSaverNote(saver, targets.app);
+    if (!waylandNote) SetUpIdleHost(packageFolder, saver, talk);
 
     const std::string engine = targets.Resolve(*list->engine);
     const std::string report = EngineCheckReport(engine, CheckEngineStarts(engine), ParseLibraryPackages(LibraryTable(*list, cabinets)));
     if (!report.empty()) {
         talk.Tell(report, true);
+        return kIncomplete;
+    }
+    if (waylandNote) {
+        talk.Tell(*waylandNote, true);
         return kIncomplete;
     }
     talk.Tell(saver + " has been installed into " + targets.app + ".", false);
