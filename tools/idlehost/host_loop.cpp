@@ -114,15 +114,18 @@ private:
             return std::nullopt;
         }
         const SaverSettings settings = ReadSaverSettings();
-        if (settings.StartsShows())
-            server_->TakeServerTimeout(settings.timeout);
-        else
+        if (settings.StartsShows()) {
+            serverKeepsTheTime_ = server_->TakeServerTimeout(settings.timeout);
+        } else {
             server_->GiveBackServerTimeout();
+            serverKeepsTheTime_ = true;
+        }
+        HoldServerSaverWhileNeeded();
         const Milliseconds sinceShowEnded =
             showEndedAt_ ? std::chrono::duration_cast<Milliseconds>(Clock::now() - *showEndedAt_) : Milliseconds::max();
         const IdleVerdict verdict = serverSaver.forced && settings.StartsShows()
                                         ? IdleVerdict{true, std::nullopt}
-                                        : JudgeIdle(settings, server_->Query(), sinceShowEnded, inhibited_);
+                                        : JudgeIdle(settings, server_->Query(), sinceShowEnded, {inhibited_, serverKeepsTheTime_});
         // The server's blank is not the show: it goes whether a show starts or not.
         if (serverSaver.wentOn || verdict.startShow) server_->LiftServerSaver();
         if (!verdict.startShow) return verdict.lookAgainIn;
@@ -144,8 +147,11 @@ private:
     }
 
     // Neither over a show nor while a program inhibits does the server's own saver come (nor its
-    // power saving): a player's film stays on, and the server's idle time goes on counting.
-    void HoldServerSaverWhileNeeded() { server_->HoldServerSaver(show_.has_value() || inhibited_); }
+    // power saving): a player's film stays on, and the server's idle time goes on counting. Nor
+    // does it come before a time-out longer than the server's longest.
+    void HoldServerSaverWhileNeeded() {
+        server_->HoldServerSaver(show_.has_value() || inhibited_ || !serverKeepsTheTime_);
+    }
 
     // A show that locked the desktop and ended otherwise than through the password (it crashed, or
     // was killed or ended by another program) must not leave the desktop open: it starts again.
@@ -169,6 +175,7 @@ private:
     std::unique_ptr<ServerWatch> server_;
     std::unique_ptr<InhibitService> inhibits_;
     bool inhibited_ = false;
+    bool serverKeepsTheTime_ = true;
     platform::FileDescriptor signals_, changes_, showEnd_;
     std::optional<platform::ChildProcess> show_;
     SaverSettings showSettings_;  // those the running or last show was started with

@@ -76,16 +76,18 @@ void ServerWatch::HoldServerSaver(bool hold) {
     XFlush(display_);
 }
 
-void ServerWatch::TakeServerTimeout(std::chrono::seconds timeout) {
+bool ServerWatch::TakeServerTimeout(std::chrono::seconds timeout) {
     int current = 0, interval = 0, preferBlanking = 0, allowExposures = 0;
     XGetScreenSaver(display_, &current, &interval, &preferBlanking, &allowExposures);
-    // The protocol's time-out is 16 bits: a longer one of ours is left to the host's own count.
-    const int wanted = static_cast<int>(std::min<long long>(timeout.count(), 32767));
-    if (current == 0 || current == wanted) return;
-    if (current != takenTimeout_) ownTimeout_ = current;  // a client set it since: that is the server's own now
-    takenTimeout_ = wanted;
-    XSetScreenSaver(display_, wanted, interval, preferBlanking, allowExposures);
-    XFlush(display_);
+    // The protocol's time-out is 16 bits: a longer one of ours cannot be the server's.
+    const int wanted = static_cast<int>(std::min<long long>(timeout.count(), kLongestServerTimeout));
+    if (current != 0 && current != wanted) {
+        if (current != takenTimeout_) ownTimeout_ = current;  // a client set it since: that is the server's own now
+        takenTimeout_ = wanted;
+        XSetScreenSaver(display_, wanted, interval, preferBlanking, allowExposures);
+        XFlush(display_);
+    }
+    return timeout.count() <= kLongestServerTimeout;
 }
 
 void ServerWatch::GiveBackServerTimeout() {

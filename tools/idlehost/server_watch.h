@@ -38,8 +38,10 @@ public:
     void HoldServerSaver(bool hold);
     // The server's own saver becomes due after timeout, so that a client's suspend shows at the
     // host's time-out; the server's own is given back at the end, unless a client changed it since.
-    // The server's saver switched off stays off.
-    void TakeServerTimeout(std::chrono::seconds timeout);
+    // The server's saver switched off stays off. False when timeout is longer than the server can
+    // count (its saver then comes at its longest time-out, before the host's).
+    static constexpr int kLongestServerTimeout = 32767;
+    bool TakeServerTimeout(std::chrono::seconds timeout);
     void GiveBackServerTimeout();
 
     // Called, and then the process ends, when the connection is lost: the X session has ended.

@@ -15,7 +15,7 @@ struct JudgeCase {
     ServerIdle server;
     Milliseconds sinceShowEnded;
     IdleVerdict expected;
-    bool inhibited = false;
+    HoldOffs holdOffs = {};
 };
 
 TEST(IdleJudge, AShowStartsOnceTheDesktopHasBeenIdleForTheTimeOutUnlessItIsHeldOff) {
@@ -35,12 +35,14 @@ TEST(IdleJudge, AShowStartsOnceTheDesktopHasBeenIdleForTheTimeOutUnlessItIsHeldO
         {"the server's own saver on before the time-out", on, {ServerSaver::On, 6'000ms, 0ms}, never, {false, 4'000ms}},
         {"its time come long before ours: suspended at any time-out", {true, 900s, "/w/glowmar"},
          {ServerSaver::Off, 700'000ms, 0ms}, never, {false, 200'000ms}},
-        {"inhibited on the session bus", on, due, never, {false, {}}, true},
-        {"inhibited, the server's saver on", on, {ServerSaver::On, 700'000ms, 0ms}, never, {false, {}}, true},
+        {"inhibited on the session bus", on, due, never, {false, {}}, {.inhibited = true}},
+        {"inhibited, the server's saver on", on, {ServerSaver::On, 700'000ms, 0ms}, never, {false, {}}, {.inhibited = true}},
+        {"a time-out beyond the server's, which the host holds off itself", {true, 40'000s, "/w/glowmar"},
+         {ServerSaver::Off, 40'000'000ms, 0ms}, never, {true, {}}, {.serverKeepsTheTime = false}},
     };
     for (const JudgeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const IdleVerdict verdict = JudgeIdle(c.settings, c.server, c.sinceShowEnded, c.inhibited);
+        const IdleVerdict verdict = JudgeIdle(c.settings, c.server, c.sinceShowEnded, c.holdOffs);
         EXPECT_EQ(verdict.startShow, c.expected.startShow);
         EXPECT_EQ(verdict.lookAgainIn, c.expected.lookAgainIn);
     }
