@@ -69,7 +69,8 @@ public:
             if (fds[3].revents) ShowEnded();
             if (fds[4].revents) {
                 inhibited_ = inhibits_->Inhibited();
-                HoldServerSaverWhileNeeded();
+                // A player's film stays on: neither the server's saver nor its power saving comes.
+                server_->HoldServerSaver(inhibited_);
             }
             lookAgainIn = Judge(server_->TakeEvents());
         }
@@ -115,12 +116,11 @@ private:
         }
         const SaverSettings settings = ReadSaverSettings();
         if (settings.StartsShows()) {
-            serverKeepsTheTime_ = server_->TakeServerTimeout(settings.timeout);
+            serverKeepsTheTime_ = server_->TakeServerTimeout(settings.timeout, false);
         } else {
             server_->GiveBackServerTimeout();
             serverKeepsTheTime_ = true;
         }
-        HoldServerSaverWhileNeeded();
         const Milliseconds sinceShowEnded =
             showEndedAt_ ? std::chrono::duration_cast<Milliseconds>(Clock::now() - *showEndedAt_) : Milliseconds::max();
         const IdleVerdict verdict = serverSaver.forced && settings.StartsShows()
@@ -138,19 +138,12 @@ private:
         show_ = platform::StartProcessGroup({settings.program, "/s"});
         if (show_) showEnd_.Reset(static_cast<int>(syscall(SYS_pidfd_open, show_->Pid(), 0)));
         if (show_ && showEnd_.Get() >= 0) {
-            HoldServerSaverWhileNeeded();
+            server_->TakeServerTimeout(settings.timeout, true);  // its blank does not come over the show
             return;
         }
         std::cerr << "idlehost: cannot start " << settings.program << "\n";
         EndShow();
         showEndedAt_ = Clock::now();  // the idle count starts again, so a missing program is not tried in a loop
-    }
-
-    // Neither over a show nor while a program inhibits does the server's own saver come (nor its
-    // power saving): a player's film stays on, and the server's idle time goes on counting. Nor
-    // does it come before a time-out longer than the server's longest.
-    void HoldServerSaverWhileNeeded() {
-        server_->HoldServerSaver(show_.has_value() || inhibited_ || !serverKeepsTheTime_);
     }
 
     // A show that locked the desktop and ended otherwise than through the password (it crashed, or
@@ -169,7 +162,6 @@ private:
             std::cerr << "idlehost: the locked show keeps ending without the password; not started again\n";
         }
         lockedRestarts_ = 0;
-        HoldServerSaverWhileNeeded();
     }
 
     std::unique_ptr<ServerWatch> server_;

@@ -8,7 +8,7 @@ IdleVerdict JudgeIdle(const SaverSettings& settings, const ServerIdle& server, M
                       HoldOffs holdOffs) {
     if (!settings.StartsShows() || holdOffs.inhibited) return {};
     const Milliseconds timeout = settings.timeout;
-    if (server.state == ServerSaver::Disabled) return {false, timeout};
+    if (server.state == ServerSaver::Disabled && holdOffs.serverKeepsTheTime) return {false, timeout};
     const Milliseconds idle = std::min(server.idle, sinceShowEnded);
     if (idle < timeout) return {false, timeout - idle};
     const bool suspended = server.state == ServerSaver::Off && server.untilServerSaver == Milliseconds(0);

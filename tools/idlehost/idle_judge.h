@@ -23,7 +23,8 @@ struct ServerIdle {
 struct HoldOffs {
     bool inhibited = false;  // a program's inhibit on the session bus
     // The server's saver is due at the host's time-out, so one whose time has come and that stays
-    // off is suspended; false where the host itself holds it off (a time-out beyond the server's).
+    // off is suspended; false where the host switched it off itself (a time-out beyond the
+    // server's), so that neither its state nor its idle time holds the show off.
     bool serverKeepsTheTime = true;
 };
 

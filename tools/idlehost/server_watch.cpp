@@ -76,18 +76,20 @@ void ServerWatch::HoldServerSaver(bool hold) {
     XFlush(display_);
 }
 
-bool ServerWatch::TakeServerTimeout(std::chrono::seconds timeout) {
+bool ServerWatch::TakeServerTimeout(std::chrono::seconds timeout, bool showRuns) {
     int current = 0, interval = 0, preferBlanking = 0, allowExposures = 0;
     XGetScreenSaver(display_, &current, &interval, &preferBlanking, &allowExposures);
     // The protocol's time-out is 16 bits: a longer one of ours cannot be the server's.
-    const int wanted = static_cast<int>(std::min<long long>(timeout.count(), kLongestServerTimeout));
-    if (current != 0 && current != wanted) {
+    const bool keepsTheTime = timeout.count() <= kLongestServerTimeout;
+    const int wanted = showRuns || !keepsTheTime ? 0 : static_cast<int>(timeout.count());
+    const bool offByAClient = current == 0 && takenTimeout_ != 0;
+    if (!offByAClient && current != wanted) {
         if (current != takenTimeout_) ownTimeout_ = current;  // a client set it since: that is the server's own now
         takenTimeout_ = wanted;
         XSetScreenSaver(display_, wanted, interval, preferBlanking, allowExposures);
         XFlush(display_);
     }
-    return timeout.count() <= kLongestServerTimeout;
+    return keepsTheTime;
 }
 
 void ServerWatch::GiveBackServerTimeout() {

@@ -34,14 +34,15 @@ public:
     bool EventsQueued();
     // The server's blank goes, so that the show is seen instead.
     void LiftServerSaver();
-    // While held (a show runs), the server's own saver does not come over the show.
+    // While held (a program inhibits), the server's own saver and its power saving do not come.
     void HoldServerSaver(bool hold);
     // The server's own saver becomes due after timeout, so that a client's suspend shows at the
-    // host's time-out; the server's own is given back at the end, unless a client changed it since.
-    // The server's saver switched off stays off. False when timeout is longer than the server can
-    // count (its saver then comes at its longest time-out, before the host's).
+    // host's time-out; while a show runs, or when timeout is longer than the server can count, it
+    // is switched off instead (power saving goes on as the server has it). The server's own is
+    // given back at the end, unless a client changed it since; switched off by a client, it stays
+    // off. False when the server's saver does not keep the host's time.
     static constexpr int kLongestServerTimeout = 32767;
-    bool TakeServerTimeout(std::chrono::seconds timeout);
+    bool TakeServerTimeout(std::chrono::seconds timeout, bool showRuns);
     void GiveBackServerTimeout();
 
     // Called, and then the process ends, when the connection is lost: the X session has ended.

@@ -225,14 +225,20 @@ TEST_F(InstalledHostSession, TheShowStartsAtTheTimeOutNotAtTheServersOwn) {
     Xset({"s", "2"});
     ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "6"));
     std::chrono::milliseconds idleWithoutShow{0};
+    int timeoutWithoutShow = 0;
     ASSERT_TRUE(WaitUntil([&] {
         const bool none = NoShow();
         const std::chrono::milliseconds idle = ServerIdle();
-        if (none) idleWithoutShow = std::max(idleWithoutShow, idle);
+        const int timeout = ServerTimeout();
+        if (none) {
+            idleWithoutShow = std::max(idleWithoutShow, idle);
+            timeoutWithoutShow = timeout;
+        }
         return !none && ShowOnScreen();
     })) << "no show after the time-out";
     EXPECT_GE(idleWithoutShow, 4s) << "the show started at the server's own time-out";
-    EXPECT_EQ(ServerTimeout(), 6) << "the server's saver is not due at the host's time-out";
+    EXPECT_EQ(timeoutWithoutShow, 6) << "the server's saver is not due at the host's time-out";
+    EXPECT_EQ(ServerTimeout(), 0) << "the server's blank can come over the show";
     host_->Terminate();
     host_.reset();
     EXPECT_EQ(ServerTimeout(), 2) << "the server's own time-out is not given back";

@@ -37,8 +37,10 @@ TEST(IdleJudge, AShowStartsOnceTheDesktopHasBeenIdleForTheTimeOutUnlessItIsHeldO
          {ServerSaver::Off, 700'000ms, 0ms}, never, {false, 200'000ms}},
         {"inhibited on the session bus", on, due, never, {false, {}}, {.inhibited = true}},
         {"inhibited, the server's saver on", on, {ServerSaver::On, 700'000ms, 0ms}, never, {false, {}}, {.inhibited = true}},
-        {"a time-out beyond the server's, which the host holds off itself", {true, 40'000s, "/w/glowmar"},
-         {ServerSaver::Off, 40'000'000ms, 0ms}, never, {true, {}}, {.serverKeepsTheTime = false}},
+        {"a time-out beyond the server's, whose saver the host switched off", {true, 40'000s, "/w/glowmar"},
+         {ServerSaver::Disabled, 40'000'000ms, 0ms}, never, {true, {}}, {.serverKeepsTheTime = false}},
+        {"a time-out beyond the server's, not yet reached", {true, 40'000s, "/w/glowmar"},
+         {ServerSaver::Disabled, 39'000'000ms, 0ms}, never, {false, 1'000'000ms}, {.serverKeepsTheTime = false}},
     };
     for (const JudgeCase& c : cases) {
         SCOPED_TRACE(c.what);
