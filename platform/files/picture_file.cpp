@@ -26,10 +26,10 @@ QSize ReducedDecodeSize(QSize full, QSize shown) {
     return {(full.width() + denominator - 1) / denominator, (full.height() + denominator - 1) / denominator};
 }
 
-// What the decode holds at its peak: the decoder's whole-image buffers, the decoded pixels and,
-// when scaled afterwards, the result.
-std::int64_t DecodeBytes(const QImageReader& reader, int fd, QSize full, QSize shown) {
-    const std::int64_t decoder = reader.format() == "jpeg" ? JpegCoefficientBufferBytes(fd) : 0;
+// What the decode holds at its peak: the decoder's whole-image buffers and the metadata it keeps,
+// the decoded pixels and, when scaled afterwards, the result.
+std::int64_t DecodeBytes(const QImageReader& reader, const JpegHeldBytes& jpeg, QSize full, QSize shown) {
+    const std::int64_t decoder = jpeg.coefficients + jpeg.metadata;
     if (shown == full) return decoder + PixelBytes(full);
     const QSize decoded = reader.supportsOption(QImageIOHandler::ScaledSize) ? ReducedDecodeSize(full, shown) : full;
     return decoder + PixelBytes(decoded) + PixelBytes(shown);
@@ -57,6 +57,9 @@ std::optional<QImage> ReadPicture(const std::string& path, const PictureReading&
     reader.setDecideFormatFromContent(true);
     if (!IsToolkitFormat(reader.format())) return std::nullopt;
 
+    // The decoder takes in the metadata with the header, before it gives the size.
+    const JpegHeldBytes jpeg = reader.format() == "jpeg" ? JpegDecodeHolds(fd) : JpegHeldBytes{};
+    if (jpeg.metadata > reading.memoryBudget) return std::nullopt;
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty() || std::int64_t{size.width()} * size.height() > reading.maxPixels)
         return std::nullopt;
@@ -64,7 +67,7 @@ std::optional<QImage> ReadPicture(const std::string& path, const PictureReading&
     if (shown.isEmpty()) shown = size;
     if (reading.decoderStepsOnly)
         shown = reader.supportsOption(QImageIOHandler::ScaledSize) ? ReducedDecodeSize(size, shown) : size;
-    if (DecodeBytes(reader, fd, size, shown) > reading.memoryBudget) return std::nullopt;
+    if (DecodeBytes(reader, jpeg, size, shown) > reading.memoryBudget) return std::nullopt;
     AllowDecodingUpTo(reading.memoryBudget);
 
     if (shown != size) reader.setScaledSize(shown);

@@ -1,8 +1,10 @@
 #include "saver/show/form1.h"
 
+#include "platform/desktop/desktop_session.h"
 #include "platform/desktop/saver_running.h"
 #include "platform/desktop/single_instance.h"
 #include "platform/forms/change_password_window.h"
+#include "platform/forms/message_box.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/number_text.h"
 #include "saver/dialogs/about_window.h"
@@ -28,6 +30,14 @@
 #include <algorithm>
 
 namespace show {
+
+namespace {
+
+const char* const kNoLockOnThisDesktop =
+    "This desktop lets no other program lock the screen, so the screen saver does not start while it asks for a "
+    "password. Lock the screen with the desktop's own lock, or switch the password off to see the show.";
+
+}  // namespace
 
 FlyingConstants FlyingConstantsForWidth(int widthPixels) {
     switch (widthPixels) {
@@ -184,6 +194,11 @@ void Form1::SetUpShow() {
         context.desktop.ScreenSaveUsePassword = 1;
     // Before anything that may meet a file it cannot show: the wallpaper's pick already can.
     context.ShowLocked = exit_.PasswordCheckRuns() ? -1 : 0;
+    // A show that cannot hold the desktop must not look locked: it says so and does not start.
+    if (context.ShowLocked == -1 && platform::WaylandSession()) {
+        platform::ShowMessage(kNoLockOnThisDesktop, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+        return Unload();
+    }
     MakeDailyWallpaper(context);
     setWindowFlag(Qt::WindowStaysOnTopHint, ShowIsTopmost(settings));
 

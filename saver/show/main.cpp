@@ -10,6 +10,12 @@
 #include <malloc.h>
 #include <optional>
 
+namespace {
+
+constexpr int kEndedLockedStatus = 3;
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Pictures and frames of a megabyte or more get pages of their own, given back when freed:
     // the allocator's own threshold grows with each large buffer freed, after which such buffers
@@ -28,8 +34,11 @@ int main(int argc, char** argv) {
 
     show::Engine engine;
     show::Form1 form(engine, commandLine);
-    // Ended from outside, the show still restores the pointer and stops its sounds.
-    platform::OnTerminationRequest([&form] {
+    // Ended from outside, the show still restores the pointer and stops its sounds. A locked show
+    // ended so says it did not end through the password: the desktop's host starts it again.
+    bool endedLocked = false;
+    platform::OnTerminationRequest([&form, &engine, &endedLocked] {
+        endedLocked = form.IsLoaded() && engine.saver.ShowLocked == -1 && engine.saver.QuitFlag != -1;
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         if (form.IsLoaded())
             form.EndRun();
@@ -38,5 +47,6 @@ int main(int argc, char** argv) {
     });
     form.StartSaver();
     if (!form.IsLoaded() && !form.ConfigurationOpen()) return 0;
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    return endedLocked ? kEndedLockedStatus : status;
 }

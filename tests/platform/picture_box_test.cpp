@@ -431,6 +431,9 @@ TEST(PictureFile, APictureIsDecodedAtItsShownSizeWithinTheMemoryBudget) {
     testsupport::TempFolder folder;
     const std::string bmp = testsupport::SavePicture(folder, "p.bmp", FilledPicture(30, 30, kRed), "BMP");
     const std::string jpeg = testsupport::SavePicture(folder, "p.jpg", FilledPicture(64, 64, kRed), "JPG");
+    // What follows the first scan may hold segments the decoder keeps: it counts whole.
+    const std::string jpegBytes = folder.Read("p.jpg");
+    const auto afterScan = static_cast<std::int64_t>(jpegBytes.size() - jpegBytes.find("\xFF\xDA"));
     const auto shownAt = [](QSize size) { return [size](QSize) { return size; }; };
     struct Case {
         std::string path;
@@ -443,9 +446,9 @@ TEST(PictureFile, APictureIsDecodedAtItsShownSizeWithinTheMemoryBudget) {
         {bmp, {30, 30}, 30 * 30 * 4 - 1, false},
         {bmp, {15, 10}, 30 * 30 * 4 + 15 * 10 * 4, true},  // decoded whole, then scaled
         {bmp, {15, 10}, 30 * 30 * 4, false},
-        {jpeg, {8, 8}, 2 * 8 * 8 * 4, true},  // reduced to 1/8 while decoding
-        {jpeg, {8, 8}, 2 * 8 * 8 * 4 - 1, false},
-        {jpeg, {64, 64}, 64 * 64 * 4, true},
+        {jpeg, {8, 8}, afterScan + 2 * 8 * 8 * 4, true},  // reduced to 1/8 while decoding
+        {jpeg, {8, 8}, afterScan + 2 * 8 * 8 * 4 - 1, false},
+        {jpeg, {64, 64}, afterScan + 64 * 64 * 4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.path << " at " << c.shown.width() << " x " << c.shown.height() << ", "
@@ -487,6 +490,49 @@ TEST(PictureFile, AProgressiveJpegCountsItsWholeImageBufferInTheBudget) {
     folder.Write("huge.jpg", bytes);
     const auto screen = [](QSize) { return QSize(1920, 1080); };
     EXPECT_FALSE(platform::ReadPicture(folder.File("huge.jpg"), {.shownSize = screen}).has_value());
+}
+
+// Segments of a marker, count x 64 KB in all, as a JPEG holds them.
+std::string Segments(unsigned char marker, int count, const std::string& lead = {}) {
+    std::string segment = std::string("\xFF") + static_cast<char>(marker) + "\xFF\xFF" + lead;
+    segment.resize(65537, 'm');
+    std::string all;
+    for (int i = 0; i < count; ++i) all += segment;
+    return all;
+}
+
+// The decoder keeps comment, Exif and ICC segments in memory, comments several times over as text:
+// a small picture with megabytes of them is refused when they would not fit the budget.
+TEST(PictureFile, TheMetadataTheDecoderKeepsCountsInTheBudget) {
+    testsupport::TempFolder folder;
+    testsupport::SavePicture(folder, "plain.jpg", FilledPicture(64, 64, kRed), "JPG");
+    const std::string plain = folder.Read("plain.jpg");
+    constexpr std::int64_t kMiB = 1 << 20;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::int64_t budget;
+        bool read;
+    };
+    const std::string start = plain.substr(0, 2), rest = plain.substr(2);
+    const Case cases[] = {
+        {"1 MB of comments", start + Segments(0xFE, 16) + rest, 4 * kMiB, false},
+        {"1 MB of comments, a budget that holds them", start + Segments(0xFE, 16) + rest, 8 * kMiB, true},
+        {"1 MB of Exif", start + Segments(0xE1, 16, "Exif") + rest, 4 * kMiB, true},
+        {"2 MB of Exif", start + Segments(0xE1, 32, "Exif") + rest, 4 * kMiB, false},
+        {"2 MB of a segment read past", start + Segments(0xE5, 32) + rest, 4 * kMiB, true},
+        {"5 MB of comments after the scan", plain.substr(0, plain.size() - 2) + Segments(0xFE, 80) + "\xFF\xD9",
+         4 * kMiB, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("p.jpg", c.bytes);
+        const std::optional<QImage> picture = platform::ReadPicture(folder.File("p.jpg"), {.memoryBudget = c.budget});
+        ASSERT_EQ(picture.has_value(), c.read);
+        if (picture) {
+            EXPECT_NEAR(qRed(picture->pixel(32, 32)), 255, 8);
+        }
+    }
 }
 
 // Names a folder lists need not be UTF-8 (a Latin-1 "café.bmp"); each is opened by its own bytes.

@@ -5,7 +5,9 @@
 #include "saver/dialogs/int_upd_status_window.h"
 #include "saver/show/form1.h"
 #include "tests/show/show_run_fixture.h"
+#include "tests/support/disk_drive.h"
 #include "tests/support/engine_run.h"
+#include "tests/support/no_desktop.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/test_clips.h"
 
@@ -188,6 +190,26 @@ TEST_F(LockedShow, AWindowManagersCloseAsksThePassword) {
     EXPECT_FALSE(run.form->close());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(run.form->IsLoaded());
+}
+
+// Where the desktop lets no program lock the screen, a show that asks for a password does not start
+// and says why; one without a password runs there.
+TEST_F(LockedShow, OnAWaylandDesktopALockedShowDoesNotStartAndSaysWhy) {
+    const std::pair<const char*, const char*> sessions[] = {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_SESSION_TYPE", "wayland"}};
+    for (const auto& [variable, value] : sessions) {
+        for (const bool locked : {false, true}) {
+            SCOPED_TRACE(std::string(variable) + (locked ? ", locked" : ", open"));
+            const testsupport::WithoutVariables elsewhere({"WAYLAND_DISPLAY", "XDG_SESSION_TYPE"});
+            const testsupport::ScopedVariable wayland(variable, value);
+            ShowRun run;
+            if (locked) RequirePassword();
+            Picture(run, "a.bmp");
+            run.Start();
+            run.engine.scheduler.RunFor(10ms);
+            EXPECT_EQ(run.form->IsLoaded(), !locked);
+            EXPECT_EQ(MessageShown(run, "This desktop lets no other program lock the screen"), locked);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // The host's one loop: it sleeps until the X server, the registry store, the autostart entry, a
-// termination request or the running show has something to say, and then decides again.
+// termination request, the session bus's inhibits or the running show has something to say, and
+// then decides again.
+#include "tools/idlehost/inhibit_service.h"
 #include "tools/idlehost/server_watch.h"
 
 #include <memory>
@@ -8,7 +10,7 @@
 namespace idlehost {
 
 // Runs until the autostart entry goes, a termination request arrives or the X session ends; no
-// show outlives it. The exit status.
-int RunHost(std::unique_ptr<ServerWatch> server);
+// show outlives it. inhibits may be null (no session bus). The exit status.
+int RunHost(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits);
 
 }  // namespace idlehost

@@ -4,13 +4,15 @@
 
 namespace idlehost {
 
-IdleVerdict JudgeIdle(const SaverSettings& settings, const ServerIdle& server, Milliseconds sinceShowEnded) {
-    if (!settings.StartsShows()) return {};
+IdleVerdict JudgeIdle(const SaverSettings& settings, const ServerIdle& server, Milliseconds sinceShowEnded,
+                      HoldOffs holdOffs) {
+    if (!settings.StartsShows() || holdOffs.inhibited) return {};
     const Milliseconds timeout = settings.timeout;
-    if (server.state == ServerSaver::Disabled) return {false, timeout};
+    if (server.state == ServerSaver::Disabled && holdOffs.serverKeepsTheTime) return {false, timeout};
     const Milliseconds idle = std::min(server.idle, sinceShowEnded);
     if (idle < timeout) return {false, timeout - idle};
-    if (server.state == ServerSaver::Off && server.untilServerSaver == Milliseconds(0)) return {false, timeout};
+    const bool suspended = server.state == ServerSaver::Off && server.untilServerSaver == Milliseconds(0);
+    if (suspended && holdOffs.serverKeepsTheTime) return {false, timeout};
     return {true, std::nullopt};
 }
 

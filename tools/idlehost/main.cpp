@@ -2,18 +2,20 @@
 // the program that the registry store's SCRNSAVE.EXE names with /s once the X server has seen no
 // input for ScreenSaveTimeOut seconds while ScreenSaveActive is 1, one show at a time. It ends
 // when its autostart entry goes (the last saver was removed), on SIGTERM, or with the X session.
+// Programs that play hold it off through the server's suspend or the session bus's inhibit.
 #include "platform/desktop/single_instance.h"
 #include "platform/files/file_names.h"
 #include "platform/files/windows_folder.h"
 #include "tools/idlehost/host_loop.h"
 #include "tools/idlehost/server_watch.h"
 
+#include <QCoreApplication>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <unistd.h>
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
     if (argc > 1) {
         std::cerr << "usage: idlehost\nStarts the installed screen saver when the desktop has been idle.\n";
         return 2;
@@ -32,5 +34,9 @@ int main(int argc, char**) {
         std::cerr << "idlehost: " << problem << "\n";
         return 1;
     }
-    return idlehost::RunHost(std::move(server));
+    // The session bus's inhibits are answered on a thread of their own; the host's loop stays its own.
+    const QCoreApplication application(argc, argv);
+    std::unique_ptr<idlehost::InhibitService> inhibits = idlehost::InhibitService::Start(problem);
+    if (!inhibits) std::cerr << "idlehost: " << problem << "; inhibits on the session bus are not answered\n";
+    return idlehost::RunHost(std::move(server), std::move(inhibits));
 }

@@ -1,6 +1,7 @@
 #include "tools/idlehost/saver_settings.h"
 
 #include "platform/files/registry_store.h"
+#include "platform/files/screen_saver_password.h"
 
 #include <algorithm>
 #include <charconv>
@@ -34,6 +35,8 @@ SaverSettings ReadSaverSettings() {
                                     static_cast<long>(std::numeric_limits<std::int32_t>::max()));
     settings.timeout = std::chrono::seconds(timeout);
     settings.program = key->QueryText("SCRNSAVE.EXE").value_or("");
+    settings.passwordRequired =
+        Number(key->QueryText("ScreenSaveUsePassword").value_or("")) == 1 && platform::ScreenSaverPasswordIsSet();
     return settings;
 }
 

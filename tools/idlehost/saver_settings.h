@@ -10,6 +10,8 @@ struct SaverSettings {
     bool active = false;               // ScreenSaveActive is 1
     std::chrono::seconds timeout{0};   // ScreenSaveTimeOut; 0 when it is not a positive number
     std::string program;               // SCRNSAVE.EXE
+    // ScreenSaveUsePassword is 1 and a password is stored: the show locks the desktop.
+    bool passwordRequired = false;
 
     // A show starts only with all three.
     bool StartsShows() const { return active && timeout.count() > 0 && !program.empty(); }

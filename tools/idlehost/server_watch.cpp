@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace idlehost {
@@ -24,7 +25,10 @@ std::unique_ptr<ServerWatch> ServerWatch::Open(std::string& problem) {
     return std::unique_ptr<ServerWatch>(new ServerWatch(display, eventBase));
 }
 
-ServerWatch::~ServerWatch() { XCloseDisplay(display_); }
+ServerWatch::~ServerWatch() {
+    GiveBackServerTimeout();
+    XCloseDisplay(display_);
+}
 
 int ServerWatch::Fd() const { return ConnectionNumber(display_); }
 
@@ -43,15 +47,18 @@ ServerIdle ServerWatch::Query() {
     return idle;
 }
 
-bool ServerWatch::TakeEvents() {
-    bool wentOn = false;
+ServerWatch::ServerSaverStart ServerWatch::TakeEvents() {
+    ServerSaverStart start;
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == eventBase_ + ScreenSaverNotify)
-            wentOn = wentOn || reinterpret_cast<XScreenSaverNotifyEvent&>(event).state == ScreenSaverOn;
+        if (event.type != eventBase_ + ScreenSaverNotify) continue;
+        const auto& notify = reinterpret_cast<XScreenSaverNotifyEvent&>(event);
+        if (notify.state != ScreenSaverOn) continue;
+        start.wentOn = true;
+        start.forced = start.forced || notify.forced;
     }
-    return wentOn;
+    return start;
 }
 
 bool ServerWatch::EventsQueued() { return XEventsQueued(display_, QueuedAlready) > 0; }
@@ -59,6 +66,39 @@ bool ServerWatch::EventsQueued() { return XEventsQueued(display_, QueuedAlready)
 void ServerWatch::LiftServerSaver() {
     XForceScreenSaver(display_, ScreenSaverReset);
     XFlush(display_);
+}
+
+// The server counts a client's suspends: one each way.
+void ServerWatch::HoldServerSaver(bool hold) {
+    if (hold == held_) return;
+    held_ = hold;
+    XScreenSaverSuspend(display_, hold ? True : False);
+    XFlush(display_);
+}
+
+bool ServerWatch::TakeServerTimeout(std::chrono::seconds timeout, bool showRuns) {
+    int current = 0, interval = 0, preferBlanking = 0, allowExposures = 0;
+    XGetScreenSaver(display_, &current, &interval, &preferBlanking, &allowExposures);
+    // The protocol's time-out is 16 bits: a longer one of ours cannot be the server's.
+    const bool keepsTheTime = timeout.count() <= kLongestServerTimeout;
+    const int wanted = showRuns || !keepsTheTime ? 0 : static_cast<int>(timeout.count());
+    const bool offByAClient = current == 0 && takenTimeout_ != 0;
+    if (!offByAClient && current != wanted) {
+        if (current != takenTimeout_) ownTimeout_ = current;  // a client set it since: that is the server's own now
+        takenTimeout_ = wanted;
+        XSetScreenSaver(display_, wanted, interval, preferBlanking, allowExposures);
+        XFlush(display_);
+    }
+    return keepsTheTime;
+}
+
+void ServerWatch::GiveBackServerTimeout() {
+    if (ownTimeout_ < 0) return;
+    int current = 0, interval = 0, preferBlanking = 0, allowExposures = 0;
+    XGetScreenSaver(display_, &current, &interval, &preferBlanking, &allowExposures);
+    if (current == takenTimeout_) XSetScreenSaver(display_, ownTimeout_, interval, preferBlanking, allowExposures);
+    XFlush(display_);
+    ownTimeout_ = takenTimeout_ = -1;
 }
 
 void ServerWatch::AtSessionEnd(void (*ending)(void*), void* context) {

@@ -3,6 +3,7 @@
 // and the notify events of the server's own saver, read from the connection the host sleeps on.
 #include "tools/idlehost/idle_judge.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,20 +16,34 @@ public:
     // The display of $DISPLAY; nothing, with the reason, when it cannot be opened or has no
     // screen-saver extension.
     static std::unique_ptr<ServerWatch> Open(std::string& problem);
-    ~ServerWatch();
+    ~ServerWatch();  // gives back the server's time-out
     ServerWatch(const ServerWatch&) = delete;
     ServerWatch& operator=(const ServerWatch&) = delete;
 
     // The connection: readable when events arrive, and when the session ends.
     int Fd() const;
     ServerIdle Query();
-    // Reads every event that has arrived; true when the server's own saver went on among them
-    // (its time came, or a client such as "xset s activate" forced it).
-    bool TakeEvents();
+    // Reads every event that has arrived and tells whether the server's own saver went on among
+    // them: its time came, or a client such as "xset s activate" forced it.
+    struct ServerSaverStart {
+        bool wentOn = false;
+        bool forced = false;
+    };
+    ServerSaverStart TakeEvents();
     // Events already read from the connection that TakeEvents has not taken yet.
     bool EventsQueued();
     // The server's blank goes, so that the show is seen instead.
     void LiftServerSaver();
+    // While held (a program inhibits), the server's own saver and its power saving do not come.
+    void HoldServerSaver(bool hold);
+    // The server's own saver becomes due after timeout, so that a client's suspend shows at the
+    // host's time-out; while a show runs, or when timeout is longer than the server can count, it
+    // is switched off instead (power saving goes on as the server has it). The server's own is
+    // given back at the end, unless a client changed it since; switched off by a client, it stays
+    // off. False when the server's saver does not keep the host's time.
+    static constexpr int kLongestServerTimeout = 32767;
+    bool TakeServerTimeout(std::chrono::seconds timeout, bool showRuns);
+    void GiveBackServerTimeout();
 
     // Called, and then the process ends, when the connection is lost: the X session has ended.
     void AtSessionEnd(void (*ending)(void* context), void* context);
@@ -39,6 +54,9 @@ private:
 
     _XDisplay* display_;
     int eventBase_;
+    int ownTimeout_ = -1;    // the server's time-out before the host took it; -1 while not taken
+    int takenTimeout_ = -1;  // the one the host gave it
+    bool held_ = false;
     void (*ending_)(void*) = nullptr;
     void* endingContext_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "tools/setup/run_recovery.h"
 #include "tools/setup/setup_list.h"
 #include "tools/setup/setup_lock.h"
+#include "tools/setup/wayland_note.h"
 #include "wizard/core/project_record_file.h"
 
 #include <algorithm>
@@ -115,7 +116,9 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
         return kStopped;
     }
     PlanMenu(WithDisplayPropertiesItems(*list), targets, plan);
-    const bool hostPlanned = PlanIdleHost(cabinets, plan);
+    // A Wayland desktop lets no other program start a screen saver: no host goes there.
+    const std::optional<std::string> waylandNote = WaylandSaverNote(saver, targets.app);
+    const bool hostPlanned = !waylandNote && PlanIdleHost(cabinets, plan);
     UninstallerFirst(plan, targets);
 
     std::optional<SetupLock> lock = SetupLock::Take();
@@ -158,12 +161,16 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
     lock.reset();  // the last write is done; the engine's trial run needs no lock
     for (const std::string& skipped : list->skippedItems) talk.Tell("Menu item left out: " + skipped, false);
     if (!wallpaperNote.empty()) talk.Tell(wallpaperNote, false);
-    const bool startsByItself = StartIdleHost(hostPlanned, saver, talk);
+    const bool startsByItself = waylandNote || StartIdleHost(hostPlanned, saver, talk);
 
     const std::string engine = targets.Resolve(*list->engine);
     const std::string report = EngineCheckReport(engine, CheckEngineStarts(engine), ParseLibraryPackages(LibraryTable(*list, cabinets)));
     if (!report.empty()) {
         talk.Tell(report, true);
+        return kIncomplete;
+    }
+    if (waylandNote) {
+        talk.Tell(*waylandNote, true);
         return kIncomplete;
     }
     if (!startsByItself) {

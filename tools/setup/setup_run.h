@@ -9,7 +9,7 @@ namespace setup {
 // Exit statuses of the setup and the uninstaller.
 inline constexpr int kDone = 0;
 inline constexpr int kStopped = 1;     // refused, cancelled or failed before the saver was complete
-inline constexpr int kIncomplete = 2;  // installed, but the engine does not start here
+inline constexpr int kIncomplete = 2;  // installed, but the engine does not start, or cannot be a screen saver, here
 
 // Installs from packageFolder (where setup.lst, the cabinets and the package files are). dialog
 // is asked nothing when the package's GLOWMAR.INI says SilentInstallation 1; silentDialog then

@@ -3,7 +3,8 @@
 // brings the pictures and clips that the address's imglist.dat names into the image folder and
 // then deletes the folder's hold.dat, for which the engine waits. A run that did not bring every
 // listed file, or was answered with something other than a list, first leaves hold.err beside it,
-// so the engine does not count the update as done.
+// so the engine does not count the update as done. A list whose files the disk has no room for is
+// not fetched at all: hold.err then holds the one line that says so, also on standard error.
 #include "folder_names.h"
 #include "part_file.h"
 #include "update_run.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string_view>
 #include <system_error>
 
@@ -23,7 +25,7 @@ constexpr std::string_view kCommandWord = "wEBxFER";
 constexpr std::string_view kMarkerName = "hold.dat";
 constexpr std::string_view kFailureMarkerName = "hold.err";
 
-enum ExitCode { kComplete = 0, kListNotFetched = 1, kBadCommandLine = 2, kFilesMissing = 3, kListNotValid = 4 };
+enum ExitCode { kComplete = 0, kListNotFetched = 1, kBadCommandLine = 2, kFilesMissing = 3, kListNotValid = 4, kNoRoom = 5 };
 
 // The engine ends a run that takes too long with SIGTERM: the half-written file goes with it.
 void EndOnSignal(int signalNumber) {
@@ -54,19 +56,25 @@ int main(int argc, char* argv[]) {
     EndOnTerminationRequests();
     std::signal(SIGPIPE, SIG_IGN);
     vexorin::RemoveStalePartFiles(folder);
-    const vexorin::UpdateOutcome outcome = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK
-                                               ? vexorin::RunUpdate(*source, folder)
-                                               : vexorin::UpdateOutcome::ListNotFetched;
+    const vexorin::UpdateReport report = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK
+                                             ? vexorin::RunUpdate(*source, folder)
+                                             : vexorin::UpdateReport{vexorin::UpdateOutcome::ListNotFetched, {}};
+    const vexorin::UpdateOutcome outcome = report.outcome;
     const fs::path failureMarker = vexorin::FolderEntryFor(folder, kFailureMarkerName);
-    if (outcome == vexorin::UpdateOutcome::Complete)
+    if (outcome == vexorin::UpdateOutcome::Complete) {
         fs::remove(failureMarker, error);
-    else
+    } else if (report.problem.empty()) {
         std::ofstream(failureMarker, std::ios::app).close();
+    } else {
+        std::ofstream(failureMarker, std::ios::trunc) << report.problem << '\n';
+        std::cerr << "vexorin: " << report.problem << '\n';
+    }
     fs::remove(vexorin::FolderEntryFor(folder, kMarkerName), error);
     switch (outcome) {
     case vexorin::UpdateOutcome::Complete: return kComplete;
     case vexorin::UpdateOutcome::ListNotFetched: return kListNotFetched;
     case vexorin::UpdateOutcome::ListNotValid: return kListNotValid;
+    case vexorin::UpdateOutcome::NoRoom: return kNoRoom;
     case vexorin::UpdateOutcome::FilesMissing: break;
     }
     return kFilesMissing;

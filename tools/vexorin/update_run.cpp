@@ -5,9 +5,11 @@
 #include "manifest.h"
 #include "media_type.h"
 #include "part_file.h"
+#include "room_check.h"
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 namespace vexorin {
 
@@ -52,7 +54,7 @@ bool FetchFile(const UpdateSource& source, const std::filesystem::path& folder, 
 
 }  // namespace
 
-UpdateOutcome RunUpdate(const UpdateSource& source, const std::filesystem::path& folder) {
+UpdateReport RunUpdate(const UpdateSource& source, const std::filesystem::path& folder) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + kRunBudget;
     const auto secondsLeft = [deadline] {
@@ -65,18 +67,25 @@ UpdateOutcome RunUpdate(const UpdateSource& source, const std::filesystem::path&
         list.append(bytes);
         return true;
     });
-    if (listFetched != FetchResult::Fetched) return UpdateOutcome::ListNotFetched;
+    if (listFetched != FetchResult::Fetched) return {UpdateOutcome::ListNotFetched, {}};
     const std::optional<std::vector<ManifestEntry>> entries = ParseManifest(list);
-    if (!entries) return UpdateOutcome::ListNotValid;
+    if (!entries) return {UpdateOutcome::ListNotValid, {}};
 
-    bool allArrived = true;
-    for (const ManifestEntry& entry : *entries) {
+    std::vector<ManifestEntry> fetched;
+    std::copy_if(entries->begin(), entries->end(), std::back_inserter(fetched),
+                 [](const ManifestEntry& entry) { return entry.length <= kFileMaxBytes; });
+    if (const std::optional<RoomShortage> shortage = CheckRoom(folder, fetched))
+        return {UpdateOutcome::NoRoom, "not enough free space in " + folder.lexically_normal().string() + ": the update needs " +
+                                           std::to_string(shortage->needed) + " bytes, " +
+                                           std::to_string(shortage->free) + " bytes are free"};
+
+    bool allArrived = fetched.size() == entries->size();
+    for (const ManifestEntry& entry : fetched) {
         const long timeoutSeconds = secondsLeft();
-        const bool arrived =
-            timeoutSeconds > 0 && entry.length <= kFileMaxBytes && FetchFile(source, folder, entry, timeoutSeconds);
+        const bool arrived = timeoutSeconds > 0 && FetchFile(source, folder, entry, timeoutSeconds);
         allArrived = allArrived && arrived;
     }
-    return allArrived ? UpdateOutcome::Complete : UpdateOutcome::FilesMissing;
+    return {allArrived ? UpdateOutcome::Complete : UpdateOutcome::FilesMissing, {}};
 }
 
 }  // namespace vexorin

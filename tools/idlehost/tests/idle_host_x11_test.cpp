@@ -1,6 +1,7 @@
 // A saver installed on a fresh home and Windows folder, the host started from its autostart entry
 // as at log-in, and the desktop left alone, on an X server of the test's own.
 #include "platform/files/registry_store.h"
+#include "platform/files/screen_saver_password.h"
 #include "platform/files/whole_file.h"
 #include "platform/runtime/process.h"
 #include "tools/setup/setup_list.h"
@@ -8,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QImage>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -117,6 +124,18 @@ protected:
     }
 
     bool ShowOnScreen() { return Show() && ViewableWindowOnScreen(); }
+
+    // The server's idle time: its own clock, which the host's decisions follow.
+    std::chrono::milliseconds ServerIdle() {
+        XScreenSaverInfo info{};
+        XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), &info);
+        return std::chrono::milliseconds(info.idle);
+    }
+    int ServerTimeout() {
+        int timeout = 0, interval = 0, blanking = 0, exposures = 0;
+        XGetScreenSaver(display_, &timeout, &interval, &blanking, &exposures);
+        return timeout;
+    }
     bool NoShow() { return !Show(); }
 
     Display* display_ = nullptr;
@@ -200,9 +219,76 @@ TEST_F(InstalledHostSession, TheServersSaverSwitchedOffHoldsTheShowOffUntilItIsA
     EXPECT_TRUE(WaitUntil([&] { return NoShow(); })) << "a key does not end the show";
 }
 
+// The show starts at the user's time-out, not at the server's own, which is due first here. The
+// idle time the server had reached at the last look without a show tells when the host started it.
+TEST_F(InstalledHostSession, TheShowStartsAtTheTimeOutNotAtTheServersOwn) {
+    Xset({"s", "2"});
+    ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "6"));
+    std::chrono::milliseconds idleWithoutShow{0};
+    int timeoutWithoutShow = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        const bool none = NoShow();
+        const std::chrono::milliseconds idle = ServerIdle();
+        const int timeout = ServerTimeout();
+        if (none) {
+            idleWithoutShow = std::max(idleWithoutShow, idle);
+            timeoutWithoutShow = timeout;
+        }
+        return !none && ShowOnScreen();
+    })) << "no show after the time-out";
+    EXPECT_GE(idleWithoutShow, 4s) << "the show started at the server's own time-out";
+    EXPECT_EQ(timeoutWithoutShow, 6) << "the server's saver is not due at the host's time-out";
+    EXPECT_EQ(ServerTimeout(), 0) << "the server's blank can come over the show";
+    host_->Terminate();
+    host_.reset();
+    EXPECT_EQ(ServerTimeout(), 2) << "the server's own time-out is not given back";
+}
+
+// A player on the session bus holds the show off while its inhibit lasts, whatever the idle time.
+TEST_F(InstalledHostSession, AnInhibitOnTheSessionBusHoldsTheShowOffUntilItEnds) {
+    ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3600"));
+    ASSERT_TRUE(WaitUntil([&] { return ServerTimeout() == 3600; })) << "the host does not take the time-out";
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "player");
+    ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
+    const QString name = "org.freedesktop.ScreenSaver";
+    ASSERT_TRUE(WaitUntil([&] { return bus.interface()->isServiceRegistered(name).value(); })) << "no one owns " << name.toStdString();
+    QDBusMessage inhibit = QDBusMessage::createMethodCall(name, "/org/freedesktop/ScreenSaver", name, "Inhibit");
+    inhibit.setArguments({QString("player"), QString("a film")});
+    const QDBusMessage cookie = bus.call(inhibit);
+    ASSERT_EQ(cookie.type(), QDBusMessage::ReplyMessage) << cookie.errorMessage().toStdString();
+
+    ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3"));
+    ASSERT_TRUE(WaitUntil([&] { return ServerTimeout() == 3; })) << "the host does not take the new time-out";
+    ASSERT_TRUE(WaitUntil([&] { return ServerIdle() >= 5s; }));
+    EXPECT_TRUE(NoShow()) << "an inhibit does not hold the show off";
+
+    QDBusMessage uninhibit = QDBusMessage::createMethodCall(name, "/org/freedesktop/ScreenSaver", name, "UnInhibit");
+    uninhibit.setArguments({cookie.arguments().value(0)});
+    bus.call(uninhibit);
+    EXPECT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "the show does not start once the inhibit ends";
+    bus = QDBusConnection(QString());
+    QDBusConnection::disconnectFromBus("player");
+}
+
+// A show that locks the desktop and ends without the password, killed or ended by another
+// program, starts again at once: the idle time-out, an hour away by then, cannot be what starts it.
+TEST_F(InstalledHostSession, ALockedShowThatEndsWithoutThePasswordStartsAgainAtOnce) {
+    ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "1"));
+    ASSERT_TRUE(platform::StoreScreenSaverPassword("secret"));
+    ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "no show after the time-out";
+    ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3600"));
+    for (const int ending : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(strsignal(ending));
+        const pid_t show = *Show();
+        ASSERT_EQ(kill(show, ending), 0);
+        EXPECT_TRUE(WaitUntil([&] { return Show() && *Show() != show && ShowOnScreen(); }))
+            << "the desktop is left open";
+    }
+}
+
 // The setup starts the host on the display it runs on. A client that suspends the server's saver,
-// as a video player does, holds the show off once the server's own time has come; without it the
-// server's saver, due first, starts the show.
+// as a video player does, holds the show off, though the server's own time-out (600 s) is far
+// beyond the host's.
 TEST_F(IdleHostSession, TheSetupStartsTheHostAndAServerSaverSuspendHoldsTheShowOff) {
     setuptest::InstallTarget target;
     const std::string package = target.MakePackage("package");
@@ -212,7 +298,6 @@ TEST_F(IdleHostSession, TheSetupStartsTheHostAndAServerSaverSuspendHoldsTheShowO
     session.push_back("DISPLAY=" + displayName_);
     XScreenSaverSuspend(display_, True);
     XFlush(display_);
-    Xset({"s", "2"});
     ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3"));
 
     const platform::ProcessResult setup = platform::RunProcess({package + "/setup.exe"}, session, kLimit);

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY", "WAYLAND_DISPLAY"};
+const char* const kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"};
 
 void Copy(const std::string& from, const std::string& to) {
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
@@ -69,7 +69,7 @@ InstallTarget::~InstallTarget() {
 }
 
 std::vector<std::string> InstallTarget::Environment() const {
-    return {"HOME=" + Home(), "WINDIR=" + Windows(), "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "DISPLAY=", "WAYLAND_DISPLAY="};
+    return {"HOME=" + Home(), "WINDIR=" + Windows(), "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="};
 }
 
 std::vector<std::string> InstallTarget::Tree() const {

@@ -149,5 +149,27 @@ TEST(SetupPackage, AMissingLibraryIsNamedWithItsPackageAndTheInstallationIsIncom
     EXPECT_TRUE(fs::exists(setup::InstallRecordPath("Test Saver"))) << "what arrived can be removed";
 }
 
+// A Wayland desktop lets no other program start a screen saver or lock the screen: the saver is
+// installed without the host, and the one message and the exit status say so.
+TEST(SetupPackage, OnAWaylandDesktopNoHostIsInstalledAndTheSetupSaysWhy) {
+    InstallTarget target;
+    const std::string package = target.MakePackage("package");
+    std::vector<std::string> wayland = target.Environment();
+    std::erase(wayland, "XDG_SESSION_TYPE=");
+    wayland.push_back("XDG_SESSION_TYPE=wayland");
+
+    const platform::ProcessResult setup = platform::RunProcess({package + "/setup.exe"}, wayland, kLimit);
+
+    EXPECT_EQ(setup.status, 2);
+    EXPECT_EQ(Lines(setup.output).size(), 1u) << setup.output;
+    EXPECT_TRUE(setup.output.starts_with("Test Saver has been installed into " + target.App() + ", but it cannot work as a "
+                                         "screen saver here: this desktop (a Wayland session) lets no other program start a "
+                                         "screen saver or lock the screen."))
+        << setup.output;
+    EXPECT_FALSE(fs::exists(target.Home() + "/.config/autostart/glowmar-idlehost.desktop"));
+    EXPECT_FALSE(fs::exists(target.Windows() + "/idlehost"));
+    EXPECT_TRUE(Executable(target.Windows() + "/glowmar"));
+}
+
 }  // namespace
 }  // namespace setuptest

@@ -213,6 +213,49 @@ TEST_F(UpdateRun, AListThatCannotBeFetchedMarksTheRunFailedAndStillDeletesTheMar
     EXPECT_EQ(noList.RequestedPaths(), (std::vector<std::string>{"/pics/imglist.dat"}));
 }
 
+// Tests stand a small disk in with a byte quota on the image folder.
+class QuotaOnImages {
+public:
+    QuotaOnImages(const fs::path& folder, std::uint64_t bytes) {
+        setenv("FOLDER_QUOTAS", (std::to_string(bytes) + ":" + folder.string()).c_str(), 1);
+    }
+    ~QuotaOnImages() { unsetenv("FOLDER_QUOTAS"); }
+};
+
+constexpr std::uint64_t kKeptFree = 64ull << 20;
+
+// Three listed files of 100 MB for a disk with 250 MB free: nothing is fetched, and hold.err says
+// what the update needs and what is free.
+TEST_F(UpdateRun, AListTheDiskHasNoRoomForFetchesNothing) {
+    constexpr std::uint64_t kBig = 100ull << 20;
+    LocalWebServer server({{"/imglist.dat", Line("A.jpg", kBig) + Line("B.jpg", kBig) + Line("C.jpg", kBig)}});
+    std::ofstream(images_ / "Kept.jpg") << kStar;
+    const QuotaOnImages quota(images_, (250ull << 20) + kStar.size());
+
+    EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/"), FolderArgument()}), 5);
+
+    EXPECT_EQ(server.RequestedPaths(), (std::vector<std::string>{"/imglist.dat"}));
+    EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"Kept.jpg", "hold.err"}));
+    EXPECT_EQ(ReadFile(images_ / "hold.err"), "not enough free space in " + images_.string() + "/: the update needs " +
+                                                  std::to_string(3 * kBig + kKeptFree) + " bytes, " +
+                                                  std::to_string(250ull << 20) + " bytes are free\n");
+}
+
+// Each file replaces the folder's own only once it is complete: two pictures fetched again need
+// room for one of them at a time, not for both.
+TEST_F(UpdateRun, FilesThatReplaceTheFoldersOwnNeedRoomForOneAtATime) {
+    std::ofstream(images_ / "sun.jpg") << kSun;
+    std::ofstream(images_ / "Sun2.jpg") << kSun;
+    LocalWebServer server({{"/imglist.dat", Line("Sun.jpg", kSun.size()) + Line("Sun2.jpg", kSun.size())},
+                           {"/Sun.jpg", kSun},
+                           {"/Sun2.jpg", kSun}});
+    const QuotaOnImages quota(images_, 2 * kSun.size() + kKeptFree + kSun.size() * 3 / 2);
+
+    EXPECT_EQ(RunVexorin({"wEBxFER", server.Address("/"), FolderArgument()}), 0);
+
+    EXPECT_EQ(FolderNames(images_), (std::set<std::string>{"sun.jpg", "Sun2.jpg"}));
+}
+
 TEST_F(UpdateRun, ATerminationRequestTakesThePartFileAlongAndStalePartFilesGoAtStart) {
     std::ofstream(images_ / ".vexorin.part.Ab12Cd") << "left by a killed run";
     const std::string slow = kStar + std::string(64 * 1024 - kStar.size(), 'S');
