@@ -1,7 +1,8 @@
 #include "platform/desktop/window_by_title.h"
 
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
+#include "platform/desktop/program_display.h"
+#include "platform/desktop/saver_running.h"
+
 #include <vector>
 // After Qt: the X headers define macros such as None and Bool.
 #include <X11/Xatom.h>
@@ -11,13 +12,6 @@
 namespace platform {
 
 namespace {
-
-// The program's own connection; nothing when its windows are not on X. Its error handler is the
-// toolkit's, which ignores errors, so a window that goes while it is looked at is no failure.
-Display* ProgramDisplay() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
 
 std::vector<unsigned char> Property(Display* display, Window window, const char* name, Atom type) {
     Atom actualType = 0;
@@ -79,6 +73,7 @@ std::uint32_t FindWindowByTitle(const std::string& title) {
 void ShowWindowNormal(std::uint32_t window) {
     Display* display = ProgramDisplay();
     if (!display || window == 0) return;
+    KeepOverScreenSaver(window);
     XMapRaised(display, window);
     // A window manager raises a window it manages when asked to make it active.
     XEvent activate{};

@@ -1,0 +1,99 @@
+#include "platform/desktop/screen_lock_x11.h"
+
+#include <algorithm>
+// The X headers define macros such as None and Bool.
+#include <X11/Xlib.h>
+
+namespace platform {
+
+namespace {
+
+// The windows directly under the root, lowest first.
+std::vector<Window> Children(Display* display, Window window, Window* parentOut = nullptr) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> result;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        result.assign(children, children + count);
+        if (parentOut) *parentOut = parent;
+    }
+    if (children) XFree(children);
+    return result;
+}
+
+// The window under the root that holds window: itself, or a window manager's frame around it.
+Window TopOf(Display* display, Window window) {
+    const Window root = DefaultRootWindow(display);
+    for (int depth = 0; depth < 16; ++depth) {
+        Window parent = 0;
+        Children(display, window, &parent);
+        if (parent == 0 || parent == root) return window;
+        window = parent;
+    }
+    return window;
+}
+
+bool Visible(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
+           attributes.c_class == InputOutput;
+}
+
+}  // namespace
+
+HeldInput GrabScreenInput(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    // Owner events: what falls on the program's own windows is reported to them as usual.
+    HeldInput held;
+    held.keyboard = XGrabKeyboard(display, root, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    held.pointer = XGrabPointer(display, root, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                                GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    return held;
+}
+
+void ReleaseScreenInput(Display* display) {
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XFlush(display);
+}
+
+void WatchScreenWindows(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, root, &attributes)) return;
+    XSelectInput(display, root, attributes.your_event_mask | SubstructureNotifyMask);
+    XFlush(display);
+}
+
+void MapWindowAgain(Display* display, std::uint64_t window) {
+    XMapRaised(display, window);
+    XFlush(display);
+}
+
+void GiveInputFocus(Display* display, std::uint64_t window) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+bool CoverOtherWindows(Display* display, std::uint64_t show, const std::vector<std::uint64_t>& own) {
+    const std::vector<Window> stack = Children(display, DefaultRootWindow(display));
+    const Window showTop = TopOf(display, show);
+    const auto showAt = std::find(stack.begin(), stack.end(), showTop);
+    if (showAt == stack.end()) return false;
+    std::vector<std::pair<Window, Window>> ownTops;  // (top, window)
+    for (std::uint64_t window : own) ownTops.emplace_back(TopOf(display, window), window);
+    const bool covered = std::any_of(showAt + 1, stack.end(), [&](Window top) {
+        return std::none_of(ownTops.begin(), ownTops.end(), [top](const auto& pair) { return pair.first == top; }) &&
+               Visible(display, top);
+    });
+    if (!covered) return false;
+    XRaiseWindow(display, show);
+    // The program's own windows stay over the show, in the order they lay.
+    for (Window top : stack)
+        for (const auto& [ownTop, window] : ownTops)
+            if (ownTop == top) XRaiseWindow(display, window);
+    XFlush(display);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// What holding the screen for a locked saver asks of the X server. The keyboard and the pointer
+// are grabbed on the root window, which no program can unmap: a window of the saver's that goes,
+// or comes back as a new one, never lets them go, and what falls on the saver's own windows still
+// reaches them.
+#include <cstdint>
+#include <vector>
+
+struct _XDisplay;
+
+namespace platform {
+
+struct HeldInput {
+    bool keyboard = false;
+    bool pointer = false;
+    bool Both() const { return keyboard && pointer; }
+};
+
+// Takes both grabs, or renews the ones this program holds already.
+HeldInput GrabScreenInput(_XDisplay* display);
+void ReleaseScreenInput(_XDisplay* display);
+
+// Every window that comes, goes or moves on the screen is told to the program's event handling.
+void WatchScreenWindows(_XDisplay* display);
+
+void MapWindowAgain(_XDisplay* display, std::uint64_t window);
+void GiveInputFocus(_XDisplay* display, std::uint64_t window);
+
+// When a window of another program lies over the show window, raises the show and then the
+// program's own windows (own) over it; true when it had to.
+bool CoverOtherWindows(_XDisplay* display, std::uint64_t show, const std::vector<std::uint64_t>& own);
+
+}  // namespace platform
