@@ -33,10 +33,20 @@ Window TopOf(Display* display, Window window) {
     return window;
 }
 
-bool Visible(Display* display, Window window) {
+enum class Covering { No, Managed, Unmanaged };
+
+// Whether a window over the show hides some of it: mapped, drawn and on the screen (a window
+// manager keeps windows of its own off it); and whether a window manager stacks it.
+Covering CoveringKind(Display* display, Window window) {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
-           attributes.c_class == InputOutput;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable ||
+        attributes.c_class != InputOutput)
+        return Covering::No;
+    const Screen* screen = attributes.screen;
+    if (attributes.x + attributes.width <= 0 || attributes.y + attributes.height <= 0 || attributes.x >= WidthOfScreen(screen) ||
+        attributes.y >= HeightOfScreen(screen))
+        return Covering::No;
+    return attributes.override_redirect ? Covering::Unmanaged : Covering::Managed;
 }
 
 }  // namespace
@@ -82,12 +92,23 @@ bool CoverOtherWindows(Display* display, std::uint64_t show, const std::vector<s
     if (showAt == stack.end()) return false;
     std::vector<std::pair<Window, Window>> ownTops;  // (top, window)
     for (std::uint64_t window : own) ownTops.emplace_back(TopOf(display, window), window);
-    const bool covered = std::any_of(showAt + 1, stack.end(), [&](Window top) {
-        return std::none_of(ownTops.begin(), ownTops.end(), [top](const auto& pair) { return pair.first == top; }) &&
-               Visible(display, top);
-    });
+    bool covered = false, managedOver = false;
+    for (auto top = showAt + 1; top != stack.end(); ++top) {
+        if (std::any_of(ownTops.begin(), ownTops.end(), [top](const auto& pair) { return pair.first == *top; })) continue;
+        const Covering kind = CoveringKind(display, *top);
+        covered = covered || kind != Covering::No;
+        managedOver = managedOver || kind == Covering::Managed;
+        // A window that no window manager stacks (a popup) goes below the show at once; asking
+        // the window manager to raise the show would leave it over the show.
+        if (kind == Covering::Unmanaged) {
+            XWindowChanges below{};
+            below.sibling = showTop;
+            below.stack_mode = Below;
+            XConfigureWindow(display, *top, CWSibling | CWStackMode, &below);
+        }
+    }
     if (!covered) return false;
-    XRaiseWindow(display, show);
+    if (managedOver) XRaiseWindow(display, show);
     // The program's own windows stay over the show, in the order they lay.
     for (Window top : stack)
         for (const auto& [ownTop, window] : ownTops)
