@@ -15,6 +15,7 @@ packages=(
   xdg-utils xvfb xauth x11-utils x11-xserver-utils fonts-liberation2 fontconfig
   python3 python3-xlib zip unzip desktop-file-utils libxml2-utils
   feh
+  openbox
 )
 
 missing=()
