@@ -53,7 +53,9 @@ public:
 
     // Another program's window that may stand over the show.
     void Keep(std::uint64_t window) {
+        if (!display_) return;
         if (std::find(companions_.begin(), companions_.end(), window) == companions_.end()) companions_.push_back(window);
+        AskToKeepAbove(display_, window);
     }
 
     // Runs before the toolkit sees the event.

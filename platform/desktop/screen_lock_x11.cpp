@@ -85,6 +85,19 @@ void GiveInputFocus(Display* display, std::uint64_t window) {
     XFlush(display);
 }
 
+void AskToKeepAbove(Display* display, std::uint64_t window) {
+    XEvent state{};
+    state.xclient.type = ClientMessage;
+    state.xclient.window = window;
+    state.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    state.xclient.format = 32;
+    state.xclient.data.l[0] = 1;  // add
+    state.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
+    state.xclient.data.l[3] = 2;  // from a pager: honoured as the user's own wish
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &state);
+    XFlush(display);
+}
+
 bool CoverOtherWindows(Display* display, std::uint64_t show, const std::vector<std::uint64_t>& own) {
     const std::vector<Window> stack = Children(display, DefaultRootWindow(display));
     const Window showTop = TopOf(display, show);

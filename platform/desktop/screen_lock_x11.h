@@ -26,6 +26,10 @@ void WatchScreenWindows(_XDisplay* display);
 void MapWindowAgain(_XDisplay* display, std::uint64_t window);
 void GiveInputFocus(_XDisplay* display, std::uint64_t window);
 
+// Asks a window manager to keep another program's window in the layer over ordinary windows, where
+// a topmost show lies too: without it no raise brings the window over the show.
+void AskToKeepAbove(_XDisplay* display, std::uint64_t window);
+
 // When a window of another program lies over the show window, raises the show and then the
 // program's own windows (own) over it; true when it had to.
 bool CoverOtherWindows(_XDisplay* display, std::uint64_t show, const std::vector<std::uint64_t>& own);

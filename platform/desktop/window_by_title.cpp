@@ -73,7 +73,6 @@ std::uint32_t FindWindowByTitle(const std::string& title) {
 void ShowWindowNormal(std::uint32_t window) {
     Display* display = ProgramDisplay();
     if (!display || window == 0) return;
-    KeepOverScreenSaver(window);
     XMapRaised(display, window);
     // A window manager raises a window it manages when asked to make it active.
     XEvent activate{};
@@ -84,6 +83,8 @@ void ShowWindowNormal(std::uint32_t window) {
     activate.xclient.data.l[0] = 2;  // from a pager: honoured as the user's own wish
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
     XFlush(display);
+    // Once managed again: a running saver keeps it over itself.
+    KeepOverScreenSaver(window);
 }
 
 void HideWindow(std::uint32_t window) {

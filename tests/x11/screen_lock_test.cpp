@@ -231,6 +231,21 @@ TEST_P(ScreenLock, TheNt4FlagLeavesThePasswordOn) {
     EXPECT_TRUE(TypeRightPassword());
 }
 
+// In projector mode the projector's window, another program's, stands over the locked show.
+TEST_P(ScreenLock, TheProjectorsWindowStandsOverTheShow) {
+    temp.Write("projector", "#!/bin/sh\nexec xmessage -title Flash -geometry 300x200+100+100 projector\n");
+    std::filesystem::permissions(temp.File("projector"), std::filesystem::perms::owner_all);
+    Setting("FlashFileName", "projector");
+    StartShowOnly();
+    ASSERT_TRUE(WaitUntil([&] { return ShowWindow() != 0; }, 20s));
+    GrabbingClient other;
+    EXPECT_TRUE(WaitUntil([&] { return Titled("Flash") != 0 && TopWindow() == Titled("Flash"); }, 20s));
+    test_support::SaveScreenshot(Screen(), QString::fromStdString(Name("locked_projector")));
+    other.Stop();
+    EXPECT_EQ(other.KeyboardGrabs(), 0);
+    EXPECT_EQ(other.PointerGrabs(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, ScreenLock, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithWindowManager" : "Bare"; });
 

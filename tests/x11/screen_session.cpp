@@ -165,6 +165,18 @@ Window ScreenSession::ShowWindow() const {
     return 0;
 }
 
+Window ScreenSession::Titled(const std::string& title) const {
+    for (const Window window : ChildrenOf(display_, DefaultRootWindow(display_))) {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (!Viewable(display_, window, attributes) || !XFetchName(display_, ClientOf(display_, window), &name) || !name) continue;
+        const bool found = title == name;
+        XFree(name);
+        if (found) return window;
+    }
+    return 0;
+}
+
 Window ScreenSession::TopWindow() const {
     const std::vector<Window> stack = ChildrenOf(display_, DefaultRootWindow(display_));
     for (auto window = stack.rbegin(); window != stack.rend(); ++window) {

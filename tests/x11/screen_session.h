@@ -45,6 +45,8 @@ protected:
     std::string DialogTitle() const;
     // The engine's full-screen window, the client window under a window manager's frame.
     Window ShowWindow() const;
+    // The viewable top-level window (or the frame around it) of this title; 0 when there is none.
+    Window Titled(const std::string& title) const;
     // The top-level window lying highest on the screen.
     Window TopWindow() const;
     // The top-level window, or the frame around it, that window lies in.
