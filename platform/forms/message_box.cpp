@@ -92,10 +92,7 @@ MessageResult ShowMessage(const std::string& text, MessageButtons buttons, Messa
     if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setTextFormat(Qt::PlainText);
     const ScreenSaverInputLoan loan(owner, &box);
-    QTimer::singleShot(0, &box, [&box] {
-        box.raise();
-        box.activateWindow();
-    });
+    QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });
     box.setEscapeButton(EscapeButtonOf(buttons));
     if (buttons == MessageButtons::YesNoToAll) box.setDefaultButton(QMessageBox::No);
     box.exec();

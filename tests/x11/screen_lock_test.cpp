@@ -180,6 +180,30 @@ TEST_P(ScreenLock, AShowTakenOffTheScreenByAnotherProgramComesBackAndKeepsTheInp
     EXPECT_TRUE(show_->Running());
 }
 
+// The grabs take nothing from the show's own windows: the pointer asks the password, and the
+// password window's buttons take clicks.
+TEST_P(ScreenLock, ThePointerAsksThePasswordAndThePasswordWindowTakesClicks) {
+    StartShow();
+    int step = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            ++step;
+            MovePointer(100 + 50 * (step % 4), 100 + 30 * (step % 3));
+            return WaitUntil([&] { return DialogShown(); }, 100ms);
+        },
+        15s));
+    // Cancel lies at the bottom right of the window.
+    XWindowAttributes prompt;
+    ASSERT_TRUE(XGetWindowAttributes(display_, SmallWindow(), &prompt));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            Click(prompt.x + prompt.width - 45, prompt.y + prompt.height - 22);
+            return WaitUntil([&] { return !DialogShown(); }, 500ms);
+        },
+        10s));
+    EXPECT_TRUE(show_->Running());
+}
+
 // Also with a web update configured, whose window would stand over the show.
 TEST_P(ScreenLock, AnotherProgramsWindowOverTheShowIsCoveredAgain) {
     Setting("IntUpdateFlag", "1");

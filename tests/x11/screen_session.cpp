@@ -3,6 +3,7 @@
 #include "platform/files/profile_file.h"
 #include "platform/files/registry_store.h"
 #include "platform/files/screen_saver_password.h"
+#include "tests/support/screenshot.h"
 
 #include <vector>
 #include <X11/Xutil.h>
@@ -99,7 +100,9 @@ void ScreenSession::StartShowOnly(const std::string& errorFile) {
 
 void ScreenSession::StartShow(const std::string& errorFile) {
     StartShowOnly(errorFile);
-    ASSERT_TRUE(WaitUntil([&] { return CentreColour() == kShowColours[0]; }, 20s)) << "the first picture shows";
+    const bool shown = WaitUntil([&] { return CentreColour() == kShowColours[0]; }, 20s);
+    if (!shown) test_support::SaveScreenshot(Screen(), "first_picture_missing");
+    ASSERT_TRUE(shown) << "the first picture shows; the screen is in first_picture_missing.png";
 }
 
 QRgb ScreenSession::CentreColour() const {
@@ -134,6 +137,13 @@ void ScreenSession::Type(const std::string& text) {
 
 void ScreenSession::MovePointer(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, 0);
+    XFlush(display_);
+}
+
+void ScreenSession::Click(int x, int y) {
+    MovePointer(x, y);
+    XTestFakeButtonEvent(display_, 1, True, 0);
+    XTestFakeButtonEvent(display_, 1, False, 0);
     XFlush(display_);
 }
 

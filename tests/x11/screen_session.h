@@ -37,6 +37,7 @@ protected:
     void PressKey(const char* keyName);
     void Type(const std::string& text);
     void MovePointer(int x, int y);
+    void Click(int x, int y);
 
     // A viewable top-level window smaller than the screen (the password window, a message box).
     Window SmallWindow() const;
