@@ -21,6 +21,9 @@ namespace {
 
 constexpr const char* kKeeperName = "screen_saver_grabs";
 constexpr std::chrono::milliseconds kRetryInterval{100};
+// Looks at the stack that found the show covered each time, the last second: a window manager that
+// keeps another window over it.
+constexpr int kCoveredLooksToReport = 10;
 
 // The program's windows on screen besides window, and the ones it keeps over it.
 std::vector<std::uint64_t> OwnWindowsBesides(const QWidget* window, std::vector<std::uint64_t> own) {
@@ -105,12 +108,15 @@ private:
                                              "until they are free");
         if (held.Both() && refused_) ReportErrorLine("the keyboard and the pointer are held now; the screen is locked");
         refused_ = !held.Both();
-        Cover();
+        coveredLooks_ = Cover() ? coveredLooks_ + 1 : 0;
+        if (coveredLooks_ == kCoveredLooksToReport)
+            ReportErrorLine("another program's window stays over the show; the window manager does not let the show cover it");
     }
 
-    void Cover() {
-        if (!window_->isVisible() || !window_->internalWinId()) return;
-        CoverOtherWindows(display_, window_->internalWinId(), OwnWindowsBesides(window_, companions_));
+    // True when the show was covered.
+    bool Cover() {
+        if (!window_->isVisible() || !window_->internalWinId()) return false;
+        return CoverOtherWindows(display_, window_->internalWinId(), OwnWindowsBesides(window_, companions_));
     }
 
     QWidget* window_;
@@ -118,6 +124,7 @@ private:
     QTimer retry_;  // also renews grabs held, which a toolkit's own release may have ended
     QTimer cover_;  // windows come and move in bursts: the stack is looked at once per burst
     bool refused_ = false;
+    int coveredLooks_ = 0;
     std::vector<std::uint64_t> companions_;
 };
 
