@@ -89,6 +89,10 @@ public:
                 break;
             }
             case XCB_MAP_NOTIFY:
+                if (reinterpret_cast<xcb_map_notify_event_t*>(event)->window == window_->internalWinId())
+                    AskToShowOnEveryDesktop(display_, window_->internalWinId());
+                if (!cover_.isActive()) cover_.start(0);
+                break;
             case XCB_CONFIGURE_NOTIFY:
             case XCB_CIRCULATE_NOTIFY:
                 if (!cover_.isActive()) cover_.start(0);

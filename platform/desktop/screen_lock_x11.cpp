@@ -85,17 +85,25 @@ void GiveInputFocus(Display* display, std::uint64_t window) {
     XFlush(display);
 }
 
-void AskToKeepAbove(Display* display, std::uint64_t window) {
-    XEvent state{};
-    state.xclient.type = ClientMessage;
-    state.xclient.window = window;
-    state.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    state.xclient.format = 32;
-    state.xclient.data.l[0] = 1;  // add
-    state.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
-    state.xclient.data.l[3] = 2;  // from a pager: honoured as the user's own wish
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &state);
+void AskWindowManager(Display* display, std::uint64_t window, const char* message, std::array<long, 4> data) {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, message, False);
+    request.xclient.format = 32;
+    std::copy(data.begin(), data.end(), request.xclient.data.l);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(display);
+}
+
+// Both asked as a pager (source 2), whose requests count as the user's own wish.
+void AskToKeepAbove(Display* display, std::uint64_t window) {
+    const long above = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
+    AskWindowManager(display, window, "_NET_WM_STATE", {1 /* add */, above, 0, 2});
+}
+
+void AskToShowOnEveryDesktop(Display* display, std::uint64_t window) {
+    AskWindowManager(display, window, "_NET_WM_DESKTOP", {0xFFFFFFFF /* all */, 2, 0, 0});
 }
 
 bool CoverOtherWindows(Display* display, std::uint64_t show, const std::vector<std::uint64_t>& own) {

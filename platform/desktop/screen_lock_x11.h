@@ -3,6 +3,7 @@
 // are grabbed on the root window, which no program can unmap: a window of the saver's that goes,
 // or comes back as a new one, never lets them go, and what falls on the saver's own windows still
 // reaches them.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -26,9 +27,16 @@ void WatchScreenWindows(_XDisplay* display);
 void MapWindowAgain(_XDisplay* display, std::uint64_t window);
 void GiveInputFocus(_XDisplay* display, std::uint64_t window);
 
+// Sends a window manager the request message about window with its four numbers, as the window
+// manager protocols have any program ask.
+void AskWindowManager(_XDisplay* display, std::uint64_t window, const char* message, std::array<long, 4> data);
+
 // Asks a window manager to keep another program's window in the layer over ordinary windows, where
 // a topmost show lies too: without it no raise brings the window over the show.
 void AskToKeepAbove(_XDisplay* display, std::uint64_t window);
+
+// Asks a window manager to show the window on every desktop: another program may switch the desktop.
+void AskToShowOnEveryDesktop(_XDisplay* display, std::uint64_t window);
 
 // When a window of another program lies over the show window, raises the show and then the
 // program's own windows (own) over it; true when it had to.

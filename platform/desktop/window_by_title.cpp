@@ -2,6 +2,7 @@
 
 #include "platform/desktop/program_display.h"
 #include "platform/desktop/saver_running.h"
+#include "platform/desktop/screen_lock_x11.h"
 
 #include <vector>
 // After Qt: the X headers define macros such as None and Bool.
@@ -74,15 +75,9 @@ void ShowWindowNormal(std::uint32_t window) {
     Display* display = ProgramDisplay();
     if (!display || window == 0) return;
     XMapRaised(display, window);
-    // A window manager raises a window it manages when asked to make it active.
-    XEvent activate{};
-    activate.xclient.type = ClientMessage;
-    activate.xclient.window = window;
-    activate.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    activate.xclient.format = 32;
-    activate.xclient.data.l[0] = 2;  // from a pager: honoured as the user's own wish
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
-    XFlush(display);
+    // A window manager raises a window it manages when asked to make it active; asked as a pager,
+    // it honours that as the user's own wish.
+    AskWindowManager(display, window, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0});
     // Once managed again: a running saver keeps it over itself.
     KeepOverScreenSaver(window);
 }

@@ -2,6 +2,7 @@
 // password no other program takes the keyboard or the pointer and no other program's window
 // stays over it, whatever comes and goes on the show meanwhile. Each case runs bare and under a
 // window manager.
+#include "platform/desktop/screen_lock_x11.h"
 #include "platform/runtime/process.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_clips.h"
@@ -12,6 +13,7 @@
 #include <random>
 #include <set>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -202,6 +204,20 @@ TEST_P(ScreenLock, ThePointerAsksThePasswordAndThePasswordWindowTakesClicks) {
         },
         10s));
     EXPECT_TRUE(show_->Running());
+}
+
+// What any program may ask of a window manager: to show another desktop, to iconify the show.
+TEST_P(ScreenLock, AnotherDesktopOrAnIconifiedShowLeavesTheShowOnTop) {
+    StartShow();
+    const auto ask = [&](Window window, const char* message, long value) {
+        platform::AskWindowManager(display_, window, message, {value, 0, 0, 0});
+    };
+    ask(DefaultRootWindow(display_), "_NET_NUMBER_OF_DESKTOPS", 2);
+    ask(DefaultRootWindow(display_), "_NET_CURRENT_DESKTOP", 1);
+    EXPECT_TRUE(WaitUntil([&] { return ShowOnTop() && CentreColour() != 0xFF000000; }, 10s)) << "another desktop";
+    ask(ShowWindow(), "WM_CHANGE_STATE", IconicState);
+    EXPECT_TRUE(WaitUntil([&] { return ShowOnTop() && CentreColour() != 0xFF000000; }, 10s)) << "iconified";
+    EXPECT_TRUE(OpenPasswordWindow());
 }
 
 // Also with a web update configured, whose window would stand over the show.
