@@ -7,6 +7,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -93,7 +94,12 @@ public:
                     AskToShowOnEveryDesktop(display_, window_->internalWinId());
                 if (!cover_.isActive()) cover_.start(0);
                 break;
-            case XCB_CONFIGURE_NOTIFY:
+            case XCB_CONFIGURE_NOTIFY: {
+                auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                if (!sent && configure->window == window_->internalWinId() && configure->event == configure->window) KeepCovering(*configure);
+                if (!cover_.isActive()) cover_.start(0);
+                break;
+            }
             case XCB_CIRCULATE_NOTIFY:
                 if (!cover_.isActive()) cover_.start(0);
                 break;
@@ -103,6 +109,20 @@ public:
     }
 
 private:
+    // The show covers the screen: moved or resized by another program, it goes back, unless a
+    // window manager places it.
+    void KeepCovering(const xcb_configure_notify_event_t& configure) {
+        const QScreen* screen = window_->screen();
+        if (!screen) return;
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect pixels(screen->geometry().topLeft() * ratio, screen->geometry().size() * ratio);
+        if (configure.width >= pixels.width() && configure.height >= pixels.height() && configure.x == pixels.x() &&
+            configure.y == pixels.y())
+            return;
+        if (PlaceWindowAgain(display_, configure.window, pixels.x(), pixels.y(), pixels.width(), pixels.height()))
+            ReportErrorLine("another program moved or resized the show; it covers the screen again");
+    }
+
     void Hold() {
         const HeldInput held = GrabScreenInput(display_);
         if (!held.Both() && !refused_)

@@ -80,6 +80,15 @@ void MapWindowAgain(Display* display, std::uint64_t window) {
     XFlush(display);
 }
 
+bool PlaceWindowAgain(Display* display, std::uint64_t window, int x, int y, int width, int height) {
+    Window parent = 0;
+    Children(display, window, &parent);
+    if (parent != DefaultRootWindow(display)) return false;
+    XMoveResizeWindow(display, window, x, y, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    XFlush(display);
+    return true;
+}
+
 void GiveInputFocus(Display* display, std::uint64_t window) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XFlush(display);

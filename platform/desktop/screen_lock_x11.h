@@ -25,6 +25,9 @@ void ReleaseScreenInput(_XDisplay* display);
 void WatchScreenWindows(_XDisplay* display);
 
 void MapWindowAgain(_XDisplay* display, std::uint64_t window);
+// Places and sizes a window directly under the root as asked, whoever changed it; false, and
+// nothing done, when it lies in a window manager's frame: the manager places it then.
+bool PlaceWindowAgain(_XDisplay* display, std::uint64_t window, int x, int y, int width, int height);
 void GiveInputFocus(_XDisplay* display, std::uint64_t window);
 
 // Sends a window manager the request message about window with its four numbers, as the window

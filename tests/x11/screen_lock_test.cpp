@@ -40,7 +40,9 @@ protected:
                        return found;
                    }, 10s);
     }
+    // The show ends before the window manager, which gives the windows it manages back as it goes.
     ~ScreenLock() override {
+        if (show_ && show_->Running()) show_->Terminate();
         if (windowManager_ && windowManager_->Running()) windowManager_->Terminate();
     }
 
@@ -204,6 +206,23 @@ TEST_P(ScreenLock, ThePointerAsksThePasswordAndThePasswordWindowTakesClicks) {
         },
         10s));
     EXPECT_TRUE(show_->Running());
+}
+
+// Without a window manager any program may move and size any window.
+TEST_P(ScreenLock, TheShowMovedOrResizedByAnotherProgramCoversTheScreenAgain) {
+    StartShow();
+    const auto covering = [&] {
+        XWindowAttributes attributes;
+        const Window top = TopOf(ShowWindow());
+        return top != 0 && XGetWindowAttributes(display_, top, &attributes) && attributes.x == 0 && attributes.y == 0 &&
+               attributes.width == width_ && attributes.height == height_;
+    };
+    XResizeWindow(display_, ShowWindow(), 100, 100);
+    XFlush(display_);
+    EXPECT_TRUE(WaitUntil([&] { return covering() && CentreColour() != 0xFF000000; }, 10s)) << "resized";
+    XMoveWindow(display_, ShowWindow(), width_ / 2, height_ / 2);
+    XFlush(display_);
+    EXPECT_TRUE(WaitUntil([&] { return covering() && CentreColour() != 0xFF000000; }, 10s)) << "moved";
 }
 
 // What any program may ask of a window manager: to show another desktop, to iconify the show.
