@@ -1,24 +1,14 @@
 #include "platform/desktop/input_hook.h"
 
-#include <QGuiApplication>
+#include "platform/desktop/program_display.h"
+
 #include <QSocketNotifier>
-#include <QtGui/qguiapplication_platform.h>
 #include <optional>
 // After Qt: the X headers define macros such as None and Bool.
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
 namespace platform {
-
-namespace {
-
-// The display the program's windows are on; nothing when they are not on X.
-const char* ProgramDisplayName() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 && x11->display() ? DisplayString(x11->display()) : nullptr;
-}
-
-}  // namespace
 
 namespace {
 
@@ -36,9 +26,9 @@ InputHook::~InputHook() { Stop(); }
 
 bool InputHook::Start() {
     if (display_) return true;
-    const char* name = ProgramDisplayName();
-    if (!name) return false;
-    Display* display = XOpenDisplay(name);
+    Display* program = ProgramDisplay();
+    if (!program) return false;
+    Display* display = XOpenDisplay(DisplayString(program));
     if (!display) return false;
     int event = 0, error = 0;
     // Raw events reach the root window whatever grab is active from version 2.1 on.

@@ -1,31 +1,39 @@
 #pragma once
-// While a screen saver runs, its window holds the keyboard and the pointer, so that no other
-// window of the desktop takes input until the saver ends. The grabs are the X server's: it lets
-// them go by itself when the window leaves the screen or the program's connection ends, however
-// the program ends.
+// While a screen saver runs, the program holds the keyboard and the pointer, so that no other
+// program takes input until the saver ends, and its window stays over every other program's. The
+// grabs are the X server's: it lets them go by itself when the program's connection ends, however
+// the program ends. They are held on the screen itself, not on a window of the saver's, so that
+// no window of the saver's that opens, closes or is made anew lets them go for a moment.
 #include <QPointer>
+#include <cstdint>
 
 class QWidget;
 
 namespace platform {
 
-// Running: the window takes the keyboard and pointer as soon as it is on screen, and again when it
-// comes back after being hidden. Off: it lets them go.
+// Running: the program takes the keyboard and pointer at once, tries again every 100 ms while
+// another program holds them (saying so on standard error), and keeps window over other
+// programs' windows. Off: it lets them go.
 void SetScreenSaverRunning(QWidget* window, bool running);
 bool ScreenSaverRunning(const QWidget* window);
+// The window of the saver that runs; nothing when none does.
+QWidget* RunningScreenSaverWindow();
+// Another program's window that the running saver shows over itself (its projector's) stays
+// there; nothing happens when no saver runs.
+void KeepOverScreenSaver(std::uint64_t window);
 
-// Lends a running saver's grabs to a window that opens over it (the server gives input to one
-// window only), and gives them back when it goes. Nothing happens when the owner is not running.
-class ScreenSaverGrabLoan {
+// Gives a window that opens over a running saver the keyboard's input (the grabs stay where they
+// are), and gives it back when it goes. Nothing happens when the owner is not running.
+class ScreenSaverInputLoan {
 public:
-    ScreenSaverGrabLoan(QWidget* owner, QWidget* borrower);
-    ~ScreenSaverGrabLoan();
-    ScreenSaverGrabLoan(const ScreenSaverGrabLoan&) = delete;
-    ScreenSaverGrabLoan& operator=(const ScreenSaverGrabLoan&) = delete;
+    ScreenSaverInputLoan(QWidget* owner, QWidget* borrower);
+    ~ScreenSaverInputLoan();
+    ScreenSaverInputLoan(const ScreenSaverInputLoan&) = delete;
+    ScreenSaverInputLoan& operator=(const ScreenSaverInputLoan&) = delete;
 
 private:
     QPointer<QWidget> owner_;
-    QPointer<QWidget> borrower_;
+    QPointer<QObject> focusGiver_;
 };
 
 }  // namespace platform

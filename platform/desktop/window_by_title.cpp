@@ -1,7 +1,9 @@
 #include "platform/desktop/window_by_title.h"
 
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
+#include "platform/desktop/program_display.h"
+#include "platform/desktop/saver_running.h"
+#include "platform/desktop/screen_lock_x11.h"
+
 #include <vector>
 // After Qt: the X headers define macros such as None and Bool.
 #include <X11/Xatom.h>
@@ -11,13 +13,6 @@
 namespace platform {
 
 namespace {
-
-// The program's own connection; nothing when its windows are not on X. Its error handler is the
-// toolkit's, which ignores errors, so a window that goes while it is looked at is no failure.
-Display* ProgramDisplay() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
 
 std::vector<unsigned char> Property(Display* display, Window window, const char* name, Atom type) {
     Atom actualType = 0;
@@ -80,15 +75,11 @@ void ShowWindowNormal(std::uint32_t window) {
     Display* display = ProgramDisplay();
     if (!display || window == 0) return;
     XMapRaised(display, window);
-    // A window manager raises a window it manages when asked to make it active.
-    XEvent activate{};
-    activate.xclient.type = ClientMessage;
-    activate.xclient.window = window;
-    activate.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    activate.xclient.format = 32;
-    activate.xclient.data.l[0] = 2;  // from a pager: honoured as the user's own wish
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
-    XFlush(display);
+    // A window manager raises a window it manages when asked to make it active; asked as a pager,
+    // it honours that as the user's own wish.
+    AskWindowManager(display, window, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0});
+    // Once managed again: a running saver keeps it over itself.
+    KeepOverScreenSaver(window);
 }
 
 void HideWindow(std::uint32_t window) {

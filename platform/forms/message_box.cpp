@@ -1,7 +1,10 @@
 #include "platform/forms/message_box.h"
 
+#include "platform/desktop/saver_running.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace platform {
 
@@ -62,6 +65,19 @@ MessageResult ResultOf(QMessageBox::StandardButton button) {
     }
 }
 
+// The window a box belongs over: the active one, else the program's window on screen that stays
+// over the others (a show, when nothing is active at its start), else any of its windows on screen.
+QWidget* OwnerOfBox() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible()) continue;
+        if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return window;
+        if (!shown) shown = window;
+    }
+    return shown;
+}
+
 }  // namespace
 
 MessageResult ShowMessage(const std::string& text, MessageButtons buttons, MessageIcon icon, const std::string& title) {
@@ -70,9 +86,13 @@ MessageResult ShowMessage(const std::string& text, MessageButtons buttons, Messa
     if (request.title.empty()) request.title = QGuiApplication::applicationDisplayName().toStdString();
     if (responder) return responder(request);
 
-    QMessageBox box(IconOf(icon), QString::fromStdString(request.title), QString::fromStdString(text), ButtonsOf(buttons),
-                    QApplication::activeWindow());
+    QWidget* owner = OwnerOfBox();
+    QMessageBox box(IconOf(icon), QString::fromStdString(request.title), QString::fromStdString(text), ButtonsOf(buttons), owner);
+    // Over a window that stays on top the box must too, or it opens out of sight and takes the keys.
+    if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setTextFormat(Qt::PlainText);
+    const ScreenSaverInputLoan loan(owner, &box);
+    QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });
     box.setEscapeButton(EscapeButtonOf(buttons));
     if (buttons == MessageButtons::YesNoToAll) box.setDefaultButton(QMessageBox::No);
     box.exec();

@@ -17,6 +17,8 @@ PasswordPromptWindow::PasswordPromptWindow(QWidget* parent) : QDialog(parent) {
     password_->setObjectName("Password");
     password_->setEchoMode(QLineEdit::Password);
     password_->setMinimumWidth(220);
+    // A menu of its own would take the grabs and let them go when it closes.
+    password_->setContextMenuPolicy(Qt::NoContextMenu);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Type your screen saver password:", this));
@@ -36,7 +38,7 @@ void PasswordPromptWindow::Confirm() {
 
 bool AskScreenSaverPassword(QWidget* owner) {
     PasswordPromptWindow window(owner);
-    const ScreenSaverGrabLoan loan(owner, &window);
+    const ScreenSaverInputLoan loan(owner, &window);
     return window.exec() == QDialog::Accepted;
 }
 

@@ -20,7 +20,7 @@ private:
 
 // Asks modally over owner; true only when the typed password is the stored one. A wrong password
 // or Cancel says nothing more and gives false; with no password stored nothing is accepted. A
-// running saver's grabs move to the window while it is open. The caller holds its scheduled work
+// running saver gives the window its keyboard input while it is open. The caller holds its scheduled work
 // meanwhile (EventScheduler::Hold).
 bool AskScreenSaverPassword(QWidget* owner);
 

@@ -1,6 +1,7 @@
 #include "saver/dialogs/chk_pass_window.h"
 
 #include "platform/desktop/pointer_display.h"
+#include "platform/desktop/saver_running.h"
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_geometry.h"
 #include "platform/forms/form_label.h"
@@ -27,8 +28,9 @@ constexpr auto kAnswerTime = 30000ms;
 
 // The show window stays topmost unless asked otherwise; without that the prompt would open
 // behind it. Changing the flag hides a window, so a shown one is shown again as it was.
+// A locked show keeps it: the window stays over it as the show's own.
 void TakeTopmostFrom(QWidget* window) {
-    if (!window || !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+    if (!window || !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || platform::ScreenSaverRunning(window)) return;
     const bool visible = window->isVisible();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     if (visible) window->setVisible(true);

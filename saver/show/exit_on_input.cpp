@@ -28,9 +28,10 @@ ExitOnInput::ExitOnInput(ExitInputScope scope)
     scope_.timers.Timer13.SetStepHandler([this] { ReArmExitTick(); });
 }
 
-// Without a stored password no answer could be right: the show ends as without the check.
+// Without a stored password no answer could be right: the show ends as without the check. NT4Flag
+// does not switch it off: no other part of this system asks the password after the show.
 bool ExitOnInput::PasswordCheckRuns() const {
-    return scope_.saver.desktop.ScreenSaveUsePassword == 1 && scope_.saver.settings.NT4Flag != -1 && PasswordStored();
+    return scope_.saver.desktop.ScreenSaveUsePassword == 1 && PasswordStored();
 }
 
 bool ExitOnInput::InFlashMode() const { return scope_.saver.settings.FlashMode == -1 && Projector; }

@@ -15,7 +15,7 @@ class QWidget;
 namespace show {
 
 struct ExitInputScope {
-    saver::SaverContext& saver;           // QuitFlag, FlashMode, NT4Flag, ScreenSaveUsePassword
+    saver::SaverContext& saver;           // QuitFlag, FlashMode, ScreenSaveUsePassword
     ShowTimers& timers;                   // Timer13
     platform::EventScheduler& scheduler;  // held while the password window waits
     std::int16_t& RetakePointer;          // a field of the show window

@@ -48,7 +48,8 @@ FlyingConstants FlyingConstantsForWidth(int widthPixels) {
     }
 }
 
-bool ShowIsTopmost(const saver::SettingsState& settings) {
+bool ShowIsTopmost(const saver::SettingsState& settings, bool passwordRequired) {
+    if (passwordRequired) return true;
     const bool noUpdate = QString::fromStdString(settings.OsVer).toLower() == QLatin1String("win3x") ||
                           settings.IntUpdateLoc.empty() || settings.IntUpdateLoc == "http://" || settings.IntUpdateFlag != 1;
     return noUpdate && settings.FlashMode == 0;
@@ -127,7 +128,14 @@ Form1::Form1(Engine& engine, std::string commandLine)
     engine.saver.sound.EnableTimer11 = [this](bool on) { timers_.Timer11.SetEnabled(on); };
     openUpdateWindow = [this] {
         engine_.dialogContext.showWindow = this;
-        if (QWidget* window = engine_.dialogs.intUpdStatus.Show(engine_.dialogContext)) TakeInputOf(window);
+        QWidget* window = engine_.dialogs.intUpdStatus.Show(engine_.dialogContext);
+        if (!window) return;
+        TakeInputOf(window);
+        // Over a topmost show the update window is topmost too, or it would open below it.
+        if (windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            window->show();
+        }
     };
 }
 
@@ -190,7 +198,7 @@ void Form1::SetUpShow() {
     saver::SaverContext& context = engine_.saver;
     saver::SettingsState& settings = context.settings;
     // Fails closed: when the store cannot say whether a password is required, a stored one is asked.
-    if (settings.NT4Flag != -1 && saver::ReadScreenSavePassword(context.desktop) != saver::DesktopValueRead::Read)
+    if (saver::ReadScreenSavePassword(context.desktop) != saver::DesktopValueRead::Read)
         context.desktop.ScreenSaveUsePassword = 1;
     // Before anything that may meet a file it cannot show: the wallpaper's pick already can.
     context.ShowLocked = exit_.PasswordCheckRuns() ? -1 : 0;
@@ -200,7 +208,7 @@ void Form1::SetUpShow() {
         return Unload();
     }
     MakeDailyWallpaper(context);
-    setWindowFlag(Qt::WindowStaysOnTopHint, ShowIsTopmost(settings));
+    setWindowFlag(Qt::WindowStaysOnTopHint, ShowIsTopmost(settings, context.ShowLocked == -1));
 
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -208,7 +216,7 @@ void Form1::SetUpShow() {
     for (platform::FormTimer* animation : {&timers_.Timer5, &timers_.Timer7, &timers_.Timer8, &timers_.Timer9, &timers_.Timer10})
         animation->SetInterval(std::chrono::milliseconds(settings.DelayFactor * 20));
     setFocusPolicy(Qt::StrongFocus);
-    if (context.desktop.ScreenSaveUsePassword == 1 && settings.NT4Flag != -1) platform::SetScreenSaverRunning(this, true);
+    if (context.ShowLocked == -1) platform::SetScreenSaverRunning(this, true);
     engine_.show.UpdateRunning = 0;
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());

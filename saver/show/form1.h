@@ -29,8 +29,10 @@ struct FlyingConstants {
 // The Flying Images constants for a screen of this width in pixels.
 FlyingConstants FlyingConstantsForWidth(int widthPixels);
 
-// True when nothing has to appear over the show: no web update configured and no projector.
-bool ShowIsTopmost(const saver::SettingsState& settings);
+// True when the show stays over every other window: always while it requires the password (its
+// own update and projector windows then stand over it), else when nothing has to appear over it:
+// no web update configured and no projector.
+bool ShowIsTopmost(const saver::SettingsState& settings, bool passwordRequired);
 
 // True when the first paint has to run the web update before the show.
 bool WebUpdateDue(const saver::SettingsState& settings, const std::string& today);
@@ -130,7 +132,7 @@ private:
     // file that cannot be shown and takes the next.
     platform::Task NextItem(std::int16_t& type, std::string& name);
     // Loads the named item: a picture into Picture1; an AVI clip is opened now. loaded is false
-    // for a picture that cannot be shown.
+    // for a picture that cannot be shown and an AVI clip that cannot be opened.
     platform::Task LoadItem(const std::string& name, std::int16_t type, bool& loaded);
     // Nothing is left that can be shown: the screen goes black and stays so until input ends the
     // show.
@@ -138,8 +140,8 @@ private:
     // Sizes and centres the frame and brings the new picture in; a clip (opened now unless it is
     // an AVI) starts playing.
     platform::Task ShowPicture(std::int16_t type, const std::string& name);
-    // Opens the named clip of the image folder in this window.
-    platform::Task OpenClip(const std::string& name);
+    // Opens the named clip of the image folder in this window; opened says whether it did.
+    platform::Task OpenClip(const std::string& name, bool& opened);
     // The timer of the item shown: the watch for a clip, the display timer for a picture.
     void SwitchItemTimer();
     void Step(const std::string& what);

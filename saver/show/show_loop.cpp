@@ -242,7 +242,7 @@ platform::Task Form1::LoadItem(const std::string& name, std::int16_t type, bool&
     loaded = true;
     engine_.show.IsVideo = IsVideoName(name) ? 1 : 0;
     if (engine_.show.IsVideo) {
-        if (OpensWhenChosen(name)) co_await OpenClip(name);
+        if (OpensWhenChosen(name)) co_await OpenClip(name, loaded);
         co_return;
     }
     std::shared_ptr<EarlyDecode> early;
@@ -267,15 +267,21 @@ void Form1::ShowNothing() {
     update();
 }
 
-platform::Task Form1::OpenClip(const std::string& name) {
+platform::Task Form1::OpenClip(const std::string& name, bool& opened) {
     return OpenVideoClip(video_, engine_.saver.settings.ImageDir + name, static_cast<std::int32_t>(platform::WindowHandle(this)), width(),
-                         height());
+                         height(), opened);
 }
 
 platform::Task Form1::ShowPicture(std::int16_t type, const std::string& name) {
     if (engine_.show.IsVideo) {
-        if (!OpensWhenChosen(name)) co_await OpenClip(name);
+        bool opened = true;
+        if (!OpensWhenChosen(name)) co_await OpenClip(name, opened);
         if (engine_.saver.QuitFlag == -1) co_return;
+        // Left out from now on; the watch finds it not open and goes on with the next item.
+        if (!opened) {
+            saver::DropImage(engine_.saver.images, name);
+            co_return;
+        }
         RetakePointer = -1;
         PlayVideoClip(video_, "");
         engine_.show.VideoDirection = 1;

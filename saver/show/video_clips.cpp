@@ -97,12 +97,14 @@ std::string SplitFirstWord(std::string& text) {
 void MaxOf(std::int16_t a, std::int16_t b, std::int16_t& result) { result = b < a ? a : b; }
 
 platform::Task OpenVideoClip(VideoClipScope& scope, std::string path, std::int32_t hWnd, std::int32_t widthPx,
-                             std::int32_t heightPx) {
+                             std::int32_t heightPx, bool& opened) {
     const std::string open = "Open " + saver::GetShortFileName(path) + " alias VidClip";
     if (scope.observeCommand) scope.observeCommand(open);
-    const platform::MediaError opened = co_await ClipOpening(scope.scheduler, open);
+    const platform::MediaError error = co_await ClipOpening(scope.scheduler, open);
+    opened = error == platform::kMediaOk;
     if (scope.saver.QuitFlag == -1) co_return;
-    ShowMediaError(opened);
+    ShowMediaError(error);
+    if (!opened) co_return;
     Send(scope, "Window VidClip handle " + platform::NumberText(static_cast<std::int64_t>(hWnd)));
 
     std::string reply;
@@ -142,10 +144,10 @@ platform::Task VideoWatchTick(VideoClipScope& scope) {
         co_return;
     }
     std::string mode;
-    Send(scope, "status VidClip mode", mode, kStatusReplyLength);
-    if (mode.substr(0, 7) != "stopped") co_return;
+    const bool open = Send(scope, "status VidClip mode", mode, kStatusReplyLength) != platform::kMediaAliasNotOpen;
+    if (open && mode.substr(0, 7) != "stopped") co_return;
 
-    if (context.images.ImageCount == 1) {
+    if (open && context.images.ImageCount == 1) {
         scope.RetakePointer = -1;
         std::int16_t& direction = scope.show.VideoDirection;
         if (context.settings.VideoReversePlay == 1) {

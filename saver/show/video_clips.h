@@ -35,15 +35,17 @@ std::string SplitFirstWord(std::string& text);
 void MaxOf(std::int16_t a, std::int16_t b, std::int16_t& result);
 
 // Opens the clip at path and places it centred in the window hWnd of widthPx x heightPx pixels;
-// an open or place error is shown in a message box and the show goes on. Input and timers run
-// while the clip prepares; when the show ends meanwhile nothing more happens.
+// opened says whether it opened. An open error is shown in a message box, once: a clip that did
+// not open is not placed. A place error is shown the same way. Input and timers run while the
+// clip prepares; when the show ends meanwhile nothing more happens.
 platform::Task OpenVideoClip(VideoClipScope& scope, std::string path, std::int32_t hWnd, std::int32_t widthPx,
-                             std::int32_t heightPx);
+                             std::int32_t heightPx, bool& opened);
 
 // Plays the clip with argument "" or "Reverse"; full screen when EnlargeImage is 1.
 void PlayVideoClip(VideoClipScope& scope, const std::string& argument);
 
-// The Timer event of Timer12.
+// The Timer event of Timer12. A clip that is not open (it failed to) gives way to the next item,
+// even when it was the folder's only one.
 platform::Task VideoWatchTick(VideoClipScope& scope);
 
 }  // namespace show

@@ -91,21 +91,23 @@ TEST_F(PasswordPrompt, EscapeRefuses) {
     EXPECT_FALSE(AskScreenSaverPassword(&owner));
 }
 
-TEST_F(PasswordPrompt, ARunningSaverLendsItsGrabsToTheOpenWindow) {
+// The grabs stay with the running saver while the window is open: handing them to the window and
+// back would leave a moment in which another program could take them.
+TEST_F(PasswordPrompt, ARunningSaverKeepsItsGrabsWhileTheWindowIsOpen) {
     ASSERT_TRUE(platform::StoreScreenSaverPassword("Open Sesame"));
     for (const bool running : {true, false}) {
         SetScreenSaverRunning(&owner, running);
-        bool windowHeld = !running;
-        bool ownerHeld = running;
+        bool windowHeld = true;
+        bool ownerHeld = !running;
         WhenOpen([&](QDialog& window) {
             windowHeld = ScreenSaverRunning(&window);
             ownerHeld = ScreenSaverRunning(&owner);
             Click(window, "Cancel_button");
         });
         EXPECT_FALSE(AskScreenSaverPassword(&owner));
-        EXPECT_EQ(windowHeld, running);
-        EXPECT_FALSE(ownerHeld) << "one window holds the input at a time";
-        EXPECT_EQ(ScreenSaverRunning(&owner), running) << "taken back after the refusal";
+        EXPECT_FALSE(windowHeld);
+        EXPECT_EQ(ownerHeld, running);
+        EXPECT_EQ(ScreenSaverRunning(&owner), running);
     }
 }
 

@@ -62,23 +62,25 @@ TEST(StartUp, FlyingConstantsByScreenWidth) {
     }
 }
 
-TEST(StartUp, TheShowIsTopmostUnlessSomethingMustAppearOverIt) {
+// A show that requires the password is topmost whatever else it has to show: its own update and
+// projector windows stand over it, no other program's.
+TEST(StartUp, TheShowIsTopmostWhenLockedOrWhenNothingMustAppearOverIt) {
     saver::SettingsState plain;
-    EXPECT_TRUE(show::ShowIsTopmost(plain));
-
     saver::SettingsState update;
     update.IntUpdateFlag = 1;
     update.IntUpdateLoc = "https://example.org/pics";
-    EXPECT_FALSE(show::ShowIsTopmost(update));
-    update.OsVer = "Win3X";
-    EXPECT_TRUE(show::ShowIsTopmost(update));
-    update.OsVer.clear();
-    update.IntUpdateLoc = "http://";
-    EXPECT_TRUE(show::ShowIsTopmost(update));
-
+    saver::SettingsState oldSystem = update;
+    oldSystem.OsVer = "Win3X";
+    saver::SettingsState noAddress = update;
+    noAddress.IntUpdateLoc = "http://";
     saver::SettingsState projector;
     projector.FlashMode = -1;
-    EXPECT_FALSE(show::ShowIsTopmost(projector));
+    const std::pair<const saver::SettingsState*, bool> cases[] = {
+        {&plain, true}, {&update, false}, {&oldSystem, true}, {&noAddress, true}, {&projector, false}};
+    for (const auto& [settings, open] : cases) {
+        EXPECT_EQ(show::ShowIsTopmost(*settings, false), open) << settings->IntUpdateLoc << " " << settings->FlashMode;
+        EXPECT_TRUE(show::ShowIsTopmost(*settings, true)) << settings->IntUpdateLoc << " " << settings->FlashMode;
+    }
 }
 
 }  // namespace

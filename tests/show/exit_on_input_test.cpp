@@ -123,7 +123,8 @@ TEST_F(ExitOnInputTest, KeysAndClicksEndAtOnceUnlessAStoredPasswordIsRequired) {
         bool stored;
         bool asks;
     };
-    const Case cases[] = {{0, 0, true, false},  {1, 0, true, true},  {1, -1, true, false},
+    // NT4_Flag -1 does not switch the password off: nothing else would ask it.
+    const Case cases[] = {{0, 0, true, false},  {1, 0, true, true},  {1, -1, true, true},
                           {0, -1, true, false}, {2, 0, true, false}, {1, 0, false, false}};
     const std::pair<const char*, std::function<void()>> inputs[] = {
         {"form click", [this] { exit.ExitOnClick(); }},

@@ -185,7 +185,7 @@ struct DirectScope {
     // Opens path as the show does, for the window of handle, and waits until it is placed.
     bool Open(testsupport::ShowRun& run, const std::string& path, std::int32_t handle, int width, int height) {
         bool placed = false;
-        run.engine.scheduler.Spawn(show::OpenVideoClip(scope, path, handle, width, height), [&placed] { placed = true; });
+        run.engine.scheduler.Spawn(show::OpenVideoClip(scope, path, handle, width, height, opened), [&placed] { placed = true; });
         return testsupport::WaitUntil([&] {
             run.engine.scheduler.RunFor(0ms);
             return placed;
@@ -194,6 +194,7 @@ struct DirectScope {
 
     show::ShowTimers timers;
     std::int16_t retake = 0;
+    bool opened = false;
     int nextItems = 0;
     std::vector<std::string> sent;
     show::VideoClipScope scope;
@@ -234,22 +235,26 @@ TEST_F(VideoClips, OpeningPlacesTheClipCentredOrAtTheCornerWhenItIsLarger) {
     EXPECT_TRUE(run.boxes.Texts().empty());
 }
 
-TEST_F(VideoClips, AClipThatCannotOpenSaysSoAndTheShowGoesOn) {
+// Said once, and the show goes on with the next item, alone in the folder or not: a clip that
+// never opened never reports that it stopped.
+TEST_F(VideoClips, AClipThatCannotOpenSaysSoOnceAndGivesWayToTheNextItem) {
     run.temp.Write("pics/broken.avi", "not a clip");
     QWidget window;
-    DirectScope direct(run.engine);
-    ASSERT_TRUE(direct.Open(run, run.temp.File("pics/broken.avi"), static_cast<std::int32_t>(platform::WindowHandle(&window)), 640,
-                            480));
-    const std::vector<std::string> texts{platform::MediaErrorText(platform::kMediaCannotOpen),
-                                         platform::MediaErrorText(platform::kMediaAliasNotOpen)};
-    EXPECT_EQ(run.boxes.Texts(), texts) << "the open and the place errors";
-    EXPECT_EQ(direct.sent.back(), "Put VidClip destination at  320  240  0  0");
+    for (const std::int16_t count : {2, 1}) {
+        const std::size_t said = run.boxes.Texts().size();
+        DirectScope direct(run.engine);
+        ASSERT_TRUE(direct.Open(run, run.temp.File("pics/broken.avi"), static_cast<std::int32_t>(platform::WindowHandle(&window)),
+                                640, 480));
+        EXPECT_FALSE(direct.opened);
+        const std::vector<std::string> texts = run.boxes.Texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(said), texts.end()),
+                  std::vector<std::string>{platform::MediaErrorText(platform::kMediaCannotOpen)});
+        EXPECT_EQ(direct.sent.back(), "Open " + run.temp.File("pics/broken.avi") + " alias VidClip") << "nothing placed";
 
-    // Never "stopped": the show stays on the item until input ends it.
-    run.engine.saver.images.ImageCount = 2;
-    run.engine.scheduler.Spawn(show::VideoWatchTick(direct.scope));
-    EXPECT_EQ(direct.sent.back(), kPoll);
-    EXPECT_EQ(direct.nextItems, 0);
+        run.engine.saver.images.ImageCount = count;
+        run.engine.scheduler.Spawn(show::VideoWatchTick(direct.scope));
+        EXPECT_EQ(direct.nextItems, 1) << count;
+    }
 }
 
 TEST_F(VideoClips, AKeyWhileAClipPreparesEndsTheShowAtOnce) {

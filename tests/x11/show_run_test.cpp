@@ -1,123 +1,20 @@
 // The engine's show on a real X server: pictures in order, and the end on input.
-#include "platform/files/profile_file.h"
 #include "platform/files/registry_store.h"
-#include "platform/files/screen_saver_password.h"
-#include "tests/support/engine_run.h"
-#include "tests/support/temp_folder.h"
+#include "tests/x11/screen_session.h"
 
-#include <QImage>
-#include <gtest/gtest.h>
 #include <vector>
-// After the test framework: the X headers define macros such as None and Bool.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::kShowColours;
 
-constexpr QRgb kColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
-
-class ShowRun : public ::testing::Test {
-protected:
-    ShowRun() {
-        // A busy server may refuse a connection for a moment.
-        testsupport::WaitUntil([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; }, 10s);
-        if (!display_) return;
-        // Windows come and go while the test looks at them; a query of a gone one is no failure.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        width_ = DisplayWidth(display_, DefaultScreen(display_));
-        height_ = DisplayHeight(display_, DefaultScreen(display_));
-        for (int i = 0; i < 3; ++i) {
-            QImage picture(width_, height_, QImage::Format_RGB32);
-            picture.fill(kColours[i]);
-            picture.save(QString::fromStdString(temp.File(std::string(1, char('a' + i)) + ".bmp")), "BMP");
-        }
-        const std::string settings = temp.File("windows/GLOWMAR.INI");
-        temp.Write("windows/GLOWMAR.INI", "");
-        for (const auto& [key, value] : {std::pair<const char*, std::string>{"ImgDir", temp.Path() + "/"},
-                                         {"DelayOption", " 2"}, {"DelayFactor", " 1"}, {"Se000", "-1"}})
-            platform::WriteProfileString("GLOWMAR", key, value, settings);
-        unsetenv("QT_QPA_PLATFORM");
-    }
-    ~ShowRun() override {
-        if (show_ && show_->Running()) show_->Terminate();
-        if (display_) XCloseDisplay(display_);
-    }
-
-    QRgb CentreColour() const {
-        XImage* image = XGetImage(display_, DefaultRootWindow(display_), width_ / 2, height_ / 2, 1, 1, AllPlanes, ZPixmap);
-        if (!image) return 0;
-        const QRgb colour = 0xFF000000 | (XGetPixel(image, 0, 0) & 0xFFFFFF);
-        XDestroyImage(image);
-        return colour;
-    }
-
-    void StartShow(const std::string& errorFile = {}) {
-        show_ = testsupport::StartEngine({"/s"}, errorFile);
-        ASSERT_TRUE(show_);
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return CentreColour() == kColours[0]; }, 20s)) << "the first picture shows";
-    }
-
-    void PressKey(const char* keyName) {
-        const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keyName));
-        XTestFakeKeyEvent(display_, code, True, 0);
-        XTestFakeKeyEvent(display_, code, False, 0);
-        XFlush(display_);
-    }
-
-    void Type(const std::string& text) {
-        for (char c : text) PressKey(std::string(1, c).c_str());
-        PressKey("Return");
-    }
-
-    void MovePointer(int x, int y) {
-        XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, 0);
-        XFlush(display_);
-    }
-
-    // A mapped top-level window smaller than the screen: the password window.
-    bool DialogShown() const {
-        Window rootReturn, parent, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display_, DefaultRootWindow(display_), &rootReturn, &parent, &children, &count)) return false;
-        bool shown = false;
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable &&
-                attributes.width < width_ && attributes.width > 50)
-                shown = true;
-        }
-        if (children) XFree(children);
-        return shown;
-    }
-
-    // Keys are ignored for a while after a refused password: press until the window comes up.
-    bool OpenPasswordWindow() {
-        return testsupport::WaitUntil(
-            [&] {
-                if (DialogShown()) return true;
-                PressKey("x");
-                return testsupport::WaitUntil([&] { return DialogShown(); }, 300ms);
-            },
-            15s);
-    }
-
-    bool ShowEnds(std::chrono::milliseconds limit = 5s) {
-        return testsupport::WaitUntil([&] { return !show_->Running(); }, limit);
-    }
-
-    testsupport::TempFolder temp;
-    Display* display_ = nullptr;
-    int width_ = 0, height_ = 0;
-    std::optional<testsupport::RunningEngine> show_;
-};
+using ShowRun = testsupport::ScreenSession;
 
 TEST_F(ShowRun, PicturesFollowInOrderFullScreenAndAKeyEndsTheShow) {
     ASSERT_NE(display_, nullptr);
     StartShow();
-    std::vector<QRgb> seen{kColours[0]};
+    std::vector<QRgb> seen{kShowColours[0]};
     ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
             const QRgb colour = CentreColour();
@@ -125,7 +22,7 @@ TEST_F(ShowRun, PicturesFollowInOrderFullScreenAndAKeyEndsTheShow) {
             return seen.size() == 3;
         },
         20s));
-    EXPECT_EQ(seen, (std::vector<QRgb>{kColours[0], kColours[1], kColours[2]}));
+    EXPECT_EQ(seen, (std::vector<QRgb>{kShowColours[0], kShowColours[1], kShowColours[2]}));
     PressKey("a");
     EXPECT_TRUE(ShowEnds());
 }
@@ -146,10 +43,7 @@ TEST_F(ShowRun, AStillPointerKeepsTheShowAndTwoDifferentMovesEndIt) {
 
 TEST_F(ShowRun, WithAPasswordRequiredOnlyTheRightOneEndsTheShow) {
     ASSERT_NE(display_, nullptr);
-    ASSERT_TRUE(platform::StoreScreenSaverPassword("secret"));
-    std::optional<platform::RegistryKey> desktop = platform::RegistryKey::Open("Control Panel\\Desktop");
-    ASSERT_TRUE(desktop);
-    ASSERT_TRUE(desktop->SetText("ScreenSaveUsePassword", "1"));
+    RequirePassword("secret");
     StartShow();
 
     ASSERT_TRUE(OpenPasswordWindow());

@@ -1,0 +1,328 @@
+// A show that requires the password holds the screen: from its first frame to the accepted
+// password no other program takes the keyboard or the pointer and no other program's window
+// stays over it, whatever comes and goes on the show meanwhile. Each case runs bare and under a
+// window manager.
+#include "platform/desktop/screen_lock_x11.h"
+#include "platform/runtime/process.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_clips.h"
+#include "tests/x11/screen_session.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::GrabbingClient;
+using testsupport::kShowColours;
+using testsupport::WaitUntil;
+
+class ScreenLock : public testsupport::ScreenSession, public ::testing::WithParamInterface<bool> {
+protected:
+    ScreenLock() {
+        if (!display_ || !GetParam()) return;
+        windowManager_ = platform::StartProcess({"openbox", "--sm-disable"});
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        managed_ = windowManager_ && WaitUntil([&] {
+                       Atom type = 0;
+                       int format = 0;
+                       unsigned long count = 0, after = 0;
+                       unsigned char* data = nullptr;
+                       const bool found = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type,
+                                                             &format, &count, &after, &data) == Success &&
+                                          count == 1;
+                       if (data) XFree(data);
+                       return found;
+                   }, 10s);
+    }
+    // The show ends before the window manager, which gives the windows it manages back as it goes.
+    ~ScreenLock() override {
+        if (show_ && show_->Running()) show_->Terminate();
+        if (windowManager_ && windowManager_->Running()) windowManager_->Terminate();
+    }
+
+    void SetUp() override {
+        ASSERT_NE(display_, nullptr);
+        if (GetParam()) {
+            ASSERT_TRUE(managed_) << "the window manager runs";
+        }
+        RequirePassword("secret");
+    }
+
+    std::string Name(const char* what) const { return std::string(what) + (GetParam() ? "_managed" : "_bare"); }
+
+    // The show or one of its own windows lies highest on the screen.
+    bool ShowOnTop() const {
+        const Window show = ShowWindow();
+        const Window top = TopWindow();
+        if (show == 0 || top == 0) return false;
+        const Window small = SmallWindow();
+        return top == TopOf(show) || (small != 0 && top == TopOf(small) && top != foreign_);
+    }
+
+    // Closes whatever window the show has open (a message, the password window, the update
+    // window) and waits until it has gone; each message is noted.
+    void CloseDialog() {
+        const std::string title = DialogTitle();
+        if (title != "Screen Saver" && title.find("Updating") == std::string::npos) messages_.insert(SmallWindow());
+        PressKey("Escape");
+        WaitUntil([&] { return !DialogShown(); }, 3s);
+    }
+
+    // A key typed before the password window has the focus is lost: types until the show ends.
+    bool TypeRightPassword() {
+        return WaitUntil(
+            [&] {
+                if (!OpenPasswordWindow()) return false;
+                Type("secret");
+                return ShowEnds(3s);
+            },
+            30s);
+    }
+
+    enum class Foreign { Plain, StaysAbove, Popup };
+
+    // A window of another program, mapped over everything: a plain one, one that asks the window
+    // manager to keep it above the others, a popup that no window manager stacks.
+    Window MapForeignWindow(Foreign kind) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = kind == Foreign::Popup;
+        attributes.background_pixel = 0xFFFFFF;
+        foreign_ = XCreateWindow(display_, DefaultRootWindow(display_), 100, 100, 400, 300, 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+        XStoreName(display_, foreign_, "Bob: the payroll password is hunter2");
+        if (kind == Foreign::StaysAbove) {
+            const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+            Atom aboveAtom = XInternAtom(display_, "_NET_WM_STATE_ABOVE", False);
+            XChangeProperty(display_, foreign_, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&aboveAtom), 1);
+        }
+        XMapRaised(display_, foreign_);
+        XFlush(display_);
+        return foreign_;
+    }
+
+    std::optional<platform::ChildProcess> windowManager_;
+    bool managed_ = false;
+    Window foreign_ = 0;
+    std::set<Window> messages_;
+};
+
+// A clip with a valid header and a body of noise.
+void DamagedClip(const std::string& path) {
+    ASSERT_TRUE(testsupport::MakeClip(path, testsupport::ClipFormat::Avi, {{"red", 50}}));
+    std::fstream clip(path, std::ios::in | std::ios::out | std::ios::binary);
+    clip.seekg(0, std::ios::end);
+    const std::streamoff size = clip.tellg();
+    std::mt19937 noise(33);
+    clip.seekp(512);
+    for (std::streamoff at = 512; at < size; ++at) clip.put(static_cast<char>(noise()));
+}
+
+TEST_P(ScreenLock, NoOtherProgramTakesTheInputWhilePromptsMessagesAndTheUpdateComeAndGo) {
+    // A damaged picture and a damaged clip each bring a message; the web update opens its window
+    // before the first picture, and a download program that takes a second keeps it open.
+    temp.Write("a2.bmp", "not a picture");
+    DamagedClip(temp.File("b2.avi"));
+    temp.Write("windows/vexorin.exe", "#!/bin/sh\nsleep 1\nrm -f \"$3\"hold.dat\n");
+    std::filesystem::permissions(temp.File("windows/vexorin.exe"), std::filesystem::perms::owner_all);
+    Setting("IntUpdateFlag", "1");
+    Setting("IntUpdateLoc", "http://127.0.0.1:9/pictures/");
+    Setting("IntUpdateFreq", "1");
+
+    StartShowOnly();
+    ASSERT_TRUE(WaitUntil([&] { return ShowWindow() != 0; }, 20s)) << "the show's first frame";
+    GrabbingClient other;
+    EXPECT_TRUE(WaitUntil([&] { return DialogShown(); }, 10s)) << "the update window";
+    EXPECT_TRUE(WaitUntil([&] { return CentreColour() == kShowColours[0]; }, 20s)) << "after the update, the first picture";
+
+    bool promptSeen = false;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(OpenPasswordWindow());
+        if (!promptSeen) promptSeen = test_support::SaveScreenshot(Screen(), QString::fromStdString(Name("locked_show_prompt")));
+        EXPECT_TRUE(ShowOnTop()) << "round " << round;
+        CloseDialog();
+    }
+    // Through the messages to the last picture.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (DialogShown()) {
+                EXPECT_TRUE(ShowOnTop()) << "a message stands over the show";
+                CloseDialog();
+            }
+            return CentreColour() == kShowColours[2];
+        },
+        40s));
+    EXPECT_EQ(messages_.size(), 2u) << "the damaged picture and the damaged clip, once each";
+    test_support::SaveScreenshot(Screen(), QString::fromStdString(Name("locked_show")));
+
+    ASSERT_TRUE(OpenPasswordWindow());
+    other.Stop();
+    EXPECT_GT(other.Tries(), 100);
+    EXPECT_EQ(other.KeyboardGrabs(), 0);
+    EXPECT_EQ(other.PointerGrabs(), 0);
+    EXPECT_TRUE(TypeRightPassword());
+}
+
+TEST_P(ScreenLock, AShowTakenOffTheScreenByAnotherProgramComesBackAndKeepsTheInput) {
+    StartShow();
+    GrabbingClient other;
+    for (int round = 0; round < 3; ++round) {
+        // A window manager takes a moment to make a window it manages anew full screen again.
+        ASSERT_TRUE(WaitUntil([&] { return ShowWindow() != 0 && ShowOnTop(); }, 10s));
+        XUnmapWindow(display_, ShowWindow());
+        XFlush(display_);
+        EXPECT_TRUE(WaitUntil([&] { return ShowWindow() != 0 && ShowOnTop(); }, 10s)) << "round " << round;
+    }
+    other.Stop();
+    EXPECT_EQ(other.KeyboardGrabs(), 0);
+    EXPECT_EQ(other.PointerGrabs(), 0);
+    EXPECT_TRUE(show_->Running());
+}
+
+// The grabs take nothing from the show's own windows: the pointer asks the password, and the
+// password window's buttons take clicks.
+TEST_P(ScreenLock, ThePointerAsksThePasswordAndThePasswordWindowTakesClicks) {
+    StartShow();
+    int step = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            ++step;
+            MovePointer(100 + 50 * (step % 4), 100 + 30 * (step % 3));
+            return WaitUntil([&] { return DialogShown(); }, 100ms);
+        },
+        15s));
+    // Cancel lies at the bottom right of the window.
+    XWindowAttributes prompt;
+    ASSERT_TRUE(XGetWindowAttributes(display_, SmallWindow(), &prompt));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            Click(prompt.x + prompt.width - 45, prompt.y + prompt.height - 22);
+            return WaitUntil([&] { return !DialogShown(); }, 500ms);
+        },
+        10s));
+    EXPECT_TRUE(show_->Running());
+}
+
+// Without a window manager any program may move and size any window.
+TEST_P(ScreenLock, TheShowMovedOrResizedByAnotherProgramCoversTheScreenAgain) {
+    StartShow();
+    const auto covering = [&] {
+        XWindowAttributes attributes;
+        const Window top = TopOf(ShowWindow());
+        return top != 0 && XGetWindowAttributes(display_, top, &attributes) && attributes.x == 0 && attributes.y == 0 &&
+               attributes.width == width_ && attributes.height == height_;
+    };
+    XResizeWindow(display_, ShowWindow(), 100, 100);
+    XFlush(display_);
+    EXPECT_TRUE(WaitUntil([&] { return covering() && CentreColour() != 0xFF000000; }, 10s)) << "resized";
+    XMoveWindow(display_, ShowWindow(), width_ / 2, height_ / 2);
+    XFlush(display_);
+    EXPECT_TRUE(WaitUntil([&] { return covering() && CentreColour() != 0xFF000000; }, 10s)) << "moved";
+}
+
+// What any program may ask of a window manager: to show another desktop, to iconify the show.
+TEST_P(ScreenLock, AnotherDesktopOrAnIconifiedShowLeavesTheShowOnTop) {
+    StartShow();
+    const auto ask = [&](Window window, const char* message, long value) {
+        platform::AskWindowManager(display_, window, message, {value, 0, 0, 0});
+    };
+    ask(DefaultRootWindow(display_), "_NET_NUMBER_OF_DESKTOPS", 2);
+    ask(DefaultRootWindow(display_), "_NET_CURRENT_DESKTOP", 1);
+    EXPECT_TRUE(WaitUntil([&] { return ShowOnTop() && CentreColour() != 0xFF000000; }, 10s)) << "another desktop";
+    ask(ShowWindow(), "WM_CHANGE_STATE", IconicState);
+    EXPECT_TRUE(WaitUntil([&] { return ShowOnTop() && CentreColour() != 0xFF000000; }, 10s)) << "iconified";
+    EXPECT_TRUE(OpenPasswordWindow());
+}
+
+// Also with a web update configured, whose window would stand over the show.
+TEST_P(ScreenLock, AnotherProgramsWindowOverTheShowIsCoveredAgain) {
+    Setting("IntUpdateFlag", "1");
+    Setting("IntUpdateLoc", "http://127.0.0.1:9/pictures/");
+    Setting("IntUpdateFreq", "3");
+    StartShow();
+    for (const Foreign kind : {Foreign::Plain, Foreign::StaysAbove, Foreign::Popup}) {
+        MapForeignWindow(kind);
+        EXPECT_TRUE(WaitUntil([&] { return ShowOnTop(); }, 5s)) << static_cast<int>(kind);
+        XDestroyWindow(display_, foreign_);
+        XFlush(display_);
+    }
+    // Keys typed then are the show's: they open the password window.
+    EXPECT_TRUE(OpenPasswordWindow());
+}
+
+// A menu left open holds the keyboard and pointer when the show starts: the show says so, stays
+// on top, and takes them as soon as they are free.
+TEST_P(ScreenLock, AGrabRefusedAtTheStartIsTriedAgainUntilItHolds) {
+    const Window root = DefaultRootWindow(display_);
+    ASSERT_EQ(XGrabKeyboard(display_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    ASSERT_EQ(XGrabPointer(display_, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime), GrabSuccess);
+    const std::string errors = temp.File("errors.txt");
+    StartShow(errors);
+    const auto said = [&](const std::string& text) { return temp.Read("errors.txt").find(text) != std::string::npos; };
+    EXPECT_TRUE(WaitUntil([&] { return said("another program holds the keyboard and the pointer"); }, 10s));
+    EXPECT_TRUE(ShowOnTop());
+    XUngrabKeyboard(display_, CurrentTime);
+    XUngrabPointer(display_, CurrentTime);
+    XFlush(display_);
+    EXPECT_TRUE(WaitUntil([&] { return said("the keyboard and the pointer are held now"); }, 10s));
+    GrabbingClient other;
+    EXPECT_TRUE(WaitUntil([&] { return other.Tries() > 200; }, 20s));
+    other.Stop();
+    EXPECT_EQ(other.KeyboardGrabs(), 0);
+    EXPECT_EQ(other.PointerGrabs(), 0);
+}
+
+// The old system's flag that its own desktop asked the password after the saver: here nothing
+// would, so it leaves the password on.
+TEST_P(ScreenLock, TheNt4FlagLeavesThePasswordOn) {
+    Setting("NT4_Flag", "-1");
+    StartShow();
+    GrabbingClient other;
+    ASSERT_TRUE(OpenPasswordWindow()) << "a key asks the password";
+    EXPECT_TRUE(show_->Running());
+    other.Stop();
+    EXPECT_EQ(other.KeyboardGrabs(), 0);
+    EXPECT_TRUE(TypeRightPassword());
+}
+
+// In projector mode the projector's window, another program's, stands over the locked show.
+TEST_P(ScreenLock, TheProjectorsWindowStandsOverTheShow) {
+    temp.Write("projector", "#!/bin/sh\nexec xmessage -title Flash -geometry 300x200+100+100 projector\n");
+    std::filesystem::permissions(temp.File("projector"), std::filesystem::perms::owner_all);
+    Setting("FlashFileName", "projector");
+    StartShowOnly();
+    ASSERT_TRUE(WaitUntil([&] { return ShowWindow() != 0; }, 20s));
+    GrabbingClient other;
+    EXPECT_TRUE(WaitUntil([&] { return Titled("Flash") != 0 && TopWindow() == Titled("Flash"); }, 20s));
+    test_support::SaveScreenshot(Screen(), QString::fromStdString(Name("locked_projector")));
+    other.Stop();
+    EXPECT_EQ(other.KeyboardGrabs(), 0);
+    EXPECT_EQ(other.PointerGrabs(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ScreenLock, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithWindowManager" : "Bare"; });
+
+using UnlockedShow = testsupport::ScreenSession;
+
+// Without a password: the damaged clip's message stands over the show and takes the keys, and
+// the show goes on with the next picture.
+TEST_F(UnlockedShow, ADamagedClipIsSaidOnceOverTheShowAndTheNextPictureFollows) {
+    ASSERT_NE(display_, nullptr);
+    DamagedClip(temp.File("0.avi"));
+    StartShowOnly();
+    ASSERT_TRUE(WaitUntil([&] { return DialogShown(); }, 20s)) << "the message";
+    EXPECT_EQ(TopWindow(), TopOf(SmallWindow())) << "over the show";
+    test_support::SaveScreenshot(Screen(), "damaged_clip_message");
+    PressKey("Return");
+    EXPECT_TRUE(WaitUntil([&] { return CentreColour() == kShowColours[0]; }, 10s)) << "the next picture";
+    EXPECT_FALSE(DialogShown()) << "said once";
+    EXPECT_TRUE(show_->Running());
+}
+
+}  // namespace
