@@ -194,8 +194,10 @@ TEST_F(InstalledHostSession, TheSaverStartsWhenTheDesktopIsIdleAndTheHostGoesWit
     ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "the show does not come back";
     const pid_t show = *Show();
 
+    // The picture put in the saver's folder after setup is not the saver's to remove: it is named.
     const platform::ProcessResult removal = setuptest::RunUninstaller(*target, "Test Saver", "y\n");
-    ASSERT_EQ(removal.status, 0) << removal.output;
+    ASSERT_EQ(removal.status, 2) << removal.output;
+    EXPECT_NE(removal.output.find("stay in " + target->App() + ":\n  lake.bmp"), std::string::npos) << removal.output;
     EXPECT_TRUE(WaitUntil([&] { return !host_->Running(); })) << "the host outlives the last saver";
     EXPECT_FALSE(fs::exists(Entry()));
     EXPECT_FALSE(fs::exists(target->Windows() + "/idlehost"));
