@@ -99,7 +99,8 @@ bool StillPlaced(const InstallScope& scope, const InstalledFile& file) {
 
 bool OwnBackup(const std::string& saver, const std::string& path) {
     const std::string parent = ResolvedParent(path);
-    return !parent.empty() && IsIn(parent, BackupFolder(saver)) && IsRegularFile(path);
+    std::error_code error;
+    return !parent.empty() && IsIn(parent, BackupFolder(saver)) && fs::exists(fs::symlink_status(path, error));
 }
 
 bool OnTheWay(const InstallScope& scope, const std::string& folder) {

@@ -34,7 +34,8 @@ bool IsEngineSettings(const InstallScope& scope, const std::string& path);
 // which recorded no content: one of the engine's files or one of this saver's menu entries).
 bool StillPlaced(const InstallScope& scope, const InstalledFile& file);
 
-// path is a regular file directly in saver's own backup folder.
+// path names something directly in saver's own backup folder: the receiver's file, folder or link
+// kept aside, never followed.
 bool OwnBackup(const std::string& saver, const std::string& path);
 
 // folder is one of the scope's folders, its backup folder or the folder of the lists, or a folder

@@ -157,9 +157,11 @@ bool Installation::PutInPlace(const std::string& target, const std::string& stag
     const bool standsOurs = record_.Find(target) && entry.kept.empty();
     entry.content = StagedContent(staged, error);
     if (!entry.content) return false;
+    std::string sharedWith;  // the saver whose file with these very bytes stands there
     if (Exists(target) && !standsOurs) {
         if (const InstallRecord* owner = StandingOwner(target)) {
-            if (RegularFileContent(target) != entry.content && !KeepForOwner(*owner, target, journal, error)) return false;
+            if (RegularFileContent(target) == entry.content) sharedWith = owner->saver;
+            else if (!KeepForOwner(*owner, target, journal, error)) return false;
         } else {
             // An earlier backup stays in the backup folder, where the uninstaller leaves it. The
             // receiver's file is the one thing a lost note would cost, so this note reaches the disk.
@@ -171,7 +173,7 @@ bool Installation::PutInPlace(const std::string& target, const std::string& stag
         }
     }
     std::error_code failure;
-    if (!journal.Note({JournalStep::Kind::Place, target, {}, {}, ContentText(*entry.content), {}})) {
+    if (!journal.Note({JournalStep::Kind::Place, target, {}, sharedWith, ContentText(*entry.content), {}})) {
         error = "cannot write the journal";
         return false;
     }

@@ -1,6 +1,8 @@
 #include "tools/setup/placed_files.h"
 
+#include "platform/files/file_copy.h"
 #include "platform/runtime/process.h"
+#include "tools/setup/file_content.h"
 #include "tools/setup/run_journal.h"
 
 #include <charconv>
@@ -60,8 +62,19 @@ bool MoveFile(const std::string& from, const std::string& to) {
     std::error_code error;
     fs::rename(from, to, error);
     if (!error) return true;
-    if (error != std::errc::cross_device_link) return false;
-    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) && fs::remove(from, error);
+    if (error != std::errc::cross_device_link || !IsRegularFile(from)) return false;
+    // Across file systems the copy is made beside its target under a temporary name and renamed
+    // into place whole; one cut short is a temporary that the next look at the target removes.
+    const fs::path target(to);
+    std::string temporary = (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + ".XXXXXX")).string();
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    close(fd);
+    if (platform::CopyWholeFile(from, temporary) != platform::CopyOutcome::Copied || rename(temporary.c_str(), to.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return fs::remove(from, error);
 }
 
 PlacedFiles::~PlacedFiles() {

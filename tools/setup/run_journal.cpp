@@ -146,7 +146,7 @@ std::optional<UnfinishedRun> ReadUnfinishedRun(const std::string& saver) {
 std::vector<std::string> SaversWithJournals() {
     std::vector<std::string> savers;
     for (const std::string& name : platform::ListNormalFiles(InstallRecordFolder()).value_or(std::vector<std::string>{}))
-        if (name.ends_with(kJournalExtension) && name.size() > std::string_view(kJournalExtension).size() && !name.starts_with('.'))
+        if (name.ends_with(kJournalExtension) && name.size() > std::string_view(kJournalExtension).size())
             savers.push_back(name.substr(0, name.size() - std::string_view(kJournalExtension).size()));
     return savers;
 }

@@ -14,7 +14,8 @@ struct JournalStep {
         Staging,      // a private folder for staged bytes is about to be made in the folder target
         Backup,       // the receiver's file at target is about to go to aside
         Keep,         // another saver's (owner) file at target is about to go to aside, its own backup
-        Place,        // the staged bytes (content) are about to be renamed onto target
+        Place,        // the staged bytes (content) are about to be renamed onto target; owner names the
+                      // saver whose file with the same bytes stands there, if one does
         ScreenSaver,  // the screen saver is about to change from aside to target
         Wallpaper,    // the wallpaper is about to be target; aside, owner and content hold the desktop's
                       // Wallpaper, TileWallpaper and WallpaperStyle before, more what the desktop showed

@@ -60,8 +60,11 @@ private:
     }
 
     void Undo(const JournalStep& step) {
-        // A write cut short leaves its temporary beside the file it was to replace.
-        if (step.kind == JournalStep::Kind::Place && InScope(scope_, step.target)) platform::RemoveStaleTemporaries(step.target);
+        // A write or a move across file systems cut short leaves its temporary beside its target.
+        const bool moves = step.kind == JournalStep::Kind::Place || step.kind == JournalStep::Kind::Backup || step.kind == JournalStep::Kind::Keep;
+        if (moves && InScope(scope_, step.target)) platform::RemoveStaleTemporaries(step.target);
+        const std::string backups = BackupFolder(step.kind == JournalStep::Kind::Keep ? step.owner : run_.saver);
+        if (moves && !step.aside.empty() && fs::path(step.aside).parent_path() == fs::path(backups)) platform::RemoveStaleTemporaries(step.aside);
         switch (step.kind) {
             case JournalStep::Kind::Place: UndoPlace(step); break;
             case JournalStep::Kind::Backup: PutBack(step.target, step.aside, OwnBackup(run_.saver, step.aside)); break;
@@ -91,8 +94,17 @@ private:
         }
     }
 
-    // A file the saver had before the run stays, now with the bytes this run placed.
+    // The receiver's file moved aside for target has already gone back to its place.
+    bool BackupPutBack(const std::string& target) const {
+        return std::any_of(run_.steps.begin(), run_.steps.end(), [&](const JournalStep& s) {
+            return s.kind == JournalStep::Kind::Backup && s.target == target && !Exists(s.aside);
+        });
+    }
+
+    // A file the saver had before the run stays, now with the bytes this run placed; one another
+    // saver shares with it stays that saver's.
     void UndoPlace(const JournalStep& step) {
+        if (!step.owner.empty() || BackupPutBack(step.target)) return;
         if (!InScope(scope_, step.target) || !IsRegularFile(step.target)) return;
         const std::optional<FileContent> now = RegularFileContent(step.target);
         const bool placed = now && (ContentText(*now) == step.content || IsEngineSettings(scope_, step.target));
@@ -138,6 +150,8 @@ private:
 std::vector<std::string> UndoSetup(const UnfinishedRun& run) {
     std::vector<std::string> left = UndoneSetup(run).Undo();
     for (const std::string& list : {InstallRecordPath(run.saver), platform::RegistryStorePath()}) platform::RemoveStaleTemporaries(list);
+    // What could not be put back is tried again, and said again, by the next run.
+    if (!left.empty()) return left;
     RemoveJournal(run.saver);
     RemoveEmptyFolder(BackupFolder(run.saver));
     RemoveEmptyFolder(InstallRecordFolder());

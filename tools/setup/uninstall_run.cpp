@@ -128,9 +128,14 @@ public:
         RemoveFolders();
         WriteLists();
 
-        if (!failed_.empty()) {
+        if (!failed_.empty() || !notPutBack_.empty()) {
             journal->Close();
-            dialog.Tell("These files of " + record_.saver + " could not be removed; remove them yourself:" + IndentedLines(failed_), true);
+            std::string text;
+            if (!failed_.empty()) text = "These files of " + record_.saver + " could not be removed; remove them yourself:" + IndentedLines(failed_);
+            if (!notPutBack_.empty())
+                text += std::string(text.empty() ? "" : "\n") + "These files that " + record_.saver +
+                        " had replaced could not be put back; they are kept here:" + IndentedLines(notPutBack_);
+            dialog.Tell(text, true);
             return kStopped;
         }
         // The uninstaller goes after the list, noted first: a removal cut short between the two is
@@ -154,18 +159,19 @@ private:
             return;
         }
         platform::RemoveStaleTemporaries(file.path);
-        if (OwnBackup(record_.saver, file.kept)) fs::remove(file.kept, ignored_);
+        const bool keptAside = OwnBackup(record_.saver, file.kept);
+        if (keptAside) fs::remove(file.kept, ignored_);
         const auto sharer = std::find_if(checked_.begin(), checked_.end(), [&](const InstallRecord& other) { return other.Find(file.path); });
         if (sharer != checked_.end()) {
             HandOverBackup(file, sharer->saver);
             return;
         }
-        if (!file.kept.empty()) return;  // another saver's file stood there, and that saver is gone
+        if (keptAside) return;  // another saver's file stood there, and that saver is gone
+        // A backup already gone back to its place is the receiver's file, put back by a removal cut short.
+        if (!file.backup.empty() && !Exists(file.backup)) return;
         if (Exists(file.path)) {
             if (!StillPlaced(scope_, file)) {
-                // A backup already gone back to its place is the receiver's file, put back by a removal cut short.
-                const bool putBack = !file.backup.empty() && !Exists(file.backup);
-                if (!putBack) changed_.push_back(file.path);
+                changed_.push_back(file.path);
                 return;
             }
             if (unlink(file.path.c_str()) != 0) {
@@ -173,7 +179,7 @@ private:
                 return;
             }
         }
-        if (OwnBackup(record_.saver, file.backup)) MoveFile(file.backup, file.path);
+        if (OwnBackup(record_.saver, file.backup) && !MoveFile(file.backup, file.path)) notPutBack_.push_back(file.backup);
     }
 
     // The receiver's file that this saver's setup replaced comes back when the last saver sharing
@@ -255,7 +261,7 @@ private:
     std::map<std::string, InstallRecord> others_;  // as read, to be written back
     std::vector<InstallRecord> checked_;           // checked, installed last first
     std::set<std::string> changedLists_;
-    std::vector<std::string> failed_, changed_, outside_;
+    std::vector<std::string> failed_, changed_, outside_, notPutBack_;
     std::error_code ignored_;
 };
 

@@ -77,7 +77,9 @@ TEST(TwoSaversCutShort, ASecondRemovalCutShortAndRunAgainLeavesNothingOfEither) 
             if (savers.Uninstall("Other Saver", Inject(std::string(call) + ":signal=KILL:when=" + std::to_string(n))).status == 0) break;
             for (const char* saver : {"Other Saver", "Test Saver"}) {
                 const platform::ProcessResult result = savers.Uninstall(saver);
-                EXPECT_EQ(result.status, 0) << saver << "\n" << result.output;
+                // Killed as it let go of its lock, the removal was whole already.
+                const bool removedBefore = result.output.find(std::string(saver) + " is not installed.") != std::string::npos;
+                EXPECT_TRUE(result.status == 0 || (removedBefore && std::string(saver) == "Other Saver")) << saver << "\n" << result.output;
             }
             EXPECT_EQ(savers.Tree(), savers.Before());
             if (testing::Test::HasFailure()) return;
