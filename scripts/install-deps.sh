@@ -14,7 +14,8 @@ packages=(
   libx11-dev libxi-dev libxtst-dev libxss-dev
   xdg-utils xvfb xauth x11-utils x11-xserver-utils fonts-liberation2 fontconfig
   python3 python3-xlib zip unzip desktop-file-utils libxml2-utils
-  feh
+  # Only the benches' peers: an image viewer and a thumbnail maker.
+  feh imagemagick
 )
 
 missing=()
