@@ -178,6 +178,7 @@ void RunTransition(TransitionRun& run, std::int16_t type, const ShowFolder& file
     const bool animated = show::KindOfEffect(type) == show::EffectKind::Animated;
     const std::string endStep = animated ? "out " : "sound";
     form.observeStep = [&](const std::string& step) {
+        if (done) return;  // the next picture's steps
         if (step.rfind("in ", 0) == 0) {
             if (step != "in " + std::to_string(type)) return;  // another type: not run
             inTransition = true;
