@@ -45,7 +45,7 @@ TEST_F(FrameBox, AFullScreenDrawingFindsItsPagesAlreadyThere) {
     const long before = PageFaultsOfThisThread();
     box.CopyRect(from, 0, 0, kScreen.width(), kScreen.height() / 2, 0, 0);  // wide rows, written straight in
     const long faults = PageFaultsOfThisThread() - before;
-    // A fresh drawing of zero pages takes 1,012 faults for these rows.
+    // A fresh drawing of zero pages takes over a thousand faults for these rows.
     EXPECT_LT(faults, 50);
     EXPECT_EQ(box.Image().pixel(5, 5), 0xFF336699);
     EXPECT_EQ(box.Image().pixel(5, kScreen.height() - 1), kBlack);
