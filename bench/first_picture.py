@@ -35,6 +35,17 @@ def make_jpeg(path, width, height, pattern="colors"):
                     "!", "filesink", f"location={path}"], check=True)
 
 
+def make_show_photos(folder):
+    """Ten photographs of common sizes, one of them 24 MP; their paths in the show's order."""
+    os.makedirs(folder)
+    sizes = [(6000, 4000), (1920, 1080), (4000, 3000), (1024, 768), (3000, 2000), (2560, 1440), (800, 600),
+             (3264, 2448), (1280, 960), (2048, 1536)]
+    patterns = ["colors", "smpte", "gradient", "zone-plate", "pinwheel"]
+    for i, (width, height) in enumerate(sizes):
+        make_jpeg(os.path.join(folder, f"p{i:02}.jpg"), width, height, patterns[i % len(patterns)])
+    return sorted(os.path.join(folder, f) for f in os.listdir(folder))
+
+
 def start_xvfb():
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
@@ -96,13 +107,15 @@ def peak_rss_mb(command, env, seconds):
 NO_TRANSITION, ZOOM = 1, 21
 
 
-def engine_setup(folder, pictures, effect=NO_TRANSITION):
-    """A Windows folder whose settings show the picture folder with the one transition type
-    effect: its check box is the only one ticked (a settings file with none ticked gets Curtains)."""
+def engine_setup(folder, pictures, effect=NO_TRANSITION, *more_effects):
+    """A Windows folder whose settings show the picture folder with the transition types given:
+    their check boxes are the only ones ticked (a settings file with none ticked gets Curtains),
+    and with several the show picks one at random each time."""
     windows = os.path.join(folder, "windows")
     os.makedirs(windows, exist_ok=True)
+    ticked = "".join(f"Se{e - 1:03}=-1\r\n" for e in (effect,) + more_effects)
     with open(os.path.join(windows, "GLOWMAR.INI"), "w") as ini:
-        ini.write(f"[GLOWMAR]\r\nImgDir={pictures}/\r\nSe{effect - 1:03}=-1\r\nDelayOption= 2\r\nImgOrder= 1\r\n")
+        ini.write(f"[GLOWMAR]\r\nImgDir={pictures}/\r\n{ticked}DelayOption= 2\r\nImgOrder= 1\r\n")
     return windows
 
 
@@ -162,13 +175,7 @@ def main():
               f"   ratio {big / small:.2f}")
 
         show = os.path.join(work, "show")
-        os.makedirs(show)
-        sizes = [(6000, 4000), (1920, 1080), (4000, 3000), (1024, 768), (3000, 2000), (2560, 1440), (800, 600),
-                 (3264, 2448), (1280, 960), (2048, 1536)]
-        patterns = ["colors", "smpte", "gradient", "zone-plate", "pinwheel"]
-        for i, (width, height) in enumerate(sizes):
-            make_jpeg(os.path.join(show, f"p{i:02}.jpg"), width, height, patterns[i % len(patterns)])
-        files = sorted(os.path.join(show, f) for f in os.listdir(show))
+        files = make_show_photos(show)
         seconds = 2 * len(files) + 4
         theirs = peak_rss_mb(["feh", "--fullscreen", "--slideshow-delay", "2", "--cycle-once"] + files, env, seconds)
         print(f"peak RSS of a {len(files)}-picture show with a 24 MP JPEG")

@@ -1,11 +1,12 @@
 // Packing and unpacking a package of 200 one-megabyte pictures (stored, as JPEG files are): the
-// packer against `zip -0 -r`, and the self-extractor copying an images-only installer into a
-// folder against `unzip` of the same installer, also for 5,000 small pictures. Each writes into
-// the temporary folder.
+// packer making an installer against `zip -0 -r`, and the self-extractor copying an images-only
+// installer into a folder against `unzip` of the same installer, also for 5,000 small pictures.
+// Each pair runs in turn and writes into the temporary folder.
 #include "platform/runtime/process.h"
 #include "wizard/core/zip_packer.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -42,67 +43,85 @@ void Check(bool ok, benchmark::State& state, const std::string& what) {
     if (!ok) state.SkipWithError(what.c_str());
 }
 
-bool PackPlainZip(const Package& package, const std::string& name) {
+using Clock = std::chrono::steady_clock;
+
+// The seconds a call took.
+template <typename Call>
+double Timed(Call&& call) {
+    const Clock::time_point start = Clock::now();
+    call();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The figures of two programs run in turn, A B A B, so that a drift of the machine's speed
+// falls on both alike.
+struct Pair {
+    double a = 0, b = 0;
+    void Report(benchmark::State& state, const char* nameA, const char* nameB) const {
+        const double runs = static_cast<double>(state.iterations());
+        state.counters[std::string(nameA) + "_ms"] = a * 1e3 / runs;
+        state.counters[std::string(nameB) + "_ms"] = b * 1e3 / runs;
+        state.counters["ratio"] = b > 0 ? a / b : 0;
+    }
+};
+
+// An images-only installer of the pictures as the build sets it up, extracting to copied/.
+bool PackImagesOnlyInstaller(const Package& package, const std::string& name) {
     wizard::ZipPacker packer;
     packer.SetFilesToPack(package.Path("pictures/*.*"));
     packer.SetOutputFile(package.Path(name));
-    return packer.Pack() == 0;
-}
-
-void BM_PackerZip(benchmark::State& state) {
-    const Package package;
-    for (auto _ : state) Check(PackPlainZip(package, "packed.zip"), state, "the packer failed");
-}
-
-void BM_ZipStore(benchmark::State& state) {
-    const Package package;
-    for (auto _ : state) {
-        fs::remove(package.Path("zipped.zip"));
-        const platform::ProcessResult zip =
-            platform::RunProcess({"sh", "-c", "cd \"$0\" && zip -q -0 -r \"$1\" .", package.Path("pictures"), package.Path("zipped.zip")}, {}, kLimit);
-        Check(zip.status == 0, state, "zip failed: " + zip.output);
-    }
-}
-
-// An images-only installer of the pictures as the build sets it up, extracting to copied/.
-bool PackImagesOnlyInstaller(const Package& package) {
-    wizard::ZipPacker packer;
-    packer.SetFilesToPack(package.Path("pictures/*.*"));
-    packer.SetOutputFile(package.Path("installer.exe"));
     packer.SetStubFile(SFX_STUB);
     packer.SetExtractionFolder(package.Path("copied"));
     packer.SetInstallerText(wizard::InstallerText::Intro, "This program will copy Screen Saver Image files to your hard drive.");
     return packer.Pack() == 0;
 }
 
-// Arguments: the number of pictures and the bytes of each.
-void BM_StubExtract(benchmark::State& state) {
-    const Package package(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
-    Check(PackImagesOnlyInstaller(package), state, "the installer was not made");
+// Packing the pictures into an installer, stub and all, against `zip -0 -r` of them.
+void BM_PackInstallerAgainstZip(benchmark::State& state) {
+    const Package package;
+    Pair pair;
     for (auto _ : state) {
-        fs::remove_all(package.Path("copied"));
-        fs::create_directories(package.Path("copied"));
-        const platform::ProcessResult run = platform::RunProcess(
-            {"sh", "-c", "printf 'y\\n\\n' | env -u DISPLAY -u WAYLAND_DISPLAY \"$0\"", package.Path("installer.exe")}, {}, kLimit);
-        Check(run.status == 0, state, "the installer failed: " + run.output);
+        pair.a += Timed([&] { Check(PackImagesOnlyInstaller(package, "installer.exe"), state, "the packer failed"); });
+        state.PauseTiming();
+        fs::remove(package.Path("zipped.zip"));
+        state.ResumeTiming();
+        pair.b += Timed([&] {
+            const platform::ProcessResult zip = platform::RunProcess(
+                {"sh", "-c", "cd \"$0\" && zip -q -0 -r \"$1\" .", package.Path("pictures"), package.Path("zipped.zip")}, {}, kLimit);
+            Check(zip.status == 0, state, "zip failed: " + zip.output);
+        });
     }
+    pair.Report(state, "installer", "zip");
 }
 
-// The same installer, read by `unzip` as the zip file it also is.
-void BM_Unzip(benchmark::State& state) {
+// The images-only installer copying its pictures out, against `unzip` of the same installer (the
+// zip file it also is). Arguments: the number of pictures and the bytes of each. Each run finds
+// its folder as a user's first run does: the earlier run's output is removed untimed.
+void BM_ExtractAgainstUnzip(benchmark::State& state) {
     const Package package(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
-    Check(PackImagesOnlyInstaller(package), state, "the installer was not made");
+    Check(PackImagesOnlyInstaller(package, "installer.exe"), state, "the installer was not made");
+    Pair pair;
     for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(package.Path("copied"));
+        fs::create_directories(package.Path("copied"));
         fs::remove_all(package.Path("unzipped"));
-        const platform::ProcessResult unzip = platform::RunProcess(
-            {"unzip", "-q", "-o", package.Path("installer.exe"), "-x", ".installer", "-d", package.Path("unzipped")}, {}, kLimit);
-        Check(unzip.status == 0, state, "unzip failed: " + unzip.output);
+        state.ResumeTiming();
+        pair.a += Timed([&] {
+            const platform::ProcessResult run = platform::RunProcess(
+                {"sh", "-c", "printf 'y\\n\\n' | env -u DISPLAY -u WAYLAND_DISPLAY \"$0\"", package.Path("installer.exe")}, {}, kLimit);
+            Check(run.status == 0, state, "the installer failed: " + run.output);
+        });
+        pair.b += Timed([&] {
+            const platform::ProcessResult unzip = platform::RunProcess(
+                {"unzip", "-q", "-o", package.Path("installer.exe"), "-x", ".installer", "-d", package.Path("unzipped")}, {}, kLimit);
+            Check(unzip.status == 0, state, "unzip failed: " + unzip.output);
+        });
     }
+    pair.Report(state, "installer", "unzip");
 }
 
 }  // namespace
 
-BENCHMARK(BM_PackerZip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_ZipStore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_StubExtract)->Args({kPictures, kPictureBytes})->Args({5000, 2048})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_Unzip)->Args({kPictures, kPictureBytes})->Args({5000, 2048})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PackInstallerAgainstZip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+BENCHMARK(BM_ExtractAgainstUnzip)->Args({kPictures, kPictureBytes})->Args({5000, 2048})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);

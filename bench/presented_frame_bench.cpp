@@ -1,10 +1,11 @@
-// The processor time per presented frame of the real show window (offscreen platform, 1920 x 1080)
-// while a Curtains or a Blinds transition brings in a full-HD picture, next to one copy of the
-// whole frame, to a copy of the area a frame changed on average, and to the toolkit's floor: a
-// bare window given the same paints at the same moments. Goal: at most 1.5 times the copy of the
-// changed area.
+// The processor time per presented frame of the real show window at 1920 x 1080 while each of the
+// 25 types, forced by name, brings in a full-HD picture (a stepped type from its start to its end,
+// an animated one over its display), next to one copy of the whole frame, to a copy of the area a
+// frame changed on average, and to the toolkit's floor: a bare window given the same paints at
+// the same moments. Goal: at most 1.3 times the floor.
 #include "saver/show/form1.h"
 #include "saver/show/transitions/effect_types.h"
+#include "saver/show/transitions/transition_table.h"
 #include "saverlib/random_numbers.h"
 #include "saverlib/text_routines.h"
 
@@ -17,22 +18,32 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
+
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
 
 double ProcessorSeconds() {
     timespec now{};
@@ -138,6 +149,7 @@ struct ShowFolder {
 struct TransitionRun {
     bool ran = false;
     double processor = 0;
+    long faults = 0;
     PaintWatch watch;
     QImage frame;
 };
@@ -151,7 +163,9 @@ void RunTransition(TransitionRun& run, std::int16_t type, const ShowFolder& file
     s.DelayOption = 2;
     s.DelayFactor = 5;
     s.ImgOrder = 1;
-    s.SeOption = type;
+    // A random choice among one enabled type: the type itself, where a type set directly may
+    // run a sibling of it.
+    s.SeOption = show::kRandomEffect;
     s.EffectFlags[static_cast<std::size_t>(type - 1)] = -1;
     s.EnabledEffectCount = 1;
     engine.show.ColorDepthBits = 24;
@@ -160,13 +174,20 @@ void RunTransition(TransitionRun& run, std::int16_t type, const ShowFolder& file
     show::Form1 form(engine, "/s");
     bool inTransition = false, done = false;
     double started = 0;
+    // A stepped type ends with its in-call; an animated one runs until the next out-call.
+    const bool animated = show::KindOfEffect(type) == show::EffectKind::Animated;
+    const std::string endStep = animated ? "out " : "sound";
     form.observeStep = [&](const std::string& step) {
+        if (done) return;  // the next picture's steps
         if (step.rfind("in ", 0) == 0) {
+            if (step != "in " + std::to_string(type)) return;  // another type: not run
             inTransition = true;
+            run.faults = -PageFaults();
             started = ProcessorSeconds();
             form.installEventFilter(&run.watch);
-        } else if (inTransition && step.rfind("sound", 0) == 0) {
+        } else if (inTransition && step.rfind(endStep, 0) == 0) {
             run.processor = ProcessorSeconds() - started;
+            run.faults += PageFaults();
             form.removeEventFilter(&run.watch);
             done = true;
         }
@@ -190,6 +211,7 @@ void BM_PresentedFrame(benchmark::State& state, std::int16_t type) {
     static ShowFolder files;  // made once per run
     const double fullCopy = FullFrameCopySeconds();
     double processor = 0, floor = 0;
+    long faults = 0;
     std::size_t paints = 0;
     double pixels = 0;
     // A show's transitions after its first find the fonts loaded and the frames' memory mapped:
@@ -204,6 +226,7 @@ void BM_PresentedFrame(benchmark::State& state, std::int16_t type) {
             break;
         }
         processor += run.processor;
+        faults += run.faults;
         paints += run.watch.paints.size();
         pixels += run.watch.pixels;
         // The show's timers are gone with it: the bare window's loop runs only its own.
@@ -216,6 +239,7 @@ void BM_PresentedFrame(benchmark::State& state, std::int16_t type) {
     const double floorPerFrame = floor / double(paints);
     const double changedShare = pixels / double(paints) / (double(kWidth) * kHeight);
     state.counters["frames"] = double(paints) / double(state.iterations());
+    state.counters["page_faults"] = double(faults) / double(state.iterations());
     state.counters["cpu_per_frame_ms"] = perFrame * 1e3;
     state.counters["toolkit_floor_ms"] = floorPerFrame * 1e3;
     state.counters["vs_toolkit_floor"] = perFrame / floorPerFrame;
@@ -225,8 +249,38 @@ void BM_PresentedFrame(benchmark::State& state, std::int16_t type) {
     state.counters["vs_changed_copy"] = perFrame / (fullCopy * changedShare);
 }
 
-BENCHMARK_CAPTURE(BM_PresentedFrame, Curtains, show::effect::kCurtainsSides)->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PresentedFrame, Blinds, show::effect::kBlindsHorizontal)->Iterations(6)->Unit(benchmark::kMillisecond);
+// Every type by the name its box has.
+constexpr const char* kTypeNames[] = {
+    "None",          "CurtainsSides",        "RandomBlocksLarge",      "BlindsVertical",     "BlindsHorizontal",
+    "Slides",        "RandomBlocksSmall",    "CurtainsTopBottom",      "Float",              "Diamond",
+    "StripesSides",  "StripesTopBottom",     "FlyingImages",           "FlyingImagesFill",   "MultipleFloat",
+    "FloatFill",     "Spiral",               "DiagonalFromTopLeft",    "DiagonalFromBottomRight", "DiagonalFromBothCorners",
+    "Zoom",          "CornerZoom1",          "CornerZoom2",            "CircleOut",          "RainDrops",
+};
+static_assert(std::size(kTypeNames) == 25);
+
+void RegisterEveryType() {
+    for (std::int16_t type = 1; type <= 25; ++type)
+        benchmark::RegisterBenchmark((std::string("BM_PresentedFrame/") + std::to_string(type) + "_" + kTypeNames[type - 1]).c_str(),
+                                     BM_PresentedFrame, type)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+}
+
+// The 1920 x 1080 screen the bench needs, on whatever platform the environment names: the
+// offscreen one is given a screen file of that size (its own is smaller), any other must have it.
+void UseFullHdScreen(const QString& screens) {
+    QFile screensFile(screens);
+    if (screensFile.open(QIODevice::WriteOnly))
+        screensFile.write(QByteArray(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": )") + QByteArray::number(kWidth) +
+                          ", \"height\": " + QByteArray::number(kHeight) + "}]}");
+    screensFile.close();
+    const char* named = std::getenv("QT_QPA_PLATFORM");
+    const std::string platform = named != nullptr && *named != '\0' ? named : "offscreen";
+    if (platform.rfind("offscreen", 0) != 0) return;
+    const std::string options = platform.substr(std::string("offscreen").size());
+    setenv("QT_QPA_PLATFORM", ("offscreen" + options + (options.empty() ? ":" : ",") + "configfile=" + screens.toStdString()).c_str(), 1);
+}
 
 }  // namespace
 
@@ -235,15 +289,15 @@ int main(int argc, char** argv) {
     // A full-HD screen, as the show fills it: the first picture's early decode, made for the
     // screen's size, then serves the window, as in a real run.
     QTemporaryDir screenFolder;
-    const QString screens = screenFolder.filePath("screens.json");
-    QFile screensFile(screens);
-    if (screensFile.open(QIODevice::WriteOnly))
-        screensFile.write(QByteArray(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": )") + QByteArray::number(kWidth) +
-                          ", \"height\": " + QByteArray::number(kHeight) + "}]}");
-    screensFile.close();
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit().constData(), 0);
+    UseFullHdScreen(screenFolder.filePath("screens.json"));
     setenv("MEDIA_AUDIO_SINK", "fakesink", 0);
     QApplication app(argc, argv);
+    const QSize screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->size() : QSize();
+    if (screen.width() < kWidth || screen.height() < kHeight) {
+        std::fprintf(stderr, "the screen is %dx%d, not at least %dx%d\n", screen.width(), screen.height(), kWidth, kHeight);
+        return 1;
+    }
+    RegisterEveryType();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,7 @@
 #include "saverlib/image_preview.h"
 
+#include "platform/files/picture_file.h"
+#include "platform/forms/twips.h"
 #include "saverlib/picture_fitting.h"
 #include "saverlib/preview_picture.h"
 
@@ -20,13 +22,21 @@ std::optional<PreviewPlace> DrawImagePreview(ImagePreview& preview, const std::s
     platform::PictureBox& temp = preview.PictTemp;
     picture.SetPicture({});
     temp.SetPicture({});
-    if (path.empty() || !picture.LoadPicture(path)) return std::nullopt;
-
-    std::int32_t areaWidth = preview.PreviewAreaWidth;
-    std::int32_t areaHeight = preview.PreviewAreaHeight;
-    std::int32_t width = picture.Width();
-    std::int32_t height = picture.Height();
-    const FittedSize size = FitToBox(areaWidth, areaHeight, width, height);
+    if (path.empty()) return std::nullopt;
+    // Decoded at the size of the box it is drawn in (a JPEG reduced while it decodes), not whole:
+    // the box is fitted to the size the file gives.
+    FittedSize size{};
+    const auto boxSize = [&](QSize fileSize) {
+        std::int32_t areaWidth = preview.PreviewAreaWidth;
+        std::int32_t areaHeight = preview.PreviewAreaHeight;
+        std::int32_t width = platform::PixelsToTwips(fileSize.width());
+        std::int32_t height = platform::PixelsToTwips(fileSize.height());
+        size = FitToBox(areaWidth, areaHeight, width, height);
+        return QSize(platform::TwipsToPixels(size.width), platform::TwipsToPixels(size.height));
+    };
+    const std::optional<QImage> loaded = platform::ReadPicture(path, {.shownSize = boxSize});
+    if (!loaded) return std::nullopt;
+    picture.SetPicture(*loaded);
     temp.SetPicture(picture.Picture());
     picture.SetSize(size.width, size.height);
     DrawPreviewPicture(temp.Picture(), picture);

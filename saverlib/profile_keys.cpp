@@ -21,6 +21,14 @@ std::int16_t ReadKeyInteger(const std::string& file, std::string_view section, s
     return platform::TextToInteger(ReadKeyText(file, section, key)).value_or(fallback);
 }
 
+std::string ReadKeyPath(const platform::ProfileBatch& file, std::string_view section, std::string_view key) {
+    return TrimAtNull(file.Read(section, key, std::numeric_limits<std::size_t>::max()));
+}
+
+std::int16_t ReadKeyInteger(const platform::ProfileBatch& file, std::string_view section, std::string_view key, std::int16_t fallback) {
+    return platform::TextToInteger(TrimAtNull(file.Read(section, key, kKeyBufferSize))).value_or(fallback);
+}
+
 std::int32_t ReadKeyLong(const std::string& file, std::string_view section, std::string_view key, std::int32_t fallback) {
     return platform::TextToLong(ReadKeyText(file, section, key)).value_or(fallback);
 }

@@ -20,6 +20,10 @@ std::string ReadKeyPath(const std::string& file, std::string_view section, std::
 std::int16_t ReadKeyInteger(const std::string& file, std::string_view section, std::string_view key, std::int16_t fallback);
 std::int32_t ReadKeyLong(const std::string& file, std::string_view section, std::string_view key, std::int32_t fallback);
 
+// The same reads from a file read once, for many keys of it.
+std::string ReadKeyPath(const platform::ProfileBatch& file, std::string_view section, std::string_view key);
+std::int16_t ReadKeyInteger(const platform::ProfileBatch& file, std::string_view section, std::string_view key, std::int16_t fallback);
+
 // Writes one key and says whether the write held; a failed write also shows "Error while writing
 // profile string", so that a caller may go on with its next key.
 bool WriteKey(const std::string& file, std::string_view section, std::string_view key, std::string_view value);

@@ -30,17 +30,39 @@ void ReadSoundOff(SaverContext& context, const std::string& dir) {
     context.sound.SoundOff = ReadKeyInteger(SettingsFileName(context.settings, dir), kSoundSection, "SoundOff", 0);
 }
 
-void ReadImageSound(SaverContext& context, const std::string& dir, const std::string& imageName, std::string& path) {
-    const std::string file = SettingsFileName(context.settings, dir);
+namespace {
+
+// File is a file's name or a file read once.
+template <class File>
+void ReadImageSoundFrom(SaverContext& context, const File& file, const std::string& imageName, std::string& path) {
     context.sound.AllImagesSound = ReadKeyPath(file, kSoundSection, "AllImageFiles");
     const std::string value =
         context.sound.AllImagesSound.empty() ? ReadKeyPath(file, kSoundSection, imageName) : context.sound.AllImagesSound;
     path = FullSoundPath(context.settings, value);
 }
 
-void ReadSoundFlag(const SaverContext& context, const std::string& dir, const std::string& imageName, std::int16_t& flag) {
+template <class File>
+void ReadSoundFlagFrom(const SaverContext& context, const File& file, const std::string& imageName, std::int16_t& flag) {
     const std::string key = context.sound.AllImagesSound.empty() ? "Flag1_" + imageName : "Flag1_All_Images";
-    flag = ReadKeyInteger(SettingsFileName(context.settings, dir), kSoundSection, key, 0);
+    flag = ReadKeyInteger(file, kSoundSection, key, 0);
+}
+
+}  // namespace
+
+void ReadImageSound(SaverContext& context, const std::string& dir, const std::string& imageName, std::string& path) {
+    ReadImageSoundFrom(context, SettingsFileName(context.settings, dir), imageName, path);
+}
+
+void ReadImageSound(SaverContext& context, const platform::ProfileBatch& file, const std::string& imageName, std::string& path) {
+    ReadImageSoundFrom(context, file, imageName, path);
+}
+
+void ReadSoundFlag(const SaverContext& context, const std::string& dir, const std::string& imageName, std::int16_t& flag) {
+    ReadSoundFlagFrom(context, SettingsFileName(context.settings, dir), imageName, flag);
+}
+
+void ReadSoundFlag(const SaverContext& context, const platform::ProfileBatch& file, const std::string& imageName, std::int16_t& flag) {
+    ReadSoundFlagFrom(context, file, imageName, flag);
 }
 
 bool WriteSoundEntry(const SaverContext& context, std::string_view key, std::optional<std::string_view> text) {

@@ -21,6 +21,9 @@ void ReadSoundOff(SaverContext& context, const std::string& dir);
 void ReadImageSound(SaverContext& context, const std::string& dir, const std::string& imageName, std::string& path);
 // The loop flag of the all-images sound when the last ReadImageSound found one, else of imageName's.
 void ReadSoundFlag(const SaverContext& context, const std::string& dir, const std::string& imageName, std::int16_t& flag);
+// The same from the settings file read once, for the many images of a folder.
+void ReadImageSound(SaverContext& context, const platform::ProfileBatch& file, const std::string& imageName, std::string& path);
+void ReadSoundFlag(const SaverContext& context, const platform::ProfileBatch& file, const std::string& imageName, std::int16_t& flag);
 
 // value with ImageDir in front unless it is empty or a full path.
 std::string FullSoundPath(const SettingsState& settings, const std::string& value);

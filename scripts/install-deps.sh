@@ -14,7 +14,9 @@ packages=(
   libx11-dev libxi-dev libxtst-dev libxss-dev
   xdg-utils xvfb xauth x11-utils x11-xserver-utils fonts-liberation2 fontconfig
   python3 python3-xlib zip unzip desktop-file-utils libxml2-utils
-  feh strace dbus-daemon openbox
+  strace dbus-daemon openbox
+  # Only the benches' peers: an image viewer and a thumbnail maker.
+  feh imagemagick
 )
 
 missing=()

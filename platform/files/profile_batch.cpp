@@ -4,6 +4,8 @@
 #include "platform/files/profile_document.h"
 #include "platform/files/whole_file.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -67,7 +69,7 @@ void ProfileBatch::IndexBlock(Block& block) const {
     }
 }
 
-ProfileBatch::Block* ProfileBatch::FindBlock(std::string_view section) {
+const ProfileBatch::Block* ProfileBatch::FindBlock(std::string_view section) const {
     const std::string name = LoweredName(section);
     if (name.empty()) return nullptr;
     const auto found = headers_.find(name);
@@ -75,6 +77,20 @@ ProfileBatch::Block* ProfileBatch::FindBlock(std::string_view section) {
     for (std::size_t b : found->second)
         if (!blocks_[b].removed) return &blocks_[b];
     return nullptr;
+}
+
+ProfileBatch::Block* ProfileBatch::FindBlock(std::string_view section) {
+    return const_cast<Block*>(std::as_const(*this).FindBlock(section));
+}
+
+std::string ProfileBatch::Read(std::string_view section, std::string_view key, std::size_t bufferSize) const {
+    if (bufferSize <= 1) return {};
+    const Block* block = FindBlock(section);
+    if (!block) return {};
+    const auto found = block->firstKey.find(LoweredName(key));
+    if (found == block->firstKey.end()) return {};
+    const ProfileLineText text = ClassifyProfileLine(ProfileLineContent(block->lines[found->second].raw));
+    return std::string(CutProfileValue(ProfileValueOf(text.rest), bufferSize - 1));
 }
 
 std::string_view ProfileBatch::LineEnding() const {

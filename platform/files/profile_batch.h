@@ -27,6 +27,10 @@ public:
     bool DeleteKey(std::string_view section, std::string_view key);
     bool DeleteSection(std::string_view section);
 
+    // As ReadProfileString on the bytes as the edits so far leave them, without reading the file
+    // again: many keys of one file for the cost of one read.
+    std::string Read(std::string_view section, std::string_view key, std::size_t bufferSize) const;
+
     // The bytes as the edits so far leave them.
     std::string Bytes() const;
     // Replaces the file once when the edits changed it; false when it could not be read or written.
@@ -49,6 +53,7 @@ private:
     void Parse(std::string_view bytes);
     void IndexBlock(Block& block) const;
     Block* FindBlock(std::string_view section);
+    const Block* FindBlock(std::string_view section) const;
     std::string_view LineEnding() const;
     // The last line of the bytes, when it lacks its ending, gets the file's one.
     void EndLastLine();

@@ -190,4 +190,15 @@ std::string ProfileWithoutSection(std::string_view bytes, std::string_view secti
     return Spliced(bytes, entry.header->begin, entry.sectionEnd, {});
 }
 
+// At most limit bytes, cut before a UTF-8 character rather than inside it. Bytes that are not
+// UTF-8 (a lone continuation byte of another code page) are cut where the limit falls.
+std::string_view CutProfileValue(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    const auto isContinuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    std::size_t cut = limit;
+    while (cut > 0 && limit - cut < 3 && isContinuation(cut)) --cut;
+    const bool atLeadByte = static_cast<unsigned char>(text[cut]) >= 0xC0;
+    return text.substr(0, atLeadByte ? cut : limit);
+}
+
 }  // namespace platform

@@ -42,6 +42,9 @@ std::size_t ProfileLineEnd(std::string_view bytes, std::size_t from);
 std::string_view ProfileLineContent(std::string_view line);
 // The value a key line's rest reads as: trimmed, without enclosing quotes.
 std::string_view ProfileValueOf(std::string_view rest);
+// A value as a read into a buffer of limit + 1 bytes gives it: at most limit bytes, cut before a
+// UTF-8 character rather than inside it.
+std::string_view CutProfileValue(std::string_view text, std::size_t limit);
 // Text without the blanks and tabs at its ends, as names are compared.
 std::string_view TrimmedProfileText(std::string_view text);
 // The line ending new lines take: the one of the bytes' first line, LF when it has none.

@@ -8,17 +8,6 @@ namespace platform {
 
 namespace {
 
-// At most limit bytes, cut before a UTF-8 character rather than inside it. Bytes that are not
-// UTF-8 (a lone continuation byte of another code page) are cut where the limit falls.
-std::string_view CutToLimit(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    const auto isContinuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
-    std::size_t cut = limit;
-    while (cut > 0 && limit - cut < 3 && isContinuation(cut)) --cut;
-    const bool atLeadByte = static_cast<unsigned char>(text[cut]) >= 0xC0;
-    return text.substr(0, atLeadByte ? cut : limit);
-}
-
 // Replaces the file with edit's result when that differs from what the file holds now.
 template <class Edit>
 bool RewriteProfile(const std::string& file, Edit edit) {
@@ -37,7 +26,7 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
                               const std::string& file) {
     if (bufferSize <= 1) return {};
     const WholeFile current = ReadWholeFile(ResolveFileName(file));
-    return std::string(CutToLimit(FindProfileEntry(current.bytes, section, key).value, bufferSize - 1));
+    return std::string(CutProfileValue(FindProfileEntry(current.bytes, section, key).value, bufferSize - 1));
 }
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,

@@ -3,6 +3,7 @@
 #include "platform/files/picture_file.h"
 #include "platform/forms/filled_image.h"
 #include "platform/forms/pixel_rows.h"
+#include "platform/forms/rect_union.h"
 #include "platform/forms/twips.h"
 
 #include <algorithm>
@@ -29,8 +30,17 @@ void PictureBox::SetSize(std::int32_t widthTwips, std::int32_t heightTwips) {
     ChangedAll();
     backColorOnly_ = QRegion(QRect(QPoint(0, 0), size_)) - image_.rect();
     if (image_.isNull()) return;
-    const QImage old = std::exchange(image_, FilledImage(size_, backColor_));
+    // The frame's memory keeps its pages: the drawing is laid out anew where it lies.
+    if (frameMemory_ && frameMemory_->Resize(image_, size_, backColor_)) return;
+    const QImage old = std::exchange(image_, NewDrawing());
     PaintPicture(old, 0, 0);
+}
+
+QImage PictureBox::NewDrawing() const {
+    QImage drawing = frameMemory_ ? frameMemory_->Lend(size_) : QImage();
+    if (drawing.isNull()) return FilledImage(size_, backColor_);
+    drawing.fill(backColor_);
+    return drawing;
 }
 
 void PictureBox::SetBackColor(QRgb color) {
@@ -82,7 +92,7 @@ QImage& PictureBox::Surface() const {
 QImage& PictureBox::Drawing() const {
     if (!image_.isNull()) return image_;
     if (spare_.isNull()) {
-        image_ = FilledImage(size_, backColor_);
+        image_ = NewDrawing();
     } else {
         image_ = std::exchange(spare_, QImage());
         image_.fill(backColor_);
@@ -199,13 +209,17 @@ void PictureBox::DeferBand(const QImage& from, QPoint shift, const QRect& area) 
     // What earlier pending copies of the same pixels to the same place brought, and nothing
     // copied over since, is already there.
     QRegion brought;
+    bool underPending = false;
     for (const PendingBand& band : pending_) {
         if (!meet(band.area, area)) continue;
+        underPending = true;
         if (sameCopy(band))
             brought += band.area;
         else
             brought -= band.area;
     }
+    // Where the drawing is up to date and holds these pixels already, the copy changes nothing.
+    if (!underPending && !image_.isNull() && SamePixels(from, shift, area)) return;
     for (const QRect& rect : QRegion(area) - brought) changedRects_.push_back(rect);
     // A band that widens one beside it (a slat's next column) joins it, when no copy since
     // lies over the two: a transition then keeps a band for each slat, not one for each step.
@@ -223,6 +237,16 @@ void PictureBox::DeferBand(const QImage& from, QPoint shift, const QRect& area) 
     // A bound on what one look at the drawing copies, and on the drawings held meanwhile.
     constexpr std::size_t kMostPending = 256;
     if (pending_.size() >= kMostPending) MakePendingCopies();
+}
+
+bool PictureBox::SamePixels(const QImage& from, QPoint shift, const QRect& area) const {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* source = reinterpret_cast<const std::uint32_t*>(from.constScanLine(y - shift.y())) + (area.left() - shift.x());
+        const auto* drawn = reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y)) + area.left();
+        for (int i = 0; i < area.width(); ++i)
+            if (source[i] != drawn[i]) return false;
+    }
+    return true;
 }
 
 void PictureBox::MakePendingCopies() const {
@@ -273,6 +297,10 @@ QRegion PictureBox::PaintWithoutLooking(const DirectPaint& paint, QPoint origin,
     if (paint.image->format() != QImage::Format_RGB32) return {};
     const QPoint shift = origin + paint.offset;
     const QRegion inside = shown.translated(-origin) & QRect(QPoint(0, 0), size_) & paint.image->rect().translated(-shift);
+    // Many pending cells under a paint of many pieces cost more to sort out piece by piece than
+    // the copies themselves: the drawing is brought up to date and painted from instead.
+    constexpr qsizetype kMostPieceWork = 4096;
+    if (static_cast<qsizetype>(pending_.size()) * inside.rectCount() > kMostPieceWork) return {};
     // Under a pending copy the drawing is not up to date: there the paint takes the copy's pixels.
     std::vector<QRegion> parts;
     QRegion covered;
@@ -306,17 +334,9 @@ void PictureBox::CopyBands(const std::vector<PendingBand>& bands, const std::vec
 }
 
 QRegion PictureBox::TakeChanged() {
-    // Pairwise unions: each region is merged about log n times, not n times.
-    std::vector<QRegion> regions(changedRects_.begin(), changedRects_.end());
-    changedRects_.clear();
-    regions.push_back(std::exchange(changed_, QRegion()));
-    while (regions.size() > 1) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < regions.size(); i += 2)
-            regions[kept++] = i + 1 < regions.size() ? regions[i].united(regions[i + 1]) : std::move(regions[i]);
-        regions.resize(kept);
-    }
-    return std::move(regions.front());
+    std::vector<QRect> rects = std::exchange(changedRects_, {});
+    for (const QRect& rect : std::exchange(changed_, QRegion())) rects.push_back(rect);
+    return UnionOfRects(std::move(rects));
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // A picture box of the form toolkit with retained drawing: everything drawn into it stays in a
 // 32-bit image that a window presents and that other boxes copy from. Sizes on the form are in
 // twips; the drawing area is in pixels. The box has no border, so both describe the same area.
+#include "platform/forms/frame_memory.h"
 #include "platform/forms/region_copy.h"
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QRgb>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +85,11 @@ public:
     // (CopyRect) straight from their sources, the copies staying pending, and where nothing was
     // drawn since the box was cleared, its back colour. Returns the part of shown so painted: only
     // the rest needs painting from the drawing (Image), which a look would bring up to date first.
+    // Many copies under a paint of many pieces are left to that look.
     QRegion PaintWithoutLooking(const DirectPaint& paint, QPoint origin, const QRegion& shown) const;
+
+    // A new drawing is made in memory when it is free and large enough, its pages already there.
+    void UseFrameMemory(std::shared_ptr<FrameMemory> memory) { frameMemory_ = std::move(memory); }
 
     // draw paints straight on the drawing (texts, lines), clipped to the box.
     void Draw(const std::function<void(QPainter&)>& draw);
@@ -91,6 +97,8 @@ public:
     // The area drawn on since the last call (a new size, picture or clearing counts as all of
     // it), in the box's pixels; a window presenting the box needs to show only that again.
     QRegion TakeChanged();
+    // Whether anything was drawn on since TakeChanged was last called: false means no pixel changed.
+    bool HasChanged() const { return !changed_.isEmpty() || !changedRects_.empty(); }
 
 private:
     // A copy from another box's drawing, not made yet.
@@ -103,9 +111,13 @@ private:
 
     // The drawing with every pending band copy made.
     QImage& Surface() const;
+    // A drawing of the box's size in its back colour: in the frame memory when that is free.
+    QImage NewDrawing() const;
     // The drawing, made when the box was only its back colour; pending copies are not in it.
     QImage& Drawing() const;
     void DeferBand(const QImage& from, QPoint shift, const QRect& area);
+    // Whether the drawing's area holds the pixels of from there shifted by shift.
+    bool SamePixels(const QImage& from, QPoint shift, const QRect& area) const;
     // Makes the pending copies: the drawing is then up to date.
     void MakePendingCopies() const;
     // When bands are all copies of one drawing of the box's size to the same place, and cover
@@ -130,6 +142,7 @@ private:
     mutable QImage image_;
     // The last cleared drawing of this size, when nobody else held it: the next one reuses it.
     mutable QImage spare_;
+    std::shared_ptr<FrameMemory> frameMemory_;
     mutable std::vector<PendingBand> pending_;
     // Where the drawing holds only the back colour, pending copies aside: all of it while the
     // drawing is not made.

@@ -38,6 +38,23 @@ bool LargerThanScreen(const ShowGeometry& geometry, QSize picture) {
            platform::PixelsToTwips(picture.height()) > geometry.screenHeight;
 }
 
+// The share of the screen a floating picture takes at most in each direction.
+double FloatShare(std::int16_t type) { return type == effect::kFloat ? 0.5 : 0.25; }
+
+bool FloatsWhole(const ShowGeometry& geometry, double f, QSize picture) {
+    return geometry.screenWidth * f >= platform::PixelsToTwips(picture.width()) &&
+           geometry.screenHeight * f >= platform::PixelsToTwips(picture.height());
+}
+
+// The float box of a picture of fileSize pixels, in twips.
+saver::FittedSize FloatBox(const ShowGeometry& geometry, double f, QSize fileSize) {
+    std::int32_t boxW = platform::NearestLong(geometry.formScaleWidth * f);
+    std::int32_t boxH = platform::NearestLong(geometry.formScaleHeight * f);
+    std::int32_t w = platform::PixelsToTwips(fileSize.width());
+    std::int32_t h = platform::PixelsToTwips(fileSize.height());
+    return saver::FitToBox(boxW, boxH, w, h);
+}
+
 class ShowImageFitting {
 public:
     ShowImageFitting(Engine& engine, ShowPictures& pictures, const ShowGeometry& geometry,
@@ -48,7 +65,7 @@ public:
     // fileSize is the picture's size in its file, which a larger picture was decoded down from.
     // False when the show ended meanwhile and nothing more is to be done.
     bool Fit(std::int16_t type, QSize fileSize) {
-        if (effect::IsFloat(type)) return FitFloating(type == effect::kFloat ? 0.5 : 0.25);
+        if (effect::IsFloat(type)) return FitFloating(FloatShare(type), fileSize);
         if (BuildsOwnFrames(type)) return true;
         if (engine_.saver.QuitFlag == -1) return false;
         if (LargerThanScreen(geometry_, fileSize)) return Reduce(fileSize);
@@ -59,17 +76,12 @@ public:
     }
 
 private:
-    // A floating picture takes at most the fraction f of the screen in each direction.
-    bool FitFloating(double f) {
-        if (geometry_.screenWidth * f >= picture1_.Width() && geometry_.screenHeight * f >= picture1_.Height())
-            return true;
-        std::int32_t boxW = platform::NearestLong(geometry_.formScaleWidth * f);
-        std::int32_t boxH = platform::NearestLong(geometry_.formScaleHeight * f);
-        std::int32_t w = picture1_.Width();
-        std::int32_t h = picture1_.Height();
-        const saver::FittedSize size = saver::FitToBox(boxW, boxH, w, h);
+    // A floating picture takes at most the fraction f of the screen in each direction. It was
+    // decoded at the size of its box, which is fitted to the file's size.
+    bool FitFloating(double f, QSize fileSize) {
+        if (FloatsWhole(geometry_, f, fileSize)) return true;
         temp_.SetPicture(picture1_.Picture());
-        SetSize(picture1_, size);
+        SetSize(picture1_, FloatBox(geometry_, f, fileSize));
         saver::DrawPreviewPicture(temp_.Picture(), picture1_);
         return PumpEvents();
     }
@@ -109,9 +121,13 @@ struct Decode {
 
 // The decode as work of its own, holding copies of all it reads. Made outside the coroutine: a
 // lambda that copies the coroutine's parameters must not be built inside it.
+// The frame's memory is mapped there too, once: a frame is at most the screen's size.
 std::function<void()> DecodeWork(const std::shared_ptr<Decode>& decode, const ShowState::PictureReader& read,
-                                 const std::string& path, const ShowGeometry& geometry, std::int16_t type) {
-    return [decode, read, path, geometry, type] {
+                                 const std::string& path, const ShowGeometry& geometry, std::int16_t type,
+                                 const std::shared_ptr<platform::FrameMemory>& frame) {
+    return [decode, read, path, geometry, type, frame] {
+        if (frame)
+            frame->Prepare({platform::TwipsToPixels(geometry.screenWidth), platform::TwipsToPixels(geometry.screenHeight)});
         // The types that build frames keep the picture's own size, but a JPEG of twice the screen
         // or more comes from its decoder reduced to no less than the screen: their frames are at
         // most the screen's size, and the whole picture would hold many times their memory.
@@ -133,8 +149,8 @@ bool SameGeometry(const ShowGeometry& a, const ShowGeometry& b) {
 
 class EarlyDecode {
 public:
-    EarlyDecode(std::string path, const ShowGeometry& geometry, std::int16_t type)
-        : path_(std::move(path)), geometry_(geometry), type_(type) {}
+    EarlyDecode(std::string path, const ShowGeometry& geometry, std::int16_t type, std::shared_ptr<platform::FrameMemory> frame)
+        : path_(std::move(path)), geometry_(geometry), type_(type), frame_(std::move(frame)) {}
 
     bool Serves(const std::string& path, const ShowGeometry& geometry, std::int16_t type) const {
         return path == path_ && type == type_ && SameGeometry(geometry, geometry_);
@@ -142,7 +158,7 @@ public:
 
     // Detached like the scheduler's own work: ending the program never waits for it.
     void Start(const ShowState::PictureReader& read) {
-        std::thread([work = DecodeWork(decode, read, path_, geometry_, type_), done = std::make_shared<std::promise<void>>(
+        std::thread([work = DecodeWork(decode, read, path_, geometry_, type_, frame_), done = std::make_shared<std::promise<void>>(
                                                                                   std::move(done_))] {
             work();
             done->set_value();
@@ -160,19 +176,26 @@ private:
     std::string path_;
     ShowGeometry geometry_;
     std::int16_t type_;
+    std::shared_ptr<platform::FrameMemory> frame_;
     std::promise<void> done_;
     std::shared_future<void> ended_ = done_.get_future().share();
 };
 
 std::shared_ptr<EarlyDecode> StartEarlyDecode(const Engine& engine, const ShowGeometry& geometry, const std::string& path,
-                                              std::int16_t type) {
-    auto early = std::make_shared<EarlyDecode>(path, geometry, type);
+                                              std::int16_t type, std::shared_ptr<platform::FrameMemory> frame) {
+    auto early = std::make_shared<EarlyDecode>(path, geometry, type, std::move(frame));
     early->Start(engine.show.readPicture);
     return early;
 }
 
 QSize ShowDecodeSize(const ShowGeometry& geometry, std::int16_t type, QSize fileSize) {
-    if (effect::IsFloat(type) || !LargerThanScreen(geometry, fileSize)) return fileSize;
+    if (effect::IsFloat(type)) {
+        const double f = FloatShare(type);
+        if (FloatsWhole(geometry, f, fileSize)) return fileSize;
+        const saver::FittedSize box = FloatBox(geometry, f, fileSize);
+        return {platform::TwipsToPixels(box.width), platform::TwipsToPixels(box.height)};
+    }
+    if (!LargerThanScreen(geometry, fileSize)) return fileSize;
     return FittedToScreen(geometry, fileSize);
 }
 
@@ -193,7 +216,7 @@ platform::Task LoadShowImage(Engine& engine, ShowPictures& pictures, ShowGeometr
             decode = early->decode;
             work = early->Wait();
         } else {
-            work = DecodeWork(decode, engine.show.readPicture, path, geometry, type);
+            work = DecodeWork(decode, engine.show.readPicture, path, geometry, type, pictures.FrameMemory);
         }
         co_await engine.scheduler.Elsewhere(std::move(work));
         if (engine.saver.QuitFlag == -1) co_return;

@@ -22,7 +22,8 @@ struct ShowGeometry {
 
 // The size a picture of fileSize pixels is decoded at for the in-transition type: fitted to the
 // screen when it is larger than the screen (for Flying Images and the zooms only the least size,
-// reached by a JPEG decoder's own reduction), its own size otherwise and for Float.
+// reached by a JPEG decoder's own reduction), for Float the size of its float box when it does not
+// float whole, its own size otherwise.
 QSize ShowDecodeSize(const ShowGeometry& geometry, std::int16_t type, QSize fileSize);
 
 // Loads path (folder included; empty in demo mode) into Picture1 and fits it for the
@@ -37,8 +38,8 @@ platform::Task LoadShowImage(Engine& engine, ShowPictures& pictures, ShowGeometr
                              std::int16_t type, std::function<void()> pumpEvents, std::shared_ptr<EarlyDecode> early = {});
 
 // Starts the decode that LoadShowImage would do, on a thread of its own at once: the first
-// picture decodes while the show window comes up.
+// picture decodes while the show window comes up, and the frame's memory is mapped meanwhile.
 std::shared_ptr<EarlyDecode> StartEarlyDecode(const Engine& engine, const ShowGeometry& geometry, const std::string& path,
-                                              std::int16_t type);
+                                              std::int16_t type, std::shared_ptr<platform::FrameMemory> frame);
 
 }  // namespace show

@@ -1,12 +1,20 @@
 #pragma once
 // The picture boxes of the show window that load, fit and frame each picture.
+#include "platform/forms/frame_memory.h"
 #include "platform/forms/picture_box.h"
+
+#include <memory>
 
 namespace show {
 
 inline constexpr QRgb kBlack = 0xFF000000;
 
 struct ShowPictures {
+    ShowPictures() { Picture2.UseFrameMemory(FrameMemory); }
+
+    // The frame's memory for the whole show, mapped on the decode thread before the first
+    // transition draws.
+    std::shared_ptr<platform::FrameMemory> FrameMemory = std::make_shared<platform::FrameMemory>();
     // The newly loaded picture, fitted for the coming in-transition.
     platform::PictureBox Picture1{{.AutoSize = true, .AutoRedraw = true, .Visible = false}};
     // The visible frame, centred on the form.

@@ -40,7 +40,20 @@ const char* const kValues[] = {"", " 1", "a.wav", "\"quoted\"", "two words ", "b
 
 enum class Edit { Write, DeleteKey, DeleteSection };
 
-// Every edit in a row on the batch gives the bytes that the one-key edits give one after another.
+// Every key read from the batch reads as ReadProfileString reads it from the batch's bytes.
+void ExpectReadsOf(const ProfileBatch& batch, const std::string& trace) {
+    const std::string bytes = batch.Bytes();
+    for (const char* section : kSections)
+        for (const char* key : kKeys)
+            for (const std::size_t size : {std::size_t{0}, std::size_t{3}, std::size_t{81}, std::string::npos}) {
+                const std::string wanted =
+                    size <= 1 ? std::string() : std::string(platform::CutProfileValue(platform::FindProfileEntry(bytes, section, key).value, size - 1));
+                EXPECT_EQ(batch.Read(section, key, size), wanted) << trace << " read [" << section << "] " << key << " size " << size;
+            }
+}
+
+// Every edit in a row on the batch gives the bytes that the one-key edits give one after another,
+// and the batch reads each key as the file would read.
 TEST(ProfileBatch, ManyEditsGiveTheBytesOfOneKeyEditsInTurn) {
     std::mt19937 random(14);
     const auto pick = [&](auto& table) { return table[random() % std::size(table)]; };
@@ -66,6 +79,7 @@ TEST(ProfileBatch, ManyEditsGiveTheBytesOfOneKeyEditsInTurn) {
                     expected = platform::ProfileWithoutSection(expected, section);
                 }
                 ASSERT_EQ(batch.Bytes(), expected) << trace;
+                ExpectReadsOf(batch, trace);
             }
         }
     }

@@ -90,8 +90,19 @@ TEST_F(ShowImageLoading, APictureIsDecodedAtTheSizeItIsShown) {
     for (std::int16_t type = 1; type <= 25; ++type) {
         SCOPED_TRACE(type);
         Load(large, type);
-        // The types that fit it themselves, or build frames of it, take the picture whole.
-        EXPECT_EQ(decodedAt, IsFloat(type) || BuildsOwnFrames(type) ? QSize(160, 120) : QSize(80, 60));
+        // The types that build frames of it take the picture whole; a float's comes at the size
+        // of its float box.
+        const QSize expected = type == 9 ? QSize(40, 30)
+                               : IsFloat(type) ? QSize(20, 15)
+                               : BuildsOwnFrames(type) ? QSize(160, 120)
+                                                       : QSize(80, 60);
+        EXPECT_EQ(decodedAt, expected);
+        // As drawn from the whole picture into the box.
+        if (IsFloat(type)) {
+            EXPECT_EQ(pictures.Picture1.Image(), HalvesPicture(160, 120)
+                                                     .convertToFormat(QImage::Format_RGB32)
+                                                     .scaled(expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
     }
     Load(SaveHalves(40, 30), 1);
     EXPECT_EQ(decodedAt, QSize(40, 30)) << "a smaller picture is decoded as it is";

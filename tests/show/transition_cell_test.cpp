@@ -240,16 +240,30 @@ TEST_F(CellTransitions, RandomBlockPlacesRepeatFromRunToRunWhateverTheSaversSeed
 
 TEST_F(CellTransitions, DiamondOn800x600Runs267RingsTheFirstAroundTheCentre) {
     // a = 267, b = 200, centre (133.5, 100) in cells: ring 1 starts at (rint(400.5), 297), and
-    // every cell is copied 6 x 6.
+    // every cell is copied 6 x 6. The rings past the frame's corners change no pixel and wait not.
     const Mask ring1 = Rects({800, 600}, {{400, 297, 6, 6}, {404, 300, 6, 6}, {400, 303, 6, 6}, {398, 300, 6, 6}});
     const Procedure directions[] = {[](auto& s) { return show::DiamondIn(s, 3, 3, 50); },
                                     [](auto& s) { return show::DiamondOut(s, 3, 3, 50); }};
     for (const Procedure& diamond : directions) {
         SetUpFrame(800, 600);
-        const Shown shown = RunShowing(diamond, {1});
-        EXPECT_EQ(NewIn(shown.at.at(1)), ring1);
+        QImage before = Frame().copy(), atRing1;
+        int changing = 0;
+        std::vector<std::chrono::nanoseconds> paced;
+        const auto start = scheduler.Now();
+        onShownStep = [&] {
+            paced.push_back(scheduler.Now() - start + state.StepDelayOwed);
+            if (shownSteps == 1) atRing1 = Frame().copy();
+            if (Frame() == before) return;
+            before = Frame().copy();
+            EXPECT_EQ(shownSteps, ++changing) << "the rings that change pixels come first";
+        };
+        const std::chrono::nanoseconds slept = RunToEnd(diamond(scope));
+        onShownStep = {};
+        EXPECT_EQ(NewIn(atRing1), ring1);
         EXPECT_EQ(shownSteps, 267);
-        EXPECT_EQ(shown.slept + state.StepDelayOwed, PacedLength(267, 50));
+        EXPECT_LT(changing, 267);
+        EXPECT_EQ(slept + state.StepDelayOwed, PacedLength(changing, 50));
+        EXPECT_EQ(paced.back(), paced[static_cast<std::size_t>(changing - 1)]) << "no wait after the last change";
     }
 }
 

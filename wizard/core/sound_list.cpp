@@ -93,14 +93,16 @@ void RebuildSoundList(SoundListState& sound, const std::string& windowsDir, cons
     const std::int16_t soundOff = sound.SoundOff;
     sound = SoundListState{};
     sound.SoundOff = soundOff;
-    const std::string allImages = ReadImageSound(sound, windowsDir, "AllImageFiles");
+    // Read once: a folder of thousands of pictures asks for thousands of keys.
+    WizardSoundKeys keys(windowsDir);
+    const std::string allImages = keys.ReadImageSound(sound, "AllImageFiles");
     if (!sound.AllImagesSound.empty()) {
-        SetAllImagesSound(sound, allImages, ReadSoundFlag(sound, windowsDir, "All_Images"));
+        SetAllImagesSound(sound, allImages, keys.ReadSoundFlag(sound, "All_Images"));
         return;
     }
     for (const std::string& image : imageNames) {
-        const std::string path = ReadImageSound(sound, windowsDir, image);
-        if (!path.empty()) (void)AddImageSound(sound, image, path, ReadSoundFlag(sound, windowsDir, image));
+        const std::string path = keys.ReadImageSound(sound, image);
+        if (!path.empty()) (void)AddImageSound(sound, image, path, keys.ReadSoundFlag(sound, image));
     }
 }
 

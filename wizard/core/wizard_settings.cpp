@@ -100,20 +100,46 @@ void ReadImagesLocation(PageSettingsState& settings, const std::string& dir) {
     settings.ImagesLocation = saver::ReadKeyPath(WizardSettingsFile(dir), kWizardSection, "SSImagesLocation");
 }
 
-std::string ReadImageSound(SoundListState& sound, const std::string& dir, const std::string& imageName) {
-    saver::SaverContext context = WizardFileContext();
+namespace {
+
+// From is a folder the file is in, or the file read once.
+template <class From>
+std::string ImageSoundFrom(saver::SaverContext& context, SoundListState& sound, const From& from, const std::string& imageName) {
     std::string path;
-    saver::ReadImageSound(context, dir, imageName, path);
+    saver::ReadImageSound(context, from, imageName, path);
     sound.AllImagesSound = context.sound.AllImagesSound;
     return path;
 }
 
-std::int16_t ReadSoundFlag(const SoundListState& sound, const std::string& dir, const std::string& imageName) {
-    saver::SaverContext context = WizardFileContext();
+template <class From>
+std::int16_t SoundFlagFrom(saver::SaverContext& context, const SoundListState& sound, const From& from, const std::string& imageName) {
     context.sound.AllImagesSound = sound.AllImagesSound;
     std::int16_t flag = 0;
-    saver::ReadSoundFlag(context, dir, imageName, flag);
+    saver::ReadSoundFlag(context, from, imageName, flag);
     return flag;
+}
+
+}  // namespace
+
+std::string ReadImageSound(SoundListState& sound, const std::string& dir, const std::string& imageName) {
+    saver::SaverContext context = WizardFileContext();
+    return ImageSoundFrom(context, sound, dir, imageName);
+}
+
+std::int16_t ReadSoundFlag(const SoundListState& sound, const std::string& dir, const std::string& imageName) {
+    saver::SaverContext context = WizardFileContext();
+    return SoundFlagFrom(context, sound, dir, imageName);
+}
+
+// One context for all the reads: it is large, and only its settings and its all-images sound count.
+WizardSoundKeys::WizardSoundKeys(const std::string& dir) : file_(WizardSettingsFile(dir)), context_(WizardFileContext()) {}
+
+std::string WizardSoundKeys::ReadImageSound(SoundListState& sound, const std::string& imageName) {
+    return ImageSoundFrom(context_, sound, file_, imageName);
+}
+
+std::int16_t WizardSoundKeys::ReadSoundFlag(const SoundListState& sound, const std::string& imageName) {
+    return SoundFlagFrom(context_, sound, file_, imageName);
 }
 
 void ReadTextRecord(saver::ImageTextRecord& TextRecord, const std::string& dir, const std::string& imageName) {

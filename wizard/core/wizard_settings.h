@@ -1,6 +1,8 @@
 #pragma once
 // Readers of the wizard settings file "pelmora.ini" in the Windows folder: the packaging keys
 // that the wizard's installation writes, and the saver keys that the pages mirror there.
+#include "platform/files/profile_batch.h"
+#include "saverlib/saver_context.h"
 #include "wizard/core/wizard_state.h"
 
 #include <cstddef>
@@ -43,6 +45,17 @@ void ReadImagesLocation(PageSettingsState& settings, const std::string& dir);
 std::string ReadImageSound(SoundListState& sound, const std::string& dir, const std::string& imageName);
 // The loop flag of the all-images sound while one is set, else of imageName's; 0 when missing.
 std::int16_t ReadSoundFlag(const SoundListState& sound, const std::string& dir, const std::string& imageName);
+// The same from the file read once, for the many images of a folder.
+class WizardSoundKeys {
+public:
+    explicit WizardSoundKeys(const std::string& dir);
+    std::string ReadImageSound(SoundListState& sound, const std::string& imageName);
+    std::int16_t ReadSoundFlag(const SoundListState& sound, const std::string& imageName);
+
+private:
+    platform::ProfileBatch file_;
+    saver::SaverContext context_;
+};
 // The "TextRec" section of dir & "pelmora.ini" for imageName, with the engine's keys and defaults.
 void ReadTextRecord(saver::ImageTextRecord& TextRecord, const std::string& dir, const std::string& imageName);
 

@@ -1,0 +1,112 @@
+// The show's frame memory: drawings made in it find their pages there, it is lent to one drawing
+// at a time, and it serves every size up to its own.
+#include "platform/forms/frame_memory.h"
+#include "platform/forms/picture_box.h"
+#include "platform/forms/twips.h"
+#include "tests/support/picture_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <thread>
+
+namespace {
+
+using platform::FrameMemory;
+using platform::PictureBox;
+
+constexpr QSize kScreen(1920, 1080);
+constexpr QRgb kBlack = 0xFF000000;
+
+long PageFaultsOfThisThread() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// A frame box as the show has it, given memory prepared on another thread.
+struct FrameBox : ::testing::Test {
+    FrameBox() {
+        std::thread([memory = memory] { memory->Prepare(kScreen); }).join();
+        box.UseFrameMemory(memory);
+    }
+    void SizeBox(QSize size) { box.SetSize(platform::PixelsToTwips(size.width()), platform::PixelsToTwips(size.height())); }
+
+    std::shared_ptr<FrameMemory> memory = std::make_shared<FrameMemory>();
+    PictureBox box{{.BackColor = kBlack}};
+};
+
+TEST_F(FrameBox, AFullScreenDrawingFindsItsPagesAlreadyThere) {
+    SizeBox(kScreen);
+    QImage source(kScreen, QImage::Format_RGB32);
+    source.fill(0xFF336699);
+    PictureBox from{{.AutoSize = true}};
+    from.SetPicture(source);
+    const long before = PageFaultsOfThisThread();
+    box.CopyRect(from, 0, 0, kScreen.width(), kScreen.height() / 2, 0, 0);  // wide rows, written straight in
+    const long faults = PageFaultsOfThisThread() - before;
+    // A fresh drawing of zero pages takes over a thousand faults for these rows.
+    EXPECT_LT(faults, 50);
+    EXPECT_EQ(box.Image().pixel(5, 5), 0xFF336699);
+    EXPECT_EQ(box.Image().pixel(5, kScreen.height() - 1), kBlack);
+}
+
+TEST_F(FrameBox, EverySizeUpToTheScreenIsDrawnInTheMemory) {
+    // Where the memory lies: lent once as a drawing of its own, left dirty and given back.
+    const uchar* start = nullptr;
+    {
+        QImage whole = memory->Lend(kScreen);
+        ASSERT_FALSE(whole.isNull());
+        whole.fill(0xFF123456);
+        start = whole.constBits();
+    }
+    const auto inMemory = [&] { return box.Image().constBits() == start; };
+    SizeBox({1620, 1080});
+    ASSERT_TRUE(inMemory());
+    EXPECT_EQ(box.Image().pixel(1619, 1079), kBlack) << "cleared to the back colour";
+    box.PaintPicture(testsupport::FilledPicture(50, 50, 0xFF00FF00), 0, 0);
+
+    // A new size keeps the drawing's top-left and its memory, larger or smaller, wider or narrower.
+    QSize green(50, 50);
+    for (const QSize size : {kScreen, QSize(640, 1080), QSize(1920, 400), QSize(40, 30), kScreen}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        SizeBox(size);
+        ASSERT_TRUE(inMemory());
+        green = green.boundedTo(size);
+        const QImage& drawing = box.Image();
+        EXPECT_EQ(drawing.pixel(green.width() - 1, green.height() - 1), 0xFF00FF00);
+        EXPECT_EQ(drawing.pixel(size.width() - 1, 0), size.width() > green.width() ? kBlack : 0xFF00FF00);
+        EXPECT_EQ(drawing.pixel(0, size.height() - 1), size.height() > green.height() ? kBlack : 0xFF00FF00);
+    }
+    SizeBox({2000, 1080});
+    EXPECT_FALSE(inMemory()) << "larger than the screen";
+}
+
+TEST(FrameMemory, LendsOnlyOnceItIsPreparedAndOnlyWhatFits) {
+    FrameMemory memory;
+    EXPECT_TRUE(memory.Lend({10, 10}).isNull()) << "not prepared";
+    memory.Prepare({100, 50});
+    memory.Prepare({4000, 4000});  // once only
+    EXPECT_TRUE(memory.Lend({101, 50}).isNull());
+    EXPECT_TRUE(memory.Lend({0, 50}).isNull());
+    QImage lent = memory.Lend({50, 100});
+    ASSERT_FALSE(lent.isNull());
+    EXPECT_EQ(lent.size(), QSize(50, 100));
+    EXPECT_EQ(lent.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(memory.Lend({10, 10}).isNull()) << "lent already";
+    lent = QImage();
+    EXPECT_FALSE(memory.Lend({10, 10}).isNull()) << "given back";
+}
+
+TEST(FrameMemory, ADrawingOutlivesTheMemoryThatLentIt) {
+    QImage lent;
+    {
+        FrameMemory memory;
+        memory.Prepare({64, 64});
+        lent = memory.Lend({64, 64});
+    }
+    lent.fill(0xFF00FF00);
+    EXPECT_EQ(lent.pixel(63, 63), 0xFF00FF00);
+}
+
+}  // namespace
