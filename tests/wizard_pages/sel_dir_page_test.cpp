@@ -69,7 +69,7 @@ TEST_F(SelDirPage, LoadShowsTheStoredFolderAndBoxesInImageMode) {
     EXPECT_EQ(page.windowTitle(), "Select Image Directory");
     EXPECT_EQ(page.FileTypes->ListCount(), 2);
     EXPECT_EQ(page.FileTypes->Text(), "(*.BMP;*.GIF;*.JPG;*.AVI;*.MOV;*.MPG)");
-    EXPECT_EQ(page.File1->Pattern(), "*.bmp;*.gif;*.jpg;*.avi;*.mov;*.mpg");
+    EXPECT_EQ(page.File1->Pattern(), "*.bmp;*.gif;*.jpg;*.jpeg;*.avi;*.mov;*.mpg");
     EXPECT_EQ(page.Chooser->Folder(), temp.File("pics"));
     EXPECT_EQ(page.File1->count(), 3);
     EXPECT_EQ(page.Label4->Caption(), "Image Folder Selected :");
@@ -77,6 +77,24 @@ TEST_F(SelDirPage, LoadShowsTheStoredFolderAndBoxesInImageMode) {
     EXPECT_EQ(page.Check1->Value(), 1);
     EXPECT_EQ(state.settings.ImagesOnly, 0);
     EXPECT_TRUE(test_support::SaveScreenshot(page, "wizard_sel_dir"));
+}
+
+// A folder of more pictures than the saver shows says so, once, in a line of its own; a JPEG
+// under either ending is listed with the others.
+TEST_F(SelDirPage, AFolderOfMorePicturesThanShownSaysSoAndJpegsOfBothEndingsAreListed) {
+    temp.Write("pics/Montagne enneig\xC3\xA9" "e.jpeg", "j");
+    SelDir& page = Open();
+    EXPECT_EQ(page.File1->findItems("Montagne enneig\xC3\xA9" "e.jpeg", Qt::MatchExactly).size(), 1);
+    EXPECT_FALSE(page.ImageLimitLabel->isVisibleTo(&page));
+
+    std::filesystem::create_directories(temp.File("many"));
+    for (int i = 0; i < 201; ++i) temp.Write("many/p" + std::to_string(i) + ".jpg", "p");
+    page.Chooser->SetFolder(temp.File("many"));
+    EXPECT_TRUE(page.ImageLimitLabel->isVisibleTo(&page));
+    EXPECT_EQ(page.ImageLimitLabel->Caption(), "Only the first 200 pictures by name are shown; the folder holds 201.");
+    EXPECT_TRUE(test_support::SaveScreenshot(page, "wizard_sel_dir_limit"));
+    page.Chooser->SetFolder(temp.File("pics"));
+    EXPECT_FALSE(page.ImageLimitLabel->isVisibleTo(&page));
 }
 
 TEST_F(SelDirPage, AStoredFolderThatIsGoneFallsBackToTheWindowsFolder) {
@@ -162,7 +180,7 @@ TEST_F(SelDirPage, NextStoresThePageInBothFilesWritesTheListAndOpensTheUpdatePag
     for (const char* key : {"WPCreateType", "WPTileOption", "WPEnlargeFlag"}) EXPECT_EQ(Stored(key), Both("0")) << key;
     EXPECT_EQ(Stored("WPFileName").first, "");
     EXPECT_NE(SaverSettingsText().find("WPFileName="), std::string::npos);
-    EXPECT_NE(ImageList().find("\"Intro.mpg,c:\\windows\\temp\\glowmar,Intro.mpg,300,BINARY\"\r\n"), std::string::npos);
+    EXPECT_NE(ImageList().find("\"INTRO.MPG,c:\\windows\\temp\\glowmar,INTRO.MPG,300,BINARY\"\r\n"), std::string::npos);
 }
 
 TEST_F(SelDirPage, AFolderOnlyHighlightedInTheFolderListIsTheOneTaken) {
