@@ -112,6 +112,7 @@ TEST_F(CustTextPageTest, TheNameIsStoredTrimmed) {
     EXPECT_EQ(SavedRecord().SaverName, "Holiday");
 }
 
+// The picture project's Settings lines stay for its road: the projector's shows none of them.
 TEST_F(CustTextPageTest, ProjectorModeDisablesTheSettingsBoxes) {
     state.startup.Project.AboutLines[0] = "x";
     state.startup.Project.SettingsLines[0] = "x";
@@ -121,7 +122,10 @@ TEST_F(CustTextPageTest, ProjectorModeDisablesTheSettingsBoxes) {
     EXPECT_EQ(page.Check1[0]->Value(), 0);
     EXPECT_FALSE(page.Check1[0]->isEnabled());
     page.Command1->click();
-    EXPECT_EQ(SavedRecord().SettingsLines[0], "");
+    EXPECT_EQ(SavedRecord().SettingsLines[0], "x");
+    DeleteUnloaded();
+    state.settings.FlashMode = 0;
+    EXPECT_EQ(Open().Check1[0]->Value(), 1) << "back on the picture road the line shows ticked again";
 }
 
 TEST_F(CustTextPageTest, AFailedSaveIsToldAndThePageStays) {
