@@ -150,4 +150,23 @@ TEST_F(CustTextPageTest, CancelGoesBackToTheWelcomePageWithTheSavedName) {
     EXPECT_EQ(state.startup.Project.SaverName, "Stored");
 }
 
+// Back keeps what the page shows, as Next does: the lines come back when the page opens again.
+TEST_F(CustTextPageTest, BackKeepsTheNameAndLinesItShows) {
+    CustText& page = Open();
+    page.Text1->setText("Holiday");
+    page.Text2[2]->setText("Taken in August");
+    page.Check1[2]->SetValue(1);
+    page.Command2->click();
+    DeleteUnloaded();
+    EXPECT_EQ(Loaded<CustText>(), nullptr);
+    EXPECT_EQ(SavedRecord().AboutLines[2], "Taken in August");
+    context.forms.Unload(wizard::FormId::Options);
+    DeleteUnloaded();
+
+    CustText& again = Open();
+    EXPECT_EQ(again.Text1->text(), "Holiday");
+    EXPECT_EQ(again.Text2[2]->text(), "Taken in August");
+    EXPECT_EQ(again.Check1[2]->Value(), 1);
+}
+
 }  // namespace

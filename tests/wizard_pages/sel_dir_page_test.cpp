@@ -362,6 +362,46 @@ TEST_F(SelDirPage, ADriveThatCannotBeOpenedIsToldAndTheDriveListGoesBack) {
     EXPECT_EQ(page.Chooser->Folder(), temp.File("pics"));
 }
 
+// Back to the welcome page and Next again: the page shows what it showed, folder and boxes.
+TEST_F(SelDirPage, BackKeepsTheFolderAndBoxesItShows) {
+    wizard::ShowWelcomePage(context);
+    QTest::mouseClick(Loaded<wizard::Form1>()->OK_Butn, Qt::LeftButton);
+    DeleteUnloaded();
+    SelDir& page = *Visible<SelDir>();
+    page.Chooser->SetFolder(temp.File("pics/sub"));
+    page.EnlargeImageCheck->SetValue(1);
+    page.Check1->SetValue(1);
+    QTest::mouseClick(page.Command4, Qt::LeftButton);
+    DeleteUnloaded();
+    QTest::mouseClick(Visible<wizard::Form1>()->OK_Butn, Qt::LeftButton);
+    DeleteUnloaded();
+    SelDir& again = *Visible<SelDir>();
+    EXPECT_EQ(again.Chooser->Folder(), temp.File("pics/sub"));
+    EXPECT_EQ(again.EnlargeImageCheck->Value(), 1);
+    EXPECT_EQ(again.Check1->Value(), 1);
+}
+
+// A projector road names its own saver; the picture project's name and folder come back with the pictures.
+TEST_F(SelDirPage, ThePictureProjectsNameAndFolderComeBackAfterAProjectorRoad) {
+    state.startup.Project.SaverName = "Summer";
+    state.startup.Project.InstallDir = "/opt/summer";
+    SelDir& page = Open();
+    page.FileTypes->SetListIndex(1);
+    Pick(page, "show.exe");
+    ClickNext(page);
+    ASSERT_EQ(state.settings.FlashMode, -1);
+    state.startup.Project.SaverName = "Flash Show";  // as its texts and folder pages store
+    state.startup.Project.InstallDir = "/opt/flash";
+    Loaded<wizard::CustText>()->Unload();
+    DeleteUnloaded();
+
+    SelDir& pictures = Open();
+    ClickNext(pictures);
+    EXPECT_EQ(state.settings.FlashMode, 0);
+    EXPECT_EQ(state.startup.Project.SaverName, "Summer");
+    EXPECT_EQ(state.startup.Project.InstallDir, "/opt/summer");
+}
+
 TEST_F(SelDirPage, KeysBackCancelAndTheAltShortcuts) {
     SelDir& page = Open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));

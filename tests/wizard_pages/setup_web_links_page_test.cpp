@@ -3,6 +3,7 @@
 #include "tests/wizard_pages/wizard_fixture.h"
 #include "wizard/core/project_record_file.h"
 #include "wizard/pages/cust_inst_page.h"
+#include "wizard/pages/cust_text_page.h"
 #include "wizard/pages/navigation.h"
 #include "wizard/pages/setup_web_links_page.h"
 
@@ -173,6 +174,17 @@ TEST_F(WebLinksPageTest, ANameAndAnAddressAreEachMeasuredAlone) {
         EXPECT_EQ(Loaded<SetupWebLinks>(), nullptr);
         if (auto* next = Loaded<wizard::CustInst>()) next->Unload();
     }
+}
+
+// Back keeps what the page shows, as Next does.
+TEST_F(WebLinksPageTest, BackKeepsTheSiteItShows) {
+    SetupWebLinks& page = Open();
+    page.Text2->setText("Photos");
+    page.Text3->setText("https://photos.example/");
+    page.Command2->click();
+    DeleteUnloaded();
+    EXPECT_EQ(SavedRecord().WebSiteAddress, "https://photos.example/");
+    EXPECT_NE(Visible<wizard::CustText>(), nullptr);
 }
 
 }  // namespace
