@@ -379,16 +379,15 @@ TEST_F(WizardSideDialogs, ChoicesMadeInTheDialogsShowAgainAfterARestart) {
     x.Click(kSoundDialog, kSoundOk.left, kSoundOk.top);
     Close(kSoundDialog);
     EXPECT_EQ(WizardSettings(), chosen);
-    // The wallpaper choices are confirmed anew in each run; the install box is ticked again.
+    // The wallpaper is the project's too: the dialog shows it as stored and its OK keeps it.
     OpenDialog(true, kWallpaperSettings, kWallpaperDialog);
     Shot("wallpaper-dialog-again");
-    x.Click(kWallpaperDialog, kInstallWallpaper.left, kInstallWallpaper.top);
     x.Click(kWallpaperDialog, kWallpaperOk.left, kWallpaperOk.top);
     Close(kWallpaperDialog);
     WalkToTheDestinationAndQuit("destination-sounds-again");
     const std::string saverAgain = ReadText(temp.File("base/files/GLOWMAR.INI"));
     EXPECT_NE(saverAgain.find("WPFileName=Sea.bmp\n"), std::string::npos);
-    EXPECT_NE(saverAgain.find("WPCreateType= 0\n"), std::string::npos) << "the daily box showed as the new run holds it";
+    EXPECT_NE(saverAgain.find("WPCreateType= 1\n"), std::string::npos) << "the daily box showed as the project holds it";
 }
 
 // Cancel on each page: the program ends, at once or from the welcome page it returns to.
