@@ -120,8 +120,8 @@ TEST_F(SelDirPage, ClickedFilesShowTheirNameAndAPreviewOrTheirKind) {
     Pick(page, "INTRO.MPG");
     EXPECT_EQ(page.Label12->Caption(), "Movie: INTRO.MPG");
     EXPECT_FALSE(page.Frame2->Picture1()->isVisibleTo(&page));
-    EXPECT_TRUE(page.Label9->isVisibleTo(&page));
-    EXPECT_TRUE(page.Label10->isVisibleTo(&page));
+    EXPECT_FALSE(page.Label9->isVisibleTo(&page)) << "no thumbnail hint over the clip's line";
+    EXPECT_FALSE(page.Label10->isVisibleTo(&page));
     EXPECT_FALSE(page.Command8->isEnabled());
     Pick(page, "cliff.bmp");
     EXPECT_TRUE(page.Command8->isEnabled());

@@ -251,6 +251,8 @@ void SelDir::PickImageFile() {
                                                                               : nullptr;
         if (kind) {
             Frame2->ClearPreview();
+            // A clip or a program has no thumbnail to click for: its line stands alone.
+            for (FormLabel* hint : {Label9, Label10}) hint->hide();
             Label12->SetCaption(Text(kind + name));
             Label12->SetLeftTwips((platform::WidthTwips(Frame2) - Label12->WidthTwips()) / 2);
             Label12->show();
