@@ -267,4 +267,11 @@ TEST_F(PackagingSteps, ManyPicturesArriveWholeInTheirOrderAndAFailureStopsAtItsO
     }
 }
 
+// Sizes in the messages read at a glance and keep their exact bytes.
+TEST(SizeTexts, ReadAtAGlanceWithTheirBytes) {
+    EXPECT_EQ(SizeText(200), "200 bytes");
+    EXPECT_EQ(SizeText(30778253), "29.4 MB (30778253 bytes)");
+    EXPECT_EQ(SizeText(5'000'000'000LL), "4.7 GB (5000000000 bytes)");
+}
+
 }  // namespace
