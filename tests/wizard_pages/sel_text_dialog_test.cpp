@@ -89,6 +89,19 @@ TEST_F(TextDialog, TheSamplesArePlacedOnTheFittedThumbnail) {
         EXPECT_EQ(footer.y(), platform::TwipsToPixels(thumbnail.top() + thumbnail.height() - twips(footer.height()) - 10));
     }
     EXPECT_TRUE(test_support::SaveScreenshot(dialog, "wizard_sel_text_tall"));
+    // Large samples beside a narrow thumbnail stay whole inside the frame.
+    for (SelText::TextBlockControls* block : {&dialog.Header, &dialog.Footer}) {
+        block->FontSize->SetListIndex(22);  // " 30"
+        block->FontStyle[0]->SetValue(1);
+    }
+    for (int location : {1, 2}) {
+        dialog.Footer.Location->SetListIndex(location);
+        dialog.Header.Location->SetListIndex(location);
+        for (platform::FormLabel* sample : {&header, &footer})
+            EXPECT_TRUE(QRect(QPoint(0, 0), dialog.Picture1->size()).contains(sample->geometry()))
+                << location << " " << sample->objectName().toStdString();
+    }
+    EXPECT_TRUE(test_support::SaveScreenshot(dialog, "wizard_sel_text_large"));
 
     SelText& none = (dialog.Unload(), DeleteUnloaded(), Open(""));
     EXPECT_EQ(none.Picture1->ThumbnailBox(), QRect(120, 120, 2535, 1965)) << "without a picture the samples use the box";

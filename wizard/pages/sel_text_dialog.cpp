@@ -231,7 +231,10 @@ void SelText::RestyleSample(TextBlockControls& block) {
     if (block.Location->ListIndex() == 0) left = width / 2 - sampleWidth / 2;
     if (block.Location->ListIndex() == 1) left = kSampleEdge;
     const int top = &block == &Header ? 0 : thumbnail.height() - platform::PixelsToTwips(block.sample->height()) - kSampleEdge;
-    block.sample->move(Pixels(thumbnail.left() + left), Pixels(thumbnail.top() + top));
+    // A sample wider or taller than a small thumbnail still shows whole inside the frame.
+    const QPoint place(std::clamp(Pixels(thumbnail.left() + left), 0, std::max(0, Picture1->width() - block.sample->width())),
+                       std::clamp(Pixels(thumbnail.top() + top), 0, std::max(0, Picture1->height() - block.sample->height())));
+    block.sample->move(place);
     block.sample->raise();
 }
 
