@@ -18,6 +18,8 @@
 #include "wizard/core/wizard_settings.h"
 #include "wizard/pages/key_write_check.h"
 
+#include <algorithm>
+
 namespace wizard {
 
 namespace {
