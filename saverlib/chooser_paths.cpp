@@ -23,7 +23,12 @@ std::string FilePatternOfType(const std::string& entry) {
     const std::size_t open = entry.find('(');
     const std::size_t close = entry.find(')');
     if (open == std::string::npos || close == std::string::npos || close < open) return "*.*";
-    return QString::fromStdString(entry.substr(open + 1, close - open - 1)).toLower().toStdString();
+    std::string pattern = QString::fromStdString(entry.substr(open + 1, close - open - 1)).toLower().toStdString();
+    // A JPEG is a JPEG under either ending: a list of JPEG files shows both.
+    const std::size_t jpg = (";" + pattern + ";").find(";*.jpg;");
+    if (jpg != std::string::npos && (";" + pattern + ";").find(";*.jpeg;") == std::string::npos)
+        pattern.insert(jpg + 5, ";*.jpeg");
+    return pattern;
 }
 
 std::string FileInFolder(const std::string& folder, const std::string& name) {

@@ -9,7 +9,7 @@ namespace saver {
 std::string ShortFolderCaption(const std::string& folder, int longFrom = 23);
 
 // The file pattern of a "List Files of Type" entry: the text between its first "(" and its first
-// ")", in lower case; "*.*" when it holds no such text.
+// ")", in lower case, with "*.jpeg" after a "*.jpg"; "*.*" when it holds no such text.
 std::string FilePatternOfType(const std::string& entry);
 
 // folder & name, with a separator between them unless folder ends in one.

@@ -6,7 +6,8 @@
 
 #include <QString>
 #include <algorithm>
-#include <array>
+#include <initializer_list>
+#include <limits>
 #include <string_view>
 #include <tuple>
 
@@ -14,17 +15,13 @@ namespace saver {
 
 namespace {
 
-// The last four characters upper-cased; empty for a shorter name.
-std::string UpperEnding(std::string_view name) {
-    if (name.size() < 4) return {};
-    std::string tail(name.substr(name.size() - 4));
-    for (char& c : tail) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return tail;
-}
-
-template <std::size_t N>
-bool EndsInOneOf(std::string_view name, const std::array<std::string_view, N>& extensions) {
-    return std::find(extensions.begin(), extensions.end(), UpperEnding(name)) != extensions.end();
+bool EndsInOneOf(std::string_view name, std::initializer_list<std::string_view> endings) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return std::any_of(endings.begin(), endings.end(), [&](std::string_view ending) {
+        return name.size() >= ending.size() &&
+               std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                          [&](char e, char n) { return e == upper(n); });
+    });
 }
 
 // Names that are not valid UTF-8 can meet in one UTF-16 form; their bytes then keep the order total.
@@ -37,10 +34,24 @@ bool SortsBefore(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool IsImageFileName(std::string_view name) {
-    return EndsInOneOf<6>(name, {".JPG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"});
+    return EndsInOneOf(name, {".JPG", ".JPEG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"});
 }
 
-bool IsVideoName(std::string_view name) { return EndsInOneOf<3>(name, {".AVI", ".MOV", ".MPG"}); }
+bool IsVideoName(std::string_view name) { return EndsInOneOf(name, {".AVI", ".MOV", ".MPG"}); }
+
+std::vector<platform::ListedFile> ShownImageFiles(const std::vector<platform::ListedFile>& listing) {
+    std::vector<platform::ListedFile> shown;
+    for (const platform::ListedFile& file : listing) {
+        if (shown.size() == static_cast<std::size_t>(kMaxImages)) break;
+        if (IsImageFileName(file.name)) shown.push_back(file);
+    }
+    return shown;
+}
+
+std::size_t CountImageFiles(const std::string& folder) {
+    const auto all = platform::ListVisibleFiles(folder, IsImageFileName, std::numeric_limits<std::size_t>::max());
+    return all ? all->size() : 0;
+}
 
 void NextImage(SaverContext& context, std::string& name) {
     ImageListState& images = context.images;
@@ -77,7 +88,7 @@ void NextImage(SaverContext& context, std::string& name) {
 void BuildImageList(SaverContext& context) {
     SettingsState& settings = context.settings;
     ImageListState& images = context.images;
-    // The first kMaxImages in the folder's own order: a folder of thousands is not read to its end.
+    // The first kMaxImages by name, as the wizard packs them.
     const auto firstImages = [](const std::string& folder) { return platform::ListVisibleFiles(folder, IsImageFileName, kMaxImages); };
     std::optional<std::vector<std::string>> listing = firstImages(settings.ImageDir);
     if (!listing) {

@@ -28,6 +28,8 @@ struct ImageTextRecord {
     std::int32_t FooterColor = 0;
     std::int16_t HeaderLocation = 0;  // 0 centred, 1 left corner, 2 right corner
     std::int16_t FooterLocation = 0;
+
+    friend bool operator==(const ImageTextRecord&, const ImageTextRecord&) = default;
 };
 
 struct SoundState {

@@ -37,27 +37,36 @@ void SplitPair(std::string_view text, std::string& first, std::string& second) {
     second = comma == std::string_view::npos ? std::string() : std::string(text.substr(comma + 1));
 }
 
-void ReadTextRecord(SaverContext& context, const std::string& dir, const std::string& imageName) {
-    const std::string file = SettingsFileName(context.settings, dir);
-    ImageTextRecord& record = context.sound.TextRecord;
-    record = ImageTextRecord{};
-    record.CommonTextFlag = ReadKeyInteger(file, kTextSection, "CommonTextFlag", 0);
-    const std::string prefix = record.CommonTextFlag == 1 ? "Common" : imageName;
+ImageTextRecord DefaultTextGroup() {
+    ImageTextRecord record;
+    record.HeaderFontSize = record.FooterFontSize = 12;
+    record.HeaderFontName = record.FooterFontName = "Arial";
+    return record;
+}
 
+void ReadTextGroup(const std::string& file, const std::string& prefix, ImageTextRecord& record) {
+    const std::int16_t flag = record.CommonTextFlag;
+    record = DefaultTextGroup();
+    record.CommonTextFlag = flag;
     for (std::size_t i = 0; i < record.HeaderLines.size(); ++i) {
         const std::string index = std::to_string(i);
         record.HeaderLines[i] = ReadKeyText(file, kTextSection, prefix + "_HEADER_" + index);
         record.FooterLines[i] = ReadKeyText(file, kTextSection, prefix + "_FOOTER_" + index);
     }
-    record.HeaderFontSize = record.FooterFontSize = 12;
     ReadIntegerPair(file, prefix + "_FontSize", record.HeaderFontSize, record.FooterFontSize);
-    record.HeaderFontName = record.FooterFontName = "Arial";
     ReadPair(file, prefix + "_FontName", record.HeaderFontName, record.FooterFontName,
              [](const std::string& half) { return std::optional<std::string>(half); });
     for (std::size_t i = 0; i < record.HeaderStyle.size(); ++i)
         ReadIntegerPair(file, prefix + "_Style_" + std::to_string(i), record.HeaderStyle[i], record.FooterStyle[i]);
     ReadPair(file, prefix + "_Color", record.HeaderColor, record.FooterColor, platform::TextToLong);
     ReadIntegerPair(file, prefix + "_Location", record.HeaderLocation, record.FooterLocation);
+}
+
+void ReadTextRecord(SaverContext& context, const std::string& dir, const std::string& imageName) {
+    const std::string file = SettingsFileName(context.settings, dir);
+    ImageTextRecord& record = context.sound.TextRecord;
+    record.CommonTextFlag = ReadKeyInteger(file, kTextSection, "CommonTextFlag", 0);
+    ReadTextGroup(file, record.CommonTextFlag == 1 ? kCommonTextPrefix : imageName, record);
 }
 
 }  // namespace saver

@@ -46,6 +46,25 @@ Listed EachNormalFile(const std::string& folder, const std::function<bool(std::s
     return result;
 }
 
+// Sorts items by their names without regard to case, each name converted once; names that differ
+// only in case keep a fixed order.
+template <typename Item, typename Name>
+void SortByName(std::vector<Item>& items, Name name) {
+    std::vector<std::pair<QString, std::size_t>> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) keys.emplace_back(QString::fromStdString(name(items[i])), i);
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : name(items[a.second]) < name(items[b.second]);
+    });
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys) sorted.push_back(std::move(items[key.second]));
+    items = std::move(sorted);
+}
+
+const std::string& Itself(const std::string& name) { return name; }
+
 }  // namespace
 
 std::optional<std::vector<std::string>> ListNormalFiles(const std::string& folder) {
@@ -55,6 +74,7 @@ std::optional<std::vector<std::string>> ListNormalFiles(const std::string& folde
         return true;
     });
     if (listed == Listed::Unreadable) return std::nullopt;
+    SortByName(names, Itself);
     return names;
 }
 
@@ -63,11 +83,14 @@ std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& fold
                                                         std::size_t limit) {
     std::vector<std::string> names;
     if (limit == 0) return names;
+    // The first by name: the whole folder is read, whatever the limit.
     const Listed listed = EachNormalFile(folder, [&](std::string_view name, int) {
         if (!IsHiddenName(name) && test(name)) names.emplace_back(name);
-        return names.size() < limit;
+        return true;
     });
     if (listed == Listed::Unreadable) return std::nullopt;
+    SortByName(names, Itself);
+    if (names.size() > limit) names.resize(limit);
     return names;
 }
 
@@ -88,6 +111,7 @@ std::optional<std::vector<ListedFile>> ListVisibleFileSizes(const std::string& f
         return true;
     });
     if (listed == Listed::Unreadable) return std::nullopt;
+    SortByName(files, [](const ListedFile& file) -> const std::string& { return file.name; });
     return files;
 }
 
@@ -106,12 +130,7 @@ std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder
     return names;
 }
 
-void SortIgnoringCase(std::vector<std::string>& names) {
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int order = QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
-}
+void SortIgnoringCase(std::vector<std::string>& names) { SortByName(names, Itself); }
 
 std::vector<std::string> NamesIn(int folderFd) {
     std::vector<std::string> names;

@@ -9,17 +9,19 @@
 
 namespace platform {
 
-// The bare names of the normal files of folder, in the file system's order: regular files and
-// links to them, hidden ones included. A folder that does not exist lists no files; nothing when
+// Every listing of files comes in name order, without regard to case (as SortIgnoringCase), as a
+// search of a folder returned them on the system's own disks.
+
+// The bare names of the normal files of folder: regular files and links to them, hidden ones
+// included. A folder that does not exist lists no files; nothing when
 // the folder is there but cannot be read. An empty folder path is the current folder.
 std::optional<std::vector<std::string>> ListNormalFiles(const std::string& folder);
 
 // A leading "." is what marks a file hidden here (left by other systems' copies: "._a.jpg").
 bool IsHiddenName(std::string_view name);
 
-// The first limit normal files of folder, not hidden, whose names pass test, in the file
-// system's order: the listing stops there. As ListNormalFiles for a folder that is missing or
-// cannot be read.
+// The first limit normal files of folder by name, not hidden, whose names pass test. As
+// ListNormalFiles for a folder that is missing or cannot be read.
 std::optional<std::vector<std::string>> ListVisibleFiles(const std::string& folder,
                                                         const std::function<bool(std::string_view)>& test,
                                                         std::size_t limit);

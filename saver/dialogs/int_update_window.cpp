@@ -60,7 +60,6 @@ IntUpdate::IntUpdate(DialogContext& context)
     Option3 = new platform::FormOptionButton(this, "Option3", "On Login or Windows startup", 960, 2880, 4215, 285);
     Option2 = new platform::FormOptionButton(this, "Option2", "Once every day.", 960, 3240, 4215, 285);
     Option1->SetValue(true);
-    Option2->setEnabled(false);
     Line2 = Rule(this, "Line2", 3720);
 
     Label6 = CaptionedLabel(this, "Label6", "Update Wait Time:", 720, 3840);
@@ -109,9 +108,8 @@ void IntUpdate::LoadWebUpdateSettings() {
         case 1:
             Option1->SetValue(true);
             break;
-        case 2:
-            Option1->SetValue(false);
-            Option3->SetValue(false);
+        case 2:  // daily, as the wizard stores it
+            Option2->SetValue(true);
             break;
         case 3:
             Option3->SetValue(true);
@@ -127,9 +125,8 @@ void IntUpdate::LoadWebUpdateSettings() {
 
 void IntUpdate::EnableUpdateControls() {
     const bool on = Check1->Value() == 1;
-    for (QWidget* control : std::initializer_list<QWidget*>{Text1, Option1, Option3, ExpPeriod[0], VScroll1})
+    for (QWidget* control : std::initializer_list<QWidget*>{Text1, Option1, Option2, Option3, ExpPeriod[0], VScroll1})
         control->setEnabled(on);
-    if (!on) Option2->setEnabled(false);
 }
 
 int IntUpdate::WaitMinutes() const { return VScroll1->maximum() - VScroll1->value() + 1; }

@@ -44,18 +44,16 @@ TEST_F(IntUpdateWindow, LoadShowsTheSettingsAndTheBoxSwitchesTheControls) {
     EXPECT_TRUE(window.Command3->isHidden());
     EXPECT_TRUE(test_support::SaveScreenshot(window, "int_update"));
 
-    const std::vector<QWidget*> switched{window.Text1, window.Option1, window.Option3, window.ExpPeriod[0], window.VScroll1};
+    const std::vector<QWidget*> switched{window.Text1,   window.Option1,      window.Option2,
+                                         window.Option3, window.ExpPeriod[0], window.VScroll1};
     for (QWidget* control : switched) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
-    EXPECT_FALSE(window.Option2->isEnabled());
 
     QTest::mouseClick(window.Check1, Qt::LeftButton);
     EXPECT_EQ(window.Check1->Value(), 0);
     for (QWidget* control : switched) EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
-    EXPECT_FALSE(window.Option2->isEnabled());
 
     QTest::mouseClick(window.Check1, Qt::LeftButton);
     for (QWidget* control : switched) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
-    EXPECT_FALSE(window.Option2->isEnabled()) << "no code enables the daily choice";
 }
 
 TEST_F(IntUpdateWindow, AnOffOrOddFlagShowsTheBoxClearAndTheDesignState) {
@@ -67,7 +65,7 @@ TEST_F(IntUpdateWindow, AnOffOrOddFlagShowsTheBoxClearAndTheDesignState) {
         EXPECT_FALSE(window.Text1->isEnabled());
         EXPECT_TRUE(window.Option1->isEnabled());
         EXPECT_TRUE(window.Option3->isEnabled());
-        EXPECT_FALSE(window.Option2->isEnabled());
+        EXPECT_TRUE(window.Option2->isEnabled());
         EXPECT_FALSE(window.ExpPeriod[0]->isEnabled());
         EXPECT_FALSE(window.VScroll1->isEnabled());
         window.Unload();
@@ -125,13 +123,22 @@ TEST_F(IntUpdateWindow, AHiddenAddressIsNotShownAndOkStoresItUnchanged) {
     }
 }
 
-TEST_F(IntUpdateWindow, TheDailyChoiceSelectsNoButtonAndOkKeepsIt) {
+// The daily choice the wizard stores shows as "Once every day.", and can be chosen here too.
+TEST_F(IntUpdateWindow, TheDailyChoiceShowsAndOkKeepsIt) {
     saver.settings.IntUpdateFreq = 2;
     dialogs::IntUpdate& window = Open();
     EXPECT_FALSE(window.Option1->Value());
-    EXPECT_FALSE(window.Option2->Value());
+    EXPECT_TRUE(window.Option2->Value());
+    EXPECT_TRUE(window.Option2->isEnabled());
     EXPECT_FALSE(window.Option3->Value());
     ClickOk(window);
+    EXPECT_EQ(StoredKey("IntUpdateFreq"), "2");
+    DeleteUnloaded();
+
+    saver.settings.IntUpdateFreq = 1;
+    dialogs::IntUpdate& again = Open();
+    again.Option2->SetValue(true);
+    ClickOk(again);
     EXPECT_EQ(StoredKey("IntUpdateFreq"), "2");
 }
 

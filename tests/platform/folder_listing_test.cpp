@@ -66,14 +66,29 @@ TEST_F(FolderListing, AMissingFolderListsNothingAndHoldsNothing) {
     }
 }
 
-TEST_F(FolderListing, AShortListingTakesTheFirstVisibleFilesThatPassTheTestAndStops) {
-    for (int i = 0; i < 5; ++i) temp.Write("pictures/p" + std::to_string(i) + ".jpg", "p");
-    const std::optional<std::vector<std::string>> all = platform::ListVisibleFiles(Folder(), IsJpeg, 100);
+// The order a person sees: by name, without regard to case, whatever order the disk keeps.
+TEST_F(FolderListing, ListingsComeInNameOrderAndAShortOneTakesTheFirstByName) {
+    std::vector<std::string> expected{"a.jpg", "link.jpg"};
+    for (int i = 59; i >= 0; --i) {
+        const std::string name = (i % 2 ? "P" : "p") + std::to_string(100 + i) + ".jpg";
+        temp.Write("pictures/" + name, "p");
+        expected.push_back(name);
+    }
+    std::sort(expected.begin() + 2, expected.end(), [](const std::string& a, const std::string& b) { return a.substr(1) < b.substr(1); });
+    const std::optional<std::vector<std::string>> all = platform::ListVisibleFiles(Folder(), [](std::string_view name) {
+        return name.ends_with(".jpg");
+    }, 100);
     ASSERT_TRUE(all);
-    EXPECT_EQ(all->size(), 7u);  // a.jpg, link.jpg, p0 to p4: no hidden file, folder or dangling link
+    EXPECT_EQ(*all, expected) << "no hidden file, folder or dangling link";
     const std::optional<std::vector<std::string>> three = platform::ListVisibleFiles(Folder(), IsJpeg, 3);
     ASSERT_TRUE(three);
-    EXPECT_EQ(*three, std::vector<std::string>(all->begin(), all->begin() + 3));  // the folder's own order
+    EXPECT_EQ(*three, (std::vector<std::string>{"a.jpg", "link.jpg", "p100.jpg"}));
+    const std::optional<std::vector<platform::ListedFile>> sized = platform::ListVisibleFileSizes(Folder());
+    ASSERT_TRUE(sized);
+    ASSERT_EQ(sized->size(), expected.size() + 1);
+    EXPECT_EQ((*sized)[2].name, "notes.txt");
+    EXPECT_EQ((*sized)[3].name, "p100.jpg");
+    EXPECT_EQ(sized->back().name, "P159.jpg");
     const std::optional<std::vector<std::string>> none = platform::ListVisibleFiles(Folder(), IsJpeg, 0);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());

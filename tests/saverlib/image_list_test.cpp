@@ -50,13 +50,14 @@ protected:
     SaverContext context;
 };
 
+// A JPEG named ".jpeg" is a JPEG.
 TEST_F(ImageList, TakesTheSixKindsInAnyCaseSortedByNameWithoutHiddenFiles) {
-    AddImages({"b.jpg", "A.Jpg", "B.JPG", "c.GIF", "d.bmp", "e.AVI", "f.mov", "g.MPG", "notes.txt", "x.jpeg",
-               "jpg", ".jpgx", ".JPG", "._b.jpg", ".thumb.gif", "pic.jpg.txt", "two.dots.gif"});
+    AddImages({"b.jpg", "A.Jpg", "B.JPG", "c.GIF", "d.bmp", "e.AVI", "f.mov", "g.MPG", "notes.txt", "x.jpeg", "Y.JPEG",
+               "jpg", ".jpgx", ".JPG", "._b.jpg", ".thumb.gif", "pic.jpg.txt", "two.dots.gif", "z.jpe", "jpeg"});
     fs::create_directories(temp.File("images/folder.jpg"));
     BuildImageList(context);
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"A.Jpg", "B.JPG", "b.jpg", "c.GIF", "d.bmp", "e.AVI",
-                                                  "f.mov", "g.MPG", "two.dots.gif"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"A.Jpg", "B.JPG", "Y.JPEG", "b.jpg", "c.GIF", "d.bmp", "e.AVI",
+                                                  "f.mov", "g.MPG", "two.dots.gif", "x.jpeg"}));
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(context.QuitFlag, 0);
 }
@@ -103,20 +104,22 @@ TEST_F(ImageList, NothingToShowSaysSoAndEndsTheShow) {
     }
 }
 
-TEST_F(ImageList, TakesAtMostTwoHundredFiles) {
-    std::set<std::string> written;
-    for (int i = 0; i < 250; ++i) {
+// The first 200 by name, as the wizard packs them, not the first the disk happens to hold.
+TEST_F(ImageList, TakesTheFirstTwoHundredFilesByName) {
+    std::vector<std::string> written;
+    for (int i = 249; i >= 0; --i) {
         char name[32];
-        std::snprintf(name, sizeof name, "img%03d.jpg", i);
-        written.insert(name);
+        std::snprintf(name, sizeof name, i % 2 ? "IMG%03d.jpg" : "img%03d.jpg", i);
+        written.push_back(name);
     }
-    AddImages({written.begin(), written.end()});
+    AddImages(written);
     BuildImageList(context);
     ASSERT_EQ(context.images.ImageCount, 200);
-    const std::vector<std::string> listed = Listed();
-    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
-    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), 200u);
-    for (const std::string& name : listed) EXPECT_TRUE(written.count(name)) << name;
+    std::set<std::string> listed;
+    for (const std::string& name : Listed()) listed.insert(name.substr(3));
+    EXPECT_EQ(listed.size(), 200u);
+    EXPECT_EQ(*listed.begin(), "000.jpg");
+    EXPECT_EQ(*listed.rbegin(), "199.jpg");
     EXPECT_EQ(context.images.Names[200], "");
 }
 

@@ -40,13 +40,15 @@ protected:
     platform::ManualClock clock{kAfternoon};
 };
 
+// Each file is named as it is: a web server serving the folder tells "Été à Paris.jpg" from "Été à paris.jpg".
 TEST_F(ImageManifest, ListsTheMediaFilesInTheirLineFormatWithoutHiddenFiles) {
     Put("PHOTO01.JPG", 5);
     Put("my,pic.gif", 12);
     Put("intro.Mpg", 3);
     Put("a.Jpg", 1);
-    Put("\xC3\x89t\xC3\x89.BMP", 2);  // "ÉtÉ.BMP": only ASCII letters change case
-    for (const char* other : {"notes.txt", "b.jpeg", "c.png", "d.mpeg", "setup.exe", "._a.jpg", ".thumb.gif"}) Put(other, 1);
+    Put("\xC3\x89t\xC3\xA9 \xC3\xA0 Paris.jpg", 2);
+    Put("Montagne.jpeg", 4);
+    for (const char* other : {"notes.txt", "c.png", "d.mpeg", "setup.exe", "._a.jpg", ".thumb.gif"}) Put(other, 1);
     const ManifestResult result = Write();
     ASSERT_TRUE(result.written);
     EXPECT_TRUE(result.leftOut.empty());
@@ -54,11 +56,12 @@ TEST_F(ImageManifest, ListsTheMediaFilesInTheirLineFormatWithoutHiddenFiles) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "\"imglist.dat,12-16-2026 14:05:09\"");
     EXPECT_THAT(std::vector<std::string>(lines.begin() + 1, lines.end()),
-                UnorderedElementsAre("\"Photo01.jpg,c:\\windows\\temp\\glowmar,Photo01.jpg,5,BINARY\"",
-                                     "\"My,pic.gif,c:\\windows\\temp\\glowmar,My,pic.gif,12,BINARY\"",
-                                     "\"Intro.mpg,c:\\windows\\temp\\glowmar,Intro.mpg,3,BINARY\"",
-                                     "\"A.jpg,c:\\windows\\temp\\glowmar,A.jpg,1,BINARY\"",
-                                     "\"\xC3\x89t\xC3\x89.bmp,c:\\windows\\temp\\glowmar,\xC3\x89t\xC3\x89.bmp,2,BINARY\""));
+                UnorderedElementsAre("\"PHOTO01.JPG,c:\\windows\\temp\\glowmar,PHOTO01.JPG,5,BINARY\"",
+                                     "\"my,pic.gif,c:\\windows\\temp\\glowmar,my,pic.gif,12,BINARY\"",
+                                     "\"intro.Mpg,c:\\windows\\temp\\glowmar,intro.Mpg,3,BINARY\"",
+                                     "\"a.Jpg,c:\\windows\\temp\\glowmar,a.Jpg,1,BINARY\"",
+                                     "\"Montagne.jpeg,c:\\windows\\temp\\glowmar,Montagne.jpeg,4,BINARY\"",
+                                     "\"\xC3\x89t\xC3\xA9 \xC3\xA0 Paris.jpg,c:\\windows\\temp\\glowmar,\xC3\x89t\xC3\xA9 \xC3\xA0 Paris.jpg,2,BINARY\""));
 }
 
 TEST_F(ImageManifest, NamesThatWouldBreakTheQuotedLineAreLeftOutAndReported) {
@@ -102,7 +105,7 @@ TEST_F(ImageManifest, AFailedWriteSaysSoAndNamesTheFile) {
 
 TEST(ManifestText, SizesBeyondFourGigabytesAreWrittenWhole) {
     EXPECT_EQ(ManifestText("d", {{"MOVIE.AVI", 5'000'000'000LL}}, "t"),
-              "\"imglist.dat,d\"\r\n\"Movie.avi,t,Movie.avi,5000000000,BINARY\"\r\n");
+              "\"imglist.dat,d\"\r\n\"MOVIE.AVI,t,MOVIE.AVI,5000000000,BINARY\"\r\n");
 }
 
 }  // namespace

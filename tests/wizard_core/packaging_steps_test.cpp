@@ -1,6 +1,7 @@
 #include "wizard/core/packaging_steps.h"
 
 #include "tests/wizard_core/package_fixture.h"
+#include "wizard/core/disk_estimate.h"
 #include "wizard/core/installer_files.h"
 #include "wizard/core/package_files.h"
 #include "wizard/core/setup_list.h"
@@ -217,6 +218,25 @@ TEST_F(PackagingSteps, AFullDiskStopsWithOneMessage) {
     }
 }
 
+// The package holds what the saver shows and the destination page counts: the first 200 pictures
+// by name, a JPEG under either ending among them.
+TEST_F(PackagingSteps, APackageHoldsTheFirstTwoHundredPicturesByNameAsCounted) {
+    temp.Write("pictures/Montagne enneig\xC3\xA9" "e.jpeg", std::string(70, 'm'));
+    for (int i = 299; i >= 0; --i) temp.Write("pictures/" + std::string(i % 2 ? "P" : "p") + std::to_string(1000 + i) + ".jpg", "p");
+    const PackageFiles files = Gather();
+    std::vector<std::string> pictures;
+    for (const PackageFile& file : files.images) pictures.push_back(file.name);
+    ASSERT_EQ(pictures.size(), 201u) << "200 pictures and the picture list";
+    EXPECT_EQ(pictures[0], "beach.gif");
+    EXPECT_EQ(pictures[1], "Montagne enneig\xC3\xA9" "e.jpeg");
+    EXPECT_EQ(pictures[2], "p1000.jpg");
+    EXPECT_EQ(pictures[199], "P1197.jpg") << "Sunset.JPG and the later P-files are left out";
+    EXPECT_EQ(pictures[200], "imglist.dat");
+    EstimateDiskCount(state, state.settings.ImageDir);
+    EXPECT_EQ(state.build.ImageCount, 200);
+    EXPECT_EQ(state.build.ImageBytes, 50 + 70 + 198);
+}
+
 // A folder of many pictures: each arrives whole and is listed and counted in the folder's order;
 // a picture that cannot be copied stops the step at itself with its one message, whatever was
 // copied ahead of it.
@@ -256,6 +276,13 @@ TEST_F(PackagingSteps, ManyPicturesArriveWholeInTheirOrderAndAFailureStopsAtItsO
             temp.Write("pictures/" + brokenName, "back");
         }
     }
+}
+
+// Sizes in the messages read at a glance and keep their exact bytes.
+TEST(SizeTexts, ReadAtAGlanceWithTheirBytes) {
+    EXPECT_EQ(SizeText(200), "200 bytes");
+    EXPECT_EQ(SizeText(30778253), "29.4 MB (30778253 bytes)");
+    EXPECT_EQ(SizeText(5'000'000'000LL), "4.7 GB (5000000000 bytes)");
 }
 
 }  // namespace

@@ -112,12 +112,26 @@ TEST_F(BuildSequence, AProjectorPackageTakesTheStoredSettingsOfThePagesItsRoadSk
     EXPECT_TRUE(fs::exists(Output() + "/GLOWMAR/Show.exe"));
 }
 
-// The packed kinds go through the packer: the installer, and for ZIP the zip file that holds it.
+// The packed kinds go through the packer: the installer, and for ZIP the zip file that holds it
+// beside it. An installer built before is not replaced by the ZIP kind's unasked.
 TEST_F(BuildSequence, TheExeAndZipKindsPackTheStagedFiles) {
     temp.Write("base/xcdsfx32.bin", "#!/bin/sh\n");
     for (DestinationKind kind : {DestinationKind::SelfExtracting, DestinationKind::Zip}) {
+        if (kind == DestinationKind::Zip) {
+            const std::string earlier = temp.Read("base/output/glowmar.exe");
+            messages.QueueAnswer(platform::MessageResult::No);
+            Open(kind).Command1->click();
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Do you want to replace the existing " + Output() +
+                                                                 "/glowmar.exe ?"});
+            EXPECT_EQ(temp.Read("base/output/glowmar.exe"), earlier);
+            EXPECT_FALSE(fs::exists(Output() + "/glowmar.zip"));
+            forms.End(0);
+            DeleteUnloaded();
+            messages.QueueAnswer(platform::MessageResult::Yes);
+        }
+        const std::size_t asked = messages.Shown().size();
         Open(kind).Command1->click();
-        EXPECT_TRUE(messages.Shown().empty()) << messages.Texts()[0];
+        EXPECT_EQ(messages.Shown().size(), asked + (kind == DestinationKind::Zip ? 1 : 0)) << messages.Texts().back();
         EXPECT_TRUE(fs::exists(Output() + "/glowmar.exe"));
         EXPECT_EQ(fs::exists(Output() + "/glowmar.zip"), kind == DestinationKind::Zip);
         EXPECT_TRUE(NoStaging(Output()));

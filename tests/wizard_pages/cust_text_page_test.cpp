@@ -112,6 +112,7 @@ TEST_F(CustTextPageTest, TheNameIsStoredTrimmed) {
     EXPECT_EQ(SavedRecord().SaverName, "Holiday");
 }
 
+// The picture project's Settings lines stay for its road: the projector's shows none of them.
 TEST_F(CustTextPageTest, ProjectorModeDisablesTheSettingsBoxes) {
     state.startup.Project.AboutLines[0] = "x";
     state.startup.Project.SettingsLines[0] = "x";
@@ -121,7 +122,10 @@ TEST_F(CustTextPageTest, ProjectorModeDisablesTheSettingsBoxes) {
     EXPECT_EQ(page.Check1[0]->Value(), 0);
     EXPECT_FALSE(page.Check1[0]->isEnabled());
     page.Command1->click();
-    EXPECT_EQ(SavedRecord().SettingsLines[0], "");
+    EXPECT_EQ(SavedRecord().SettingsLines[0], "x");
+    DeleteUnloaded();
+    state.settings.FlashMode = 0;
+    EXPECT_EQ(Open().Check1[0]->Value(), 1) << "back on the picture road the line shows ticked again";
 }
 
 TEST_F(CustTextPageTest, AFailedSaveIsToldAndThePageStays) {
@@ -144,6 +148,25 @@ TEST_F(CustTextPageTest, CancelGoesBackToTheWelcomePageWithTheSavedName) {
     DeleteUnloaded();
     EXPECT_NE(Visible<wizard::Form1>(), nullptr);
     EXPECT_EQ(state.startup.Project.SaverName, "Stored");
+}
+
+// Back keeps what the page shows, as Next does: the lines come back when the page opens again.
+TEST_F(CustTextPageTest, BackKeepsTheNameAndLinesItShows) {
+    CustText& page = Open();
+    page.Text1->setText("Holiday");
+    page.Text2[2]->setText("Taken in August");
+    page.Check1[2]->SetValue(1);
+    page.Command2->click();
+    DeleteUnloaded();
+    EXPECT_EQ(Loaded<CustText>(), nullptr);
+    EXPECT_EQ(SavedRecord().AboutLines[2], "Taken in August");
+    context.forms.Unload(wizard::FormId::Options);
+    DeleteUnloaded();
+
+    CustText& again = Open();
+    EXPECT_EQ(again.Text1->text(), "Holiday");
+    EXPECT_EQ(again.Text2[2]->text(), "Taken in August");
+    EXPECT_EQ(again.Check1[2]->Value(), 1);
 }
 
 }  // namespace

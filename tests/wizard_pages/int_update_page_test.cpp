@@ -137,23 +137,36 @@ TEST_F(IntUpdatePage, AnAddressTheSaverCouldNotFetchIsRefusedWhileTheUpdateIsOn)
     EXPECT_EQ(Stored("IntUpdateLoc"), Both(""));
 }
 
-TEST_F(IntUpdatePage, BackAndCancelWriteNothing) {
-    const std::string before = WizardSettingsText();
+// Back keeps what the page shows, as Next does; Cancel writes nothing.
+TEST_F(IntUpdatePage, BackKeepsWhatThePageShowsAndCancelWritesNothing) {
     IntUpdate& page = Open();
     page.Check1->SetValue(1);
     page.Text1->setText("https://example.net/");
+    page.Option2->SetValue(true);
     QTest::mouseClick(page.Command4, Qt::LeftButton);
     EXPECT_EQ(Loaded<IntUpdate>(), nullptr);
     EXPECT_NE(Visible<wizard::SelDir>(), nullptr);
     Loaded<wizard::SelDir>()->Unload();
     DeleteUnloaded();
+    EXPECT_EQ(Stored("IntUpdateLoc"), Both("https://example.net/"));
+    const std::string before = WizardSettingsText();
 
     IntUpdate& again = Open();
-    again.Check1->SetValue(1);
+    EXPECT_EQ(again.Check1->Value(), 1);
+    EXPECT_EQ(again.Text1->text(), "https://example.net/");
+    EXPECT_TRUE(again.Option2->Value());
+    again.Check1->SetValue(0);
     QTest::mouseClick(again.Command2, Qt::LeftButton);
     EXPECT_EQ(Loaded<IntUpdate>(), nullptr);
     EXPECT_EQ(WizardSettingsText(), before);
-    EXPECT_FALSE(std::filesystem::exists(HomeFile("GLOWMAR.INI")));
+    DeleteUnloaded();
+
+    IntUpdate& bad = Open();
+    bad.Text1->setText("ftp://example.net/");
+    QTest::mouseClick(bad.Command4, Qt::LeftButton);
+    EXPECT_EQ(messages.Texts().size(), 1u) << "an address the saver cannot use is said before Back";
+    EXPECT_EQ(Loaded<IntUpdate>(), &bad);
+    EXPECT_EQ(WizardSettingsText(), before);
 }
 
 TEST_F(IntUpdatePage, AWriteThatDoesNotHoldIsToldAndThePageStays) {

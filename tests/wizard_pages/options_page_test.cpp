@@ -160,23 +160,27 @@ TEST_F(OptionsPage, OneEffectChosenIsItsTypeAndTheBoxesComeBackWidened) {
     EXPECT_EQ(again.Check2[1]->Value(), 0);
 }
 
-TEST_F(OptionsPage, BackAndCancelWriteNothing) {
-    const std::string before = WizardSettingsText();
+// Back keeps what the page shows, as Next does; Cancel writes nothing.
+TEST_F(OptionsPage, BackKeepsWhatThePageShowsAndCancelWritesNothing) {
     Options& page = Open();
     page.HScroll1[0]->setValue(50);
     Click(page.Check2[0]);
+    const int effect = page.Check2[0]->Value();
     QTest::mouseClick(page.Command1, Qt::LeftButton);
     EXPECT_EQ(Loaded<Options>(), nullptr);
     EXPECT_NE(Visible<wizard::IntUpdate>(), nullptr);
     Loaded<wizard::IntUpdate>()->Unload();
     DeleteUnloaded();
+    const std::string before = WizardSettingsText();
 
     Options& again = Open();
-    again.HScroll1[0]->setValue(50);
+    EXPECT_EQ(again.HScroll1[0]->value(), 50);
+    EXPECT_EQ(again.Check2[0]->Value(), effect);
+    again.HScroll1[0]->setValue(40);
     QTest::mouseClick(again.Cancel_button, Qt::LeftButton);
     EXPECT_EQ(Loaded<Options>(), nullptr);
     EXPECT_EQ(WizardSettingsText(), before);
-    EXPECT_FALSE(std::filesystem::exists(HomeFile("GLOWMAR.INI")));
+    
 }
 
 TEST_F(OptionsPage, AWriteThatDoesNotHoldIsToldAndThePageStays) {

@@ -69,7 +69,7 @@ TEST_F(SelDirPage, LoadShowsTheStoredFolderAndBoxesInImageMode) {
     EXPECT_EQ(page.windowTitle(), "Select Image Directory");
     EXPECT_EQ(page.FileTypes->ListCount(), 2);
     EXPECT_EQ(page.FileTypes->Text(), "(*.BMP;*.GIF;*.JPG;*.AVI;*.MOV;*.MPG)");
-    EXPECT_EQ(page.File1->Pattern(), "*.bmp;*.gif;*.jpg;*.avi;*.mov;*.mpg");
+    EXPECT_EQ(page.File1->Pattern(), "*.bmp;*.gif;*.jpg;*.jpeg;*.avi;*.mov;*.mpg");
     EXPECT_EQ(page.Chooser->Folder(), temp.File("pics"));
     EXPECT_EQ(page.File1->count(), 3);
     EXPECT_EQ(page.Label4->Caption(), "Image Folder Selected :");
@@ -77,6 +77,24 @@ TEST_F(SelDirPage, LoadShowsTheStoredFolderAndBoxesInImageMode) {
     EXPECT_EQ(page.Check1->Value(), 1);
     EXPECT_EQ(state.settings.ImagesOnly, 0);
     EXPECT_TRUE(test_support::SaveScreenshot(page, "wizard_sel_dir"));
+}
+
+// A folder of more pictures than the saver shows says so, once, in a line of its own; a JPEG
+// under either ending is listed with the others.
+TEST_F(SelDirPage, AFolderOfMorePicturesThanShownSaysSoAndJpegsOfBothEndingsAreListed) {
+    temp.Write("pics/Montagne enneig\xC3\xA9" "e.jpeg", "j");
+    SelDir& page = Open();
+    EXPECT_EQ(page.File1->findItems("Montagne enneig\xC3\xA9" "e.jpeg", Qt::MatchExactly).size(), 1);
+    EXPECT_FALSE(page.ImageLimitLabel->isVisibleTo(&page));
+
+    std::filesystem::create_directories(temp.File("many"));
+    for (int i = 0; i < 201; ++i) temp.Write("many/p" + std::to_string(i) + ".jpg", "p");
+    page.Chooser->SetFolder(temp.File("many"));
+    EXPECT_TRUE(page.ImageLimitLabel->isVisibleTo(&page));
+    EXPECT_EQ(page.ImageLimitLabel->Caption(), "Only the first 200 pictures by name are shown; the folder holds 201.");
+    EXPECT_TRUE(test_support::SaveScreenshot(page, "wizard_sel_dir_limit"));
+    page.Chooser->SetFolder(temp.File("pics"));
+    EXPECT_FALSE(page.ImageLimitLabel->isVisibleTo(&page));
 }
 
 TEST_F(SelDirPage, AStoredFolderThatIsGoneFallsBackToTheWindowsFolder) {
@@ -102,8 +120,8 @@ TEST_F(SelDirPage, ClickedFilesShowTheirNameAndAPreviewOrTheirKind) {
     Pick(page, "INTRO.MPG");
     EXPECT_EQ(page.Label12->Caption(), "Movie: INTRO.MPG");
     EXPECT_FALSE(page.Frame2->Picture1()->isVisibleTo(&page));
-    EXPECT_TRUE(page.Label9->isVisibleTo(&page));
-    EXPECT_TRUE(page.Label10->isVisibleTo(&page));
+    EXPECT_FALSE(page.Label9->isVisibleTo(&page)) << "no thumbnail hint over the clip's line";
+    EXPECT_FALSE(page.Label10->isVisibleTo(&page));
     EXPECT_FALSE(page.Command8->isEnabled());
     Pick(page, "cliff.bmp");
     EXPECT_TRUE(page.Command8->isEnabled());
@@ -162,7 +180,7 @@ TEST_F(SelDirPage, NextStoresThePageInBothFilesWritesTheListAndOpensTheUpdatePag
     for (const char* key : {"WPCreateType", "WPTileOption", "WPEnlargeFlag"}) EXPECT_EQ(Stored(key), Both("0")) << key;
     EXPECT_EQ(Stored("WPFileName").first, "");
     EXPECT_NE(SaverSettingsText().find("WPFileName="), std::string::npos);
-    EXPECT_NE(ImageList().find("\"Intro.mpg,c:\\windows\\temp\\glowmar,Intro.mpg,300,BINARY\"\r\n"), std::string::npos);
+    EXPECT_NE(ImageList().find("\"INTRO.MPG,c:\\windows\\temp\\glowmar,INTRO.MPG,300,BINARY\"\r\n"), std::string::npos);
 }
 
 TEST_F(SelDirPage, AFolderOnlyHighlightedInTheFolderListIsTheOneTaken) {
@@ -342,6 +360,46 @@ TEST_F(SelDirPage, ADriveThatCannotBeOpenedIsToldAndTheDriveListGoesBack) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can not access directory; Error:  76"});
     EXPECT_EQ(page.Drive1->Drive(), drive);
     EXPECT_EQ(page.Chooser->Folder(), temp.File("pics"));
+}
+
+// Back to the welcome page and Next again: the page shows what it showed, folder and boxes.
+TEST_F(SelDirPage, BackKeepsTheFolderAndBoxesItShows) {
+    wizard::ShowWelcomePage(context);
+    QTest::mouseClick(Loaded<wizard::Form1>()->OK_Butn, Qt::LeftButton);
+    DeleteUnloaded();
+    SelDir& page = *Visible<SelDir>();
+    page.Chooser->SetFolder(temp.File("pics/sub"));
+    page.EnlargeImageCheck->SetValue(1);
+    page.Check1->SetValue(1);
+    QTest::mouseClick(page.Command4, Qt::LeftButton);
+    DeleteUnloaded();
+    QTest::mouseClick(Visible<wizard::Form1>()->OK_Butn, Qt::LeftButton);
+    DeleteUnloaded();
+    SelDir& again = *Visible<SelDir>();
+    EXPECT_EQ(again.Chooser->Folder(), temp.File("pics/sub"));
+    EXPECT_EQ(again.EnlargeImageCheck->Value(), 1);
+    EXPECT_EQ(again.Check1->Value(), 1);
+}
+
+// A projector road names its own saver; the picture project's name and folder come back with the pictures.
+TEST_F(SelDirPage, ThePictureProjectsNameAndFolderComeBackAfterAProjectorRoad) {
+    state.startup.Project.SaverName = "Summer";
+    state.startup.Project.InstallDir = "/opt/summer";
+    SelDir& page = Open();
+    page.FileTypes->SetListIndex(1);
+    Pick(page, "show.exe");
+    ClickNext(page);
+    ASSERT_EQ(state.settings.FlashMode, -1);
+    state.startup.Project.SaverName = "Flash Show";  // as its texts and folder pages store
+    state.startup.Project.InstallDir = "/opt/flash";
+    Loaded<wizard::CustText>()->Unload();
+    DeleteUnloaded();
+
+    SelDir& pictures = Open();
+    ClickNext(pictures);
+    EXPECT_EQ(state.settings.FlashMode, 0);
+    EXPECT_EQ(state.startup.Project.SaverName, "Summer");
+    EXPECT_EQ(state.startup.Project.InstallDir, "/opt/summer");
 }
 
 TEST_F(SelDirPage, KeysBackCancelAndTheAltShortcuts) {

@@ -89,6 +89,19 @@ TEST_F(TextDialog, TheSamplesArePlacedOnTheFittedThumbnail) {
         EXPECT_EQ(footer.y(), platform::TwipsToPixels(thumbnail.top() + thumbnail.height() - twips(footer.height()) - 10));
     }
     EXPECT_TRUE(test_support::SaveScreenshot(dialog, "wizard_sel_text_tall"));
+    // Large samples beside a narrow thumbnail stay whole inside the frame.
+    for (SelText::TextBlockControls* block : {&dialog.Header, &dialog.Footer}) {
+        block->FontSize->SetListIndex(22);  // " 30"
+        block->FontStyle[0]->SetValue(1);
+    }
+    for (int location : {1, 2}) {
+        dialog.Footer.Location->SetListIndex(location);
+        dialog.Header.Location->SetListIndex(location);
+        for (platform::FormLabel* sample : {&header, &footer})
+            EXPECT_TRUE(QRect(QPoint(0, 0), dialog.Picture1->size()).contains(sample->geometry()))
+                << location << " " << sample->objectName().toStdString();
+    }
+    EXPECT_TRUE(test_support::SaveScreenshot(dialog, "wizard_sel_text_large"));
 
     SelText& none = (dialog.Unload(), DeleteUnloaded(), Open(""));
     EXPECT_EQ(none.Picture1->ThumbnailBox(), QRect(120, 120, 2535, 1965)) << "without a picture the samples use the box";
@@ -153,6 +166,46 @@ TEST_F(TextDialog, APictureWhoseNameCannotBeAKeyKeepsOnlyTheCommonText) {
     dialog.CommonText->SetValue(1);
     dialog.Command1->click();
     EXPECT_EQ(Stored("Common_HEADER_0"), "Own line");
+}
+
+// A picture's own texts survive the common ones: shown while the box is ticked, never written over.
+TEST_F(TextDialog, ThePicturesOwnTextsOutliveTheCommonText) {
+    const std::string ete = "\xC3\x89t\xC3\xA9 \xC3\xA0 Paris.jpg";
+    testsupport::SavePicture(temp, "pics/" + ete, testsupport::FilledPicture(32, 24, 0xFF112233), "JPG");
+    const std::vector<std::pair<std::string, std::string>> own{
+        {ete + "_HEADER_0", "Paris"}, {ete + "_FOOTER_1", "Summer"}, {ete + "_FontSize", "24, 24"}, {ete + "_Color", "4, 9"}};
+    for (const auto& [key, value] : own) Store(key, value);
+
+    SelText& beach = Open("beach.jpg");
+    beach.CommonText->SetValue(1);
+    beach.Footer.Text[0]->setText("For every picture");
+    beach.Command1->click();
+    ASSERT_EQ(Stored("CommonTextFlag"), "1");
+
+    SelText& shown = Open(ete);
+    EXPECT_EQ(shown.CommonText->Value(), 1);
+    EXPECT_EQ(shown.Footer.Text[0]->text(), "For every picture") << "the common text shows while it applies";
+    shown.Command1->click();
+    for (const auto& [key, value] : own) EXPECT_EQ(Stored(key), value) << "OK without edits keeps " << key;
+
+    SelText& cleared = Open(ete);
+    cleared.CommonText->SetValue(0);
+    EXPECT_EQ(cleared.Header.Text[0]->text(), "Paris") << "the picture's own lines come back with the box cleared";
+    EXPECT_EQ(cleared.Footer.Text[1]->text(), "Summer");
+    EXPECT_EQ(cleared.Header.FontSize->Text(), " 24");
+    EXPECT_EQ(cleared.Footer.FontColor->Text(), "Light Blue");
+    cleared.Command1->click();
+    EXPECT_EQ(Stored("CommonTextFlag"), "0");
+    for (const auto& [key, value] : own) EXPECT_EQ(Stored(key), value) << key;
+    EXPECT_EQ(Stored("Common_FOOTER_0"), "For every picture") << "and the common text waits for the box";
+
+    SelText& edited = Open(ete);
+    edited.Header.Text[0]->setText("Paris in August");
+    edited.CommonText->SetValue(1);
+    EXPECT_EQ(edited.Footer.Text[0]->text(), "For every picture");
+    edited.Command1->click();
+    EXPECT_EQ(Stored(ete + "_HEADER_0"), "Paris in August") << "an edit of the picture's own texts is kept";
+    EXPECT_EQ(Stored("CommonTextFlag"), "1");
 }
 
 }  // namespace

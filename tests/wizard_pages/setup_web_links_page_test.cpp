@@ -3,6 +3,7 @@
 #include "tests/wizard_pages/wizard_fixture.h"
 #include "wizard/core/project_record_file.h"
 #include "wizard/pages/cust_inst_page.h"
+#include "wizard/pages/cust_text_page.h"
 #include "wizard/pages/navigation.h"
 #include "wizard/pages/setup_web_links_page.h"
 
@@ -27,10 +28,8 @@ protected:
 };
 
 TEST_F(WebLinksPageTest, RowsShowTheLinkedLinesAndTheirAddresses) {
-    project.AboutLines = {"plain", "Site", "http://a.example/x&y", "Mail", "", "", "", "", "", "", ""};
-    project.LinkFlags[1] = 1;
-    project.LinkFlags[2] = 1;
-    project.LinkFlags[3] = 1;
+    project.AboutLines = {"plain", "Site", "http://a.example/x&y", "Mail", "HTTPS://Secure.example/", "", "", "", "", "", ""};
+    for (std::size_t j : {1u, 2u, 3u, 4u}) project.LinkFlags[j] = 1;
     project.LinkUrls[1] = "https://site.example/";
     SetupWebLinks& page = Open();
     EXPECT_EQ(page.Label1[0]->text(), "Site");
@@ -38,7 +37,7 @@ TEST_F(WebLinksPageTest, RowsShowTheLinkedLinesAndTheirAddresses) {
     EXPECT_EQ(page.Label1[1]->text(), "http://a.example/x&y");
     EXPECT_EQ(page.Text1[1]->text(), "http://a.example/x&y");  // the line itself, one "&"
     EXPECT_EQ(page.Text1[2]->text(), "http://");
-    EXPECT_EQ(page.Label1Tag[3], -1);
+    EXPECT_EQ(page.Text1[3]->text(), "HTTPS://Secure.example/") << "a line of today's scheme is its own address too";
 }
 
 TEST_F(WebLinksPageTest, TheShortcutBoxesFollowTheNameAndEachOther) {
@@ -142,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"Comma", "a,b", "http://", "punctuation"},
                       Refusal{"Colon", "a:b", "http://", "punctuation"},
                       Refusal{"Quote", "a\"b", "http://", "punctuation"},
-                      Refusal{"TooLong", std::string(46, 'n'), "http://", "too long"},
+                      Refusal{"TooLong", std::string(53, 'n'), "http://", "Name is too long"},
+                      Refusal{"AddressTooLong", "Site", "http://a.example/" + std::string(239, 'p'), "Address is too long"},
                       Refusal{"OtherScheme", "Site", "ftp://files.example/", "not a web address"},
                       Refusal{"MailAsSite", "Site", "mailto:me@example.org", "not a web address"},
                       Refusal{"NoHost", "Site", "http:///x", "not a web address"},
@@ -161,11 +161,30 @@ TEST_F(WebLinksPageTest, ALinkRowMustHoldAWebAddress) {
     EXPECT_FALSE(std::filesystem::exists(HomeFile("GLOWMAR.lir")));
 }
 
-TEST_F(WebLinksPageTest, ANameOf45CharactersBesideABareSchemeIsAccepted) {
+// The name and the address each meet their own limit, not one shared between them.
+TEST_F(WebLinksPageTest, ANameAndAnAddressAreEachMeasuredAlone) {
+    for (const auto& [name, address] : {std::pair{QString(52, 'n'), QString("http://")},
+                                        std::pair{QString(15, 'n'), "https://photos.example/" + QString(26, 'p')},
+                                        std::pair{QString("Site"), "http://a.example/" + QString(238, 'p')}}) {
+        SetupWebLinks& page = Open();
+        page.Text2->setText(name);
+        page.Text3->setText(address);
+        page.Command1->click();
+        EXPECT_TRUE(messages.Shown().empty()) << address.toStdString();
+        EXPECT_EQ(Loaded<SetupWebLinks>(), nullptr);
+        if (auto* next = Loaded<wizard::CustInst>()) next->Unload();
+    }
+}
+
+// Back keeps what the page shows, as Next does.
+TEST_F(WebLinksPageTest, BackKeepsTheSiteItShows) {
     SetupWebLinks& page = Open();
-    page.Text2->setText(QString(45, 'n'));
-    page.Command1->click();
-    EXPECT_TRUE(messages.Shown().empty());
+    page.Text2->setText("Photos");
+    page.Text3->setText("https://photos.example/");
+    page.Command2->click();
+    DeleteUnloaded();
+    EXPECT_EQ(SavedRecord().WebSiteAddress, "https://photos.example/");
+    EXPECT_NE(Visible<wizard::CustText>(), nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The image-folder page's side dialogs across a restart of the wizard: what they stored shows again
-// when they reopen, and the destination page counts the sounds the build packs.
+// when they reopen, the page shows its folder and options again, and the destination page counts
+// the sounds the build packs.
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
+#include "saverlib/forms/file_chooser.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/test_sounds.h"
 #include "tests/wizard_pages/settings_pages_fixture.h"
@@ -14,6 +16,7 @@
 #include "wizard/pages/sel_dir_page.h"
 #include "wizard/pages/sel_text_dialog.h"
 #include "wizard/pages/set_wp_dialog.h"
+#include "wizard/pages/welcome_page.h"
 
 #include <QTest>
 #include <memory>
@@ -36,10 +39,7 @@ protected:
 
     // One run of the wizard over the same files: its own state and forms.
     struct Run {
-        explicit Run(SideDialogsAcrossRestart& test) : context{wizard, test.scheduler, forms} {
-            wizard.startup = test.state.startup;
-            wizard.settings.ImageDir = test.Pictures();
-        }
+        explicit Run(SideDialogsAcrossRestart& test) : context{wizard, test.scheduler, forms} { wizard.startup = test.state.startup; }
         ~Run() {
             forms.End(0);
             DeleteUnloaded();
@@ -50,6 +50,13 @@ protected:
     };
 
     // Next on the image-folder page, then the destination page: its sound count and wallpaper line.
+    // The welcome page's start-up, then its Next to the image-folder page.
+    static wizard::SelDir& Start(Run& run) {
+        wizard::ShowWelcomePage(run.context);
+        QTest::mouseClick(run.forms.Get<wizard::Form1>()->OK_Butn, Qt::LeftButton);
+        DeleteUnloaded();
+        return *run.forms.Get<wizard::SelDir>();
+    }
     static std::pair<QString, QString> DestinationAfterNext(Run& run) {
         QTest::mouseClick(run.forms.Get<wizard::SelDir>()->Command1, Qt::LeftButton);
         EXPECT_NE(run.forms.Get<wizard::IntUpdate>(), nullptr);
@@ -62,7 +69,8 @@ protected:
 TEST_F(SideDialogsAcrossRestart, ChoicesShowAgainAndTheDestinationCountsTheSoundsPacked) {
     {
         Run first(*this);
-        wizard::ShowImageFolderPage(first.context);
+        first.wizard.settings.ImageDir = Pictures();
+        Start(first).EnlargeImageCheck->SetValue(1);
         for (const char* name : {"hills.bmp", "Sea.bmp"}) {
             wizard::ShowTextDialog(first.context, Image(name));
             wizard::SelText* texts = first.forms.Get<wizard::SelText>();
@@ -85,8 +93,11 @@ TEST_F(SideDialogsAcrossRestart, ChoicesShowAgainAndTheDestinationCountsTheSound
         EXPECT_EQ(DestinationAfterNext(first), std::make_pair(QString("1"), QString("Sea.bmp (Centered)")));
     }
 
+    // Started again: the folder and its options come back from the project.
     Run second(*this);
-    wizard::ShowImageFolderPage(second.context);
+    wizard::SelDir& page = Start(second);
+    EXPECT_EQ(page.Chooser->Folder(), temp.File("pics"));
+    EXPECT_EQ(page.EnlargeImageCheck->Value(), 1);
     for (const char* name : {"hills.bmp", "Sea.bmp"}) {
         wizard::ShowTextDialog(second.context, Image(name));
         wizard::SelText* texts = second.forms.Get<wizard::SelText>();
@@ -104,17 +115,16 @@ TEST_F(SideDialogsAcrossRestart, ChoicesShowAgainAndTheDestinationCountsTheSound
         sound->Unload();
         DeleteUnloaded();
     }
-    // The wallpaper choices belong to the run that confirmed them: the page's Next clears them
-    // unless the dialog's OK confirms them again, and the dialog shows what Next will keep.
+    // The wallpaper is the project's too: the dialog shows it and Next keeps it unasked.
     wizard::ShowWallpaperDialog(second.context, Image("Sea.bmp"));
     wizard::SetWP* wallpaper = second.forms.Get<wizard::SetWP>();
-    EXPECT_EQ(wallpaper->Check3->Value(), 0);
-    EXPECT_EQ(wallpaper->Check2->Value(), 0);
-    wallpaper->Check3->SetValue(1);
-    wallpaper->Command1->click();
+    EXPECT_EQ(wallpaper->Check3->Value(), 1);
+    EXPECT_EQ(wallpaper->Check2->Value(), 1);
+    wallpaper->Unload();
     DeleteUnloaded();
     EXPECT_EQ(second.wizard.sound.SoundCount, 0) << "nothing read before Next";
     EXPECT_EQ(DestinationAfterNext(second), std::make_pair(QString("1"), QString("Sea.bmp (Centered)")));
+    EXPECT_EQ(Stored("EnlargeImage"), Both("1"));
     EXPECT_EQ(second.wizard.sound.SoundImageName[0], "Sea.bmp");
     EXPECT_TRUE(messages.Texts().empty());
 }

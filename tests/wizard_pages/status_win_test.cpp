@@ -6,6 +6,7 @@
 #include "wizard/pages/destination_page.h"
 #include "wizard/pages/status_win.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -28,6 +29,16 @@ protected:
         return picture.pixelColor(left + static_cast<int>(fraction * (width - 1)), platform::TwipsToPixels(1050));
     }
 };
+
+// The caption is written beside the title bar's buttons in a bold font: the window leaves it whole.
+TEST_F(StatusWinTest, TheCaptionFitsTheWindow) {
+    StatusWin& status = Open();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    EXPECT_GE(status.width(), metrics.horizontalAdvance("Creating Screen Saver .. Please Wait") + 3 * metrics.height());
+    EXPECT_NEAR(status.OKButton->geometry().center().x(), status.width() / 2, 1);
+}
 
 // The two lines and the band while a build runs: the file line counts the files, the band all
 // steps; more disks than estimated raise the page's estimate.

@@ -118,6 +118,7 @@ TEST_F(WelcomePageTest, AnUndecodableRecordIsKeptAsBakAndTheUserToldOnce) {
     EXPECT_FALSE(endedWith);
 }
 
+// The record is read again; the wallpaper in memory stays the project's.
 TEST_F(WelcomePageTest, EveryLoadReadsTheRecordAgain) {
     saver::ProjectRecord stored;
     stored.SaverName = "Stored Name";
@@ -128,7 +129,7 @@ TEST_F(WelcomePageTest, EveryLoadReadsTheRecordAgain) {
     Loaded<Form1>()->Unload();
     wizard::ShowWelcomePage(context);
     EXPECT_EQ(state.startup.Project.SaverName, "Stored Name");
-    EXPECT_EQ(state.startup.WallpaperConfirmed, 0);
+    EXPECT_EQ(state.startup.WallpaperConfirmed, -1);
 }
 
 TEST_F(WelcomePageTest, AboutIsModelessAndItsOkClosesIt) {

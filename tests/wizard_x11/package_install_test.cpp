@@ -549,7 +549,7 @@ TEST_F(ReadOnlyPictures, MakeADirectoryPackageThatInstallsAndShows) {
 
     const std::string package = temp.File("base/output/GLOWMAR");
     const std::string list = ReadText(temp.File("base/files/imglist.dat"));
-    EXPECT_THAT(list, HasSubstr("\"Bay.bmp,c:\\windows\\temp\\glowmar,Bay.bmp,"));
+    EXPECT_THAT(list, HasSubstr("\"bay.bmp,c:\\windows\\temp\\glowmar,bay.bmp,")) << "each file named as it is";
     EXPECT_EQ(ReadText(package + "/imglist.dat"), list);
     BecomeTheUser();
     const std::string copy = temp.File("user/Downloads/package");

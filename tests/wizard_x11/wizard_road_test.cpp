@@ -379,16 +379,67 @@ TEST_F(WizardSideDialogs, ChoicesMadeInTheDialogsShowAgainAfterARestart) {
     x.Click(kSoundDialog, kSoundOk.left, kSoundOk.top);
     Close(kSoundDialog);
     EXPECT_EQ(WizardSettings(), chosen);
-    // The wallpaper choices are confirmed anew in each run; the install box is ticked again.
+    // The wallpaper is the project's too: the dialog shows it as stored and its OK keeps it.
     OpenDialog(true, kWallpaperSettings, kWallpaperDialog);
     Shot("wallpaper-dialog-again");
-    x.Click(kWallpaperDialog, kInstallWallpaper.left, kInstallWallpaper.top);
     x.Click(kWallpaperDialog, kWallpaperOk.left, kWallpaperOk.top);
     Close(kWallpaperDialog);
     WalkToTheDestinationAndQuit("destination-sounds-again");
     const std::string saverAgain = ReadText(temp.File("base/files/GLOWMAR.INI"));
     EXPECT_NE(saverAgain.find("WPFileName=Sea.bmp\n"), std::string::npos);
-    EXPECT_NE(saverAgain.find("WPCreateType= 0\n"), std::string::npos) << "the daily box showed as the new run holds it";
+    EXPECT_NE(saverAgain.find("WPCreateType= 1\n"), std::string::npos) << "the daily box showed as the project holds it";
+}
+
+// A photographer's project over two sessions: choices made, Back across every page and on again,
+// a build; then a restart, the same walk and a second build that carries the same choices.
+TEST_F(WizardSideDialogs, ARestartBetweenTwoBuildsKeepsEveryChoice) {
+    constexpr Place kEnlarge{240 + 120, 3480 + 127};
+    const std::string complete = "Screen Saver Creation Complete";
+    const std::string package = temp.File("base/output/GLOWMAR");
+    testsupport::OpenerRecorder opener(temp);
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        const std::string n = std::to_string(session);
+        StartAtTheImageFolder();
+        if (session == 0) {
+            x.Click(kImageFolder, kEnlarge.left, kEnlarge.top);
+            OpenDialog(true, kEnterText, kTextDialog);
+            x.Replace(kTextDialog, kHeaderLine1.left, kHeaderLine1.top, "Sea header");
+            x.Key("o", true);  // &OK
+            Close(kTextDialog);
+        } else {
+            OpenDialog(true, kEnterText, kTextDialog);
+            Shot("walk-text-dialog-" + n);
+            x.PointInto(kTextDialog);
+            x.Key("Escape");
+            Close(kTextDialog);
+        }
+        Shot("walk-image-folder-" + n);
+        WalkFrom(1, kDestinationPage);
+        for (std::size_t i = kDestinationPage; i > 1; --i) {
+            Shot("walk-" + n + "-back-" + std::to_string(i));
+            x.Click(kRoad[i].title, kRoad[i].back.left, kRoad[i].back.top);
+            ASSERT_TRUE(x.WaitForWindow(kRoad[i - 1].title)) << "back from " << kRoad[i].title;
+        }
+        Shot("walk-image-folder-after-back-" + n);
+        WalkFrom(1, kDestinationPage);
+        x.Click(kDestination, 2640 + 120 + 1500, 2400 + 60 + 157);  // the kind list opens
+        for (int i = 0; i < 3; ++i) x.Key("Down");
+        x.Key("Return");  // "Directory"
+        x.Click(kDestination, kRoad[kDestinationPage].next.left, kRoad[kDestinationPage].next.top);  // &Create
+        if (session == 1) {
+            ASSERT_TRUE(x.WaitForWindow("Confirmation")) << "the first build's package is asked about";
+            x.PointInto("Confirmation");
+            x.Key("y", true);  // &Yes
+        }
+        ASSERT_TRUE(x.WaitForWindow(complete));
+        Shot("walk-build-complete-" + n);
+        const std::string settings = ReadText(package + "/GLOWMAR.INI");
+        for (const char* line : {"EnlargeImage= 1\n", "Sea.bmp_HEADER_0=Sea header\n"})
+            EXPECT_NE(settings.find(line), std::string::npos) << line;
+        x.Click(complete, 1777 + 607, 2460 + 187);  // OK
+        ExpectEnded();
+    }
 }
 
 // Cancel on each page: the program ends, at once or from the welcome page it returns to.

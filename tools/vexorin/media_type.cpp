@@ -33,8 +33,9 @@ struct MediaKind {
     bool (*startsAsKind)(std::string_view head);
 };
 
-constexpr std::array<MediaKind, 6> kMediaKinds = {{
+constexpr std::array<MediaKind, 7> kMediaKinds = {{
     {".JPG", IsJpeg},
+    {".JPEG", IsJpeg},
     {".BMP", IsBitmap},
     {".GIF", IsGif},
     {".AVI", IsAvi},

@@ -13,10 +13,9 @@ std::int32_t EstimateDiskCount(WizardContext& wizard, const std::string& folder)
     BuildState& build = wizard.build;
     build.ImageBytes = 0;
     std::int16_t count = 0;
-    for (const auto& [name, bytes] : platform::ListVisibleFileSizes(folder).value_or(std::vector<platform::ListedFile>{})) {
-        if (count >= saver::kMaxImages) break;
-        if (!saver::IsImageFileName(name)) continue;
-        build.ImageBytes += bytes;
+    const auto listing = platform::ListVisibleFileSizes(folder).value_or(std::vector<platform::ListedFile>{});
+    for (const platform::ListedFile& file : saver::ShownImageFiles(listing)) {
+        build.ImageBytes += file.bytes;
         ++count;
     }
     build.ImageCount = count;

@@ -13,9 +13,6 @@ namespace wizard {
 
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 void AppendLine(std::string& text, std::string_view line) { text.append("\"").append(line).append("\"\r\n"); }
 
 // Others may fetch the list from where the pictures are served (an images-only package put on a
@@ -28,22 +25,15 @@ mode_t ManifestPermissions(const std::string& path) {
 
 }  // namespace
 
-std::string ManifestName(std::string_view name) {
-    std::string cased(name);
-    for (std::size_t i = 0; i < cased.size(); ++i) cased[i] = i == 0 ? AsciiUpper(cased[i]) : AsciiLower(cased[i]);
-    return cased;
-}
-
 bool FitsManifestLine(std::string_view name) { return name.find_first_of("\"\r\n") == std::string_view::npos; }
 
 std::string ManifestText(const std::string& dateText, const std::vector<ManifestFile>& files,
                          const std::string& tempFolder) {
     std::string text;
     AppendLine(text, std::string(kManifestName) + "," + dateText);
-    for (const ManifestFile& file : files) {
-        const std::string name = ManifestName(file.name);
-        AppendLine(text, name + "," + tempFolder + "," + name + "," + std::to_string(file.size) + ",BINARY");
-    }
+    // Each file named as it is: the web servers the list is put on tell names apart by case.
+    for (const ManifestFile& file : files)
+        AppendLine(text, file.name + "," + tempFolder + "," + file.name + "," + std::to_string(file.size) + ",BINARY");
     return text;
 }
 
@@ -62,8 +52,7 @@ ManifestResult WriteImageList(const std::string& imageDir, const std::string& ho
     const std::optional<std::vector<platform::ListedFile>> listing = platform::ListVisibleFileSizes(imageDir);
     if (!listing) return result;
     std::vector<ManifestFile> files;
-    for (const auto& [name, bytes] : *listing) {
-        if (!saver::IsImageFileName(name)) continue;
+    for (const auto& [name, bytes] : saver::ShownImageFiles(*listing)) {
         if (!FitsManifestLine(name)) {
             result.leftOut.push_back(name);
             continue;

@@ -24,10 +24,6 @@ struct ManifestResult {
     std::vector<std::string> leftOut;  // media files whose names a quoted line cannot hold
 };
 
-// The name as the list writes it: the first character upper-cased and the rest lower-cased,
-// ASCII letters only, so the bytes of other characters stay as they are.
-std::string ManifestName(std::string_view name);
-
 // A quote, CR or LF would end the line's one quoted text.
 bool FitsManifestLine(std::string_view name);
 

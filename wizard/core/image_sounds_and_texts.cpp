@@ -2,23 +2,19 @@
 
 #include "platform/files/folder_listing.h"
 #include "platform/files/profile_batch.h"
+#include "saverlib/image_list.h"
 #include "saverlib/text_routines.h"
+#include "saverlib/text_sections.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/wizard_settings.h"
-
-#include <array>
 
 namespace wizard {
 
 namespace {
 
 bool IsMediaFile(const PageSettingsState& settings, const std::string& name) {
-    const std::string upper = saver::UCase(name);
-    if (settings.FlashMode == -1) return upper == saver::UCase(settings.FlashFileName);
-    constexpr std::array<const char*, 6> kMediaEndings{".MPG", ".MOV", ".AVI", ".GIF", ".BMP", ".JPG"};
-    for (const char* ending : kMediaEndings)
-        if (upper.ends_with(ending)) return true;
-    return false;
+    if (settings.FlashMode == -1) return saver::UCase(name) == saver::UCase(settings.FlashFileName);
+    return saver::IsImageFileName(name);
 }
 
 // The first entry of the image, matched without regard to case.
@@ -39,6 +35,12 @@ bool WriteImageSoundsAndTexts(WizardContext& wizard, const std::string& folder, 
     platform::ProfileBatch file(KeyFileName(wizard.startup.HomeDir, kSaverName));
     bool written = WriteSoundEntry(file, std::nullopt, std::nullopt);
     written = ClearTextRecords(file) && written;
+    // The common texts go once; the pictures' own groups stay out while they do not apply.
+    saver::ImageTextRecord& text = wizard.TextRecord;
+    ReadTextGroup(text, wizard.startup.WindowsDir, saver::kCommonTextPrefix);
+    const bool commonText = text.CommonTextFlag == 1;
+    written = WriteTextFlag(file, text.CommonTextFlag) && written;
+    if (commonText) written = WriteTextGroup(file, text, saver::kCommonTextPrefix) && written;
     if (!sound.AllImagesSound.empty()) {
         written = WriteSoundEntry(file, "AllImageFiles", sound.AllImagesSoundName) && written;
         written = WriteSoundFlag(file, "Flag1_All_Images", sound.SoundLoopFlag[0]) && written;
@@ -49,8 +51,10 @@ bool WriteImageSoundsAndTexts(WizardContext& wizard, const std::string& folder, 
     for (const std::string& name : platform::ListVisibleFiles(folder).value_or(std::vector<std::string>{})) {
         if (IsMediaFile(wizard.settings, name)) {
             if (sound.AllImagesSound.empty()) written = WriteImageSound(file, sound, name) && written;
-            ReadTextRecord(wizard.TextRecord, wizard.startup.WindowsDir, name);
-            written = WriteTextRecord(file, wizard.TextRecord, name) && written;
+            if (!commonText) {
+                ReadTextGroup(text, wizard.startup.WindowsDir, name);
+                written = WriteTextGroup(file, text, name) && written;
+            }
         }
         if (pumpEvents) pumpEvents();
         if (wizard.build.CancelBuild == -1) break;

@@ -104,14 +104,14 @@ void GatherImages(const WizardContext& wizard, Gathering& gathering, PackageFile
         gathering.Problem("Cannot read the folder " + folder);
         return;
     }
-    for (const auto& [name, bytes] : *listing) {
-        const bool taken = projector ? saver::UCase(name) == saver::UCase(settings.FlashFileName) : saver::IsImageFileName(name);
-        // A picture keeps its own name: the saver's texts and sounds, and a web site, name it so;
-        // the projector program takes the name the saver's settings start it by. An images-only
-        // package has no setup list.
-        if (taken)
-            gathering.Add(files.images, folder, name, projector ? settings.FlashFileName : name, settings.ImagesOnly == 0, bytes);
-    }
+    // The pictures the saver shows, no more; a picture keeps its own name: the saver's texts and
+    // sounds, and a web site, name it so. The projector program takes the name the saver's
+    // settings start it by. An images-only package has no setup list.
+    std::vector<platform::ListedFile> taken = projector ? *listing : saver::ShownImageFiles(*listing);
+    if (projector)
+        std::erase_if(taken, [&](const platform::ListedFile& file) { return saver::UCase(file.name) != saver::UCase(settings.FlashFileName); });
+    for (const auto& [name, bytes] : taken)
+        gathering.Add(files.images, folder, name, projector ? settings.FlashFileName : name, settings.ImagesOnly == 0, bytes);
     if (projector && files.images.empty()) gathering.Problem("Missing: " + folder + settings.FlashFileName);
     // The picture list comes from the home folder, where the image-folder page writes it; a list
     // left in the picture folder by another program is not the project's.

@@ -7,6 +7,7 @@
 #include "wizard/core/installer_files.h"
 #include "wizard/core/setup_list.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -95,9 +96,16 @@ bool CopyAll(WizardContext& wizard, const std::vector<PackageFile>& files, const
 
 }  // namespace
 
+// A size a person reads at a glance, with its exact bytes: "29.4 MB (30778253 bytes)".
+std::string SizeText(std::int64_t bytes) {
+    const std::string exact = std::to_string(bytes) + " bytes";
+    if (bytes < 1024) return exact;
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat).toStdString() + " (" + exact + ")";
+}
+
 std::string NoRoomText(const std::string& folder, std::int64_t needed, std::int64_t free) {
-    return "There is not enough free space for the screen saver in " + folder + "\rNeeded: " + std::to_string(needed) +
-           " bytes\rFree: " + (free < 0 ? std::string("unknown") : std::to_string(free) + " bytes");
+    return "There is not enough free space for the screen saver in " + folder + "\rNeeded: " + SizeText(needed) +
+           "\rFree: " + (free < 0 ? std::string("unknown") : SizeText(free));
 }
 
 bool CopySupportFiles(WizardContext& wizard, const PackageFiles& files, const BuildTarget& target) {

@@ -20,6 +20,8 @@ struct BuildTarget {
 
 // "There is not enough free space ..." with both numbers; free -1 is unknown.
 std::string NoRoomText(const std::string& folder, std::int64_t needed, std::int64_t free);
+// bytes as a person reads them: "200 bytes", or "29.4 MB (30778253 bytes)".
+std::string SizeText(std::int64_t bytes);
 
 // Each returns false once the build is to stop (CancelBuild is -1 then); a failure has been shown.
 // The copy steps count CurFile on from its value and lower BuildFreeBytes by what they copied.

@@ -128,6 +128,10 @@ bool WriteWPEnlargeFlag(const PageSettingsState& settings, const std::string& di
     return WriteMainNumber(dir, name, "WPEnlargeFlag", settings.WPEnlargeFlag);
 }
 
+bool WriteImgDir(const PageSettingsState& settings, const std::string& dir, const std::string& name) {
+    return WriteMainText(dir, name, "ImgDir", settings.ImageDir);
+}
+
 bool WriteEnlargeImage(const PageSettingsState& settings, const std::string& dir, const std::string& name) {
     return WriteMainNumber(dir, name, "EnlargeImage", settings.EnlargeImage);
 }
@@ -176,8 +180,12 @@ bool WriteSoundFlag(const std::string& dir, std::string_view key, std::int16_t f
     return EditKeyFile(dir, name, [&](ProfileBatch& file) { return WriteSoundFlag(file, key, flag); });
 }
 
-bool WriteTextRecord(ProfileBatch& file, const saver::ImageTextRecord& record, const std::string& imageName) {
-    bool written = WriteNumber(file, saver::kTextSection, "CommonTextFlag", record.CommonTextFlag);
+bool WriteTextFlag(ProfileBatch& file, std::int16_t flag) {
+    return WriteNumber(file, saver::kTextSection, "CommonTextFlag", flag);
+}
+
+bool WriteTextGroup(ProfileBatch& file, const saver::ImageTextRecord& record, const std::string& prefix) {
+    bool written = true;
     const auto write = [&](const std::string& key, const std::optional<std::string>& value) {
         written = WriteOrDelete(file, saver::kTextSection, key,
                                 value ? std::optional<std::string_view>(*value) : std::optional<std::string_view>()) &&
@@ -187,7 +195,6 @@ bool WriteTextRecord(ProfileBatch& file, const saver::ImageTextRecord& record, c
         return line.empty() ? std::nullopt : std::optional<std::string>(LineValue(line));
     };
 
-    const std::string prefix = record.CommonTextFlag == 1 ? "Common" : imageName;
     for (std::size_t i = 0; i < record.HeaderLines.size(); ++i) {
         const std::string index = std::to_string(i);
         write(prefix + "_HEADER_" + index, lineUnlessEmpty(record.HeaderLines[i]));
@@ -204,9 +211,24 @@ bool WriteTextRecord(ProfileBatch& file, const saver::ImageTextRecord& record, c
     return written;
 }
 
+bool WriteTextRecord(ProfileBatch& file, const saver::ImageTextRecord& record, const std::string& imageName) {
+    const bool written = WriteTextFlag(file, record.CommonTextFlag);
+    return WriteTextGroup(file, record, record.CommonTextFlag == 1 ? saver::kCommonTextPrefix : imageName) && written;
+}
+
 bool WriteTextRecord(const saver::ImageTextRecord& record, const std::string& dir, const std::string& imageName,
                      const std::string& name) {
     return EditKeyFile(dir, name, [&](ProfileBatch& file) { return WriteTextRecord(file, record, imageName); });
+}
+
+bool WriteTextGroups(const std::string& dir, std::int16_t flag, const saver::ImageTextRecord* common,
+                     const saver::ImageTextRecord* own, const std::string& imageName, const std::string& name) {
+    return EditKeyFile(dir, name, [&](ProfileBatch& file) {
+        bool written = WriteTextFlag(file, flag);
+        if (common) written = WriteTextGroup(file, *common, saver::kCommonTextPrefix) && written;
+        if (own) written = WriteTextGroup(file, *own, imageName) && written;
+        return written;
+    });
 }
 
 bool ClearTextRecords(ProfileBatch& file) { return file.DeleteSection(saver::kTextSection); }

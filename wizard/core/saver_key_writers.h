@@ -38,6 +38,8 @@ std::string KeyFileName(const std::string& dir, const std::string& name);
 [[nodiscard]] bool WriteWPCreateType(const PageSettingsState& settings, const std::string& dir, const std::string& name);
 [[nodiscard]] bool WriteWPTileOption(const PageSettingsState& settings, const std::string& dir, const std::string& name);
 [[nodiscard]] bool WriteWPEnlargeFlag(const PageSettingsState& settings, const std::string& dir, const std::string& name);
+// The project's image folder; the wizard's own file only: the saver's folder is where it is installed.
+[[nodiscard]] bool WriteImgDir(const PageSettingsState& settings, const std::string& dir, const std::string& name);
 [[nodiscard]] bool WriteEnlargeImage(const PageSettingsState& settings, const std::string& dir, const std::string& name);
 [[nodiscard]] bool WriteImagesLocation(const PageSettingsState& settings, const std::string& dir, const std::string& name);
 [[nodiscard]] bool WriteVideoReversePlay(const PageSettingsState& settings, const std::string& dir, const std::string& name);
@@ -57,6 +59,10 @@ std::string KeyFileName(const std::string& dir, const std::string& name);
 // at its ends, or enclosed in quotes, is written in quotes, so that it reads back as it stands.
 [[nodiscard]] bool WriteTextRecord(const saver::ImageTextRecord& TextRecord, const std::string& dir, const std::string& imageName,
                      const std::string& name);
+// CommonTextFlag, then the "Common" group and imageName's own group, each only when given: a
+// group not given keeps its keys as they stand.
+[[nodiscard]] bool WriteTextGroups(const std::string& dir, std::int16_t flag, const saver::ImageTextRecord* common,
+                                   const saver::ImageTextRecord* own, const std::string& imageName, const std::string& name);
 [[nodiscard]] bool ClearTextRecords(const std::string& dir, const std::string& name);
 
 // The same keys as edits of a session on one file, for a caller that rewrites many keys of it and
@@ -65,6 +71,9 @@ std::string KeyFileName(const std::string& dir, const std::string& name);
                                    std::optional<std::string_view> value);
 [[nodiscard]] bool WriteSoundFlag(platform::ProfileBatch& file, std::string_view key, std::int16_t flag);
 [[nodiscard]] bool WriteTextRecord(platform::ProfileBatch& file, const saver::ImageTextRecord& TextRecord, const std::string& imageName);
+[[nodiscard]] bool WriteTextFlag(platform::ProfileBatch& file, std::int16_t flag);
+// The keys of one group (prefix: an image name or "Common"), without the flag.
+[[nodiscard]] bool WriteTextGroup(platform::ProfileBatch& file, const saver::ImageTextRecord& TextRecord, const std::string& prefix);
 [[nodiscard]] bool ClearTextRecords(platform::ProfileBatch& file);
 
 }  // namespace wizard

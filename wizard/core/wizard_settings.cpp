@@ -6,6 +6,7 @@
 #include "saverlib/sound_sections.h"
 #include "saverlib/text_routines.h"
 #include "saverlib/text_sections.h"
+#include "wizard/core/saver_key_writers.h"
 
 namespace wizard {
 
@@ -80,6 +81,19 @@ void ReadWizardSettings(PageSettingsState& s, const std::string& dir) {
     s.HideEffectsList = integer("HideEffectsList", 0);
 }
 
+bool ReadImageFolderChoices(PageSettingsState& s, const std::string& windowsDir, const std::string& homeDir) {
+    const std::string file = WizardSettingsFile(windowsDir);
+    const auto integer = [&](const char* key) { return saver::ReadKeyInteger(file, kWizardSection, key, 0); };
+    if (std::string folder = saver::ReadKeyPath(file, kWizardSection, "ImgDir"); !folder.empty()) s.ImageDir = std::move(folder);
+    s.EnlargeImage = integer("EnlargeImage");
+    s.VideoReversePlay = integer("VideoReversePlay");
+    s.WPCreateType = integer("WPCreateType");
+    s.WPTileOption = integer("WPTileOption");
+    s.WPEnlargeFlag = integer("WPEnlargeFlag");
+    s.WPFileName = saver::ReadKeyPath(KeyFileName(homeDir, kSaverName), kSaverName, "WPFileName");
+    return !s.WPFileName.empty() || s.WPCreateType != 0;
+}
+
 void ReadEffectFlags(PageSettingsState& settings) {
     // A bare name: the profile layer looks it up in the Windows folder.
     const std::string file = WizardSettingsFile("");
@@ -146,6 +160,13 @@ void ReadTextRecord(saver::ImageTextRecord& TextRecord, const std::string& dir, 
     saver::SaverContext context = WizardFileContext();
     saver::ReadTextRecord(context, dir, imageName);
     TextRecord = context.sound.TextRecord;
+}
+
+void ReadTextGroup(saver::ImageTextRecord& TextRecord, const std::string& dir, const std::string& prefix) {
+    const saver::SaverContext context = WizardFileContext();
+    const std::string file = saver::SettingsFileName(context.settings, dir);
+    TextRecord.CommonTextFlag = saver::ReadKeyInteger(file, saver::kTextSection, "CommonTextFlag", 0);
+    saver::ReadTextGroup(file, prefix, TextRecord);
 }
 
 }  // namespace wizard

@@ -35,6 +35,10 @@ std::string ReadSupportFileName(const StartupState& startup, std::int16_t n);
 // The mirrored saver keys from dir & "pelmora.ini", each with its default when missing, empty or
 // not a number; a SeOption other than 1 to 25 or 99 becomes 2.
 void ReadWizardSettings(PageSettingsState& settings, const std::string& dir);
+// The image page's stored choices of the project: ImgDir (left as it is when not stored),
+// EnlargeImage, VideoReversePlay and the wallpaper keys of the wizard's file, and WPFileName of
+// the saver's file in the home folder. True when they hold a wallpaper.
+bool ReadImageFolderChoices(PageSettingsState& settings, const std::string& windowsDir, const std::string& homeDir);
 // Se000 to Se024 from the file in the Windows folder; a missing key enables its effect. SeOption:
 // 99 with two or more enabled, the one enabled entry's type, else 2.
 void ReadEffectFlags(PageSettingsState& settings);
@@ -58,5 +62,8 @@ private:
 };
 // The "TextRec" section of dir & "pelmora.ini" for imageName, with the engine's keys and defaults.
 void ReadTextRecord(saver::ImageTextRecord& TextRecord, const std::string& dir, const std::string& imageName);
+// The stored CommonTextFlag and the keys of the group prefix (an image name or "Common"), whatever
+// the flag says.
+void ReadTextGroup(saver::ImageTextRecord& TextRecord, const std::string& dir, const std::string& prefix);
 
 }  // namespace wizard

@@ -18,8 +18,13 @@ struct StartupState {
     std::string WizardDir;   // HomeDir without its last 6 characters
     std::int16_t SupportFileCount = 0;
     std::int32_t SupportFileSize = 0;
-    std::int16_t WallpaperConfirmed = 0;  // -1 once the wallpaper dialog's OK stored its choice
+    std::int16_t WallpaperConfirmed = 0;  // -1 once the wallpaper in memory is the project's
+    std::int16_t FolderChoicesRead = 0;   // -1 once the image page's stored choices were read
     saver::ProjectRecord Project;
+    // The picture project's name and installation folder while a projector road names its own.
+    std::int16_t PictureProjectKept = 0;  // -1 while they are kept
+    std::string PictureSaverName;
+    std::string PictureInstallDir;
 };
 
 // The saver settings that the pages collect, mirrored in the wizard settings file.

@@ -116,13 +116,14 @@ private:
             return false;
         }
         if (Packed()) {
-            const std::string path = build_.DestDir + build_.OutputFileName;
-            // Asked only: the packer replaces the old file once the new one is whole. A floppy set
-            // goes onto the disks and replaces nothing in the build folder.
-            if (!Floppy() && std::filesystem::exists(path) &&
-                platform::ShowMessage("Do you want to replace the existing " + path + " ?", platform::MessageButtons::YesNo,
-                                      platform::MessageIcon::Question, "Confirmation") != platform::MessageResult::Yes)
-                return false;
+            // Asked only: the packer replaces an old file once the new one is whole.
+            for (const std::string& name : PackedOutputs()) {
+                const std::string path = build_.DestDir + name;
+                if (std::filesystem::exists(path) &&
+                    platform::ShowMessage("Do you want to replace the existing " + path + " ?", platform::MessageButtons::YesNo,
+                                          platform::MessageIcon::Question, "Confirmation") != platform::MessageResult::Yes)
+                    return false;
+            }
         } else if (!PrepareOutputFolder(packageFolder_, files_.Targets())) {
             return false;
         }
@@ -260,6 +261,14 @@ private:
     }
 
     std::string Base() const { return build_.OutputFileName.substr(0, build_.OutputFileName.size() - 4); }
+
+    // What a packed build writes into the destination folder: the installer, and for the ZIP kind
+    // the archive beside it. A floppy set goes onto the disks and writes nothing there.
+    std::vector<std::string> PackedOutputs() const {
+        if (Floppy()) return {};
+        if (kind_ == DestinationKind::Zip) return {Base() + ".zip", Base() + ".exe"};
+        return {Base() + ".exe"};
+    }
 
     // Where the package is, as the pages name it. The set's installer is written as base & ".exe",
     // whatever the case of the extension typed, and is named so.

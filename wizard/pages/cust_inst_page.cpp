@@ -39,7 +39,9 @@ CustInst::CustInst(PagesContext& context)
     SetDefaultButton(Command1);
     SetCancelButton(Command2);
     connect(Command1, &QPushButton::clicked, this, &CustInst::SaveInstallOptions);
+    // Back keeps what the page shows, as Next does.
     connect(Command4, &QPushButton::clicked, this, [this] {
+        if (!StoreInstallOptions()) return;
         ShowWebLinksPage(context_);
         Unload();
     });
@@ -59,25 +61,28 @@ void CustInst::LoadInstallOptions() {
 }
 
 void CustInst::SaveInstallOptions() {
+    if (!StoreInstallOptions()) return;
+    ShowDestinationPage(context_);
+    Unload();
+}
+
+bool CustInst::StoreInstallOptions() {
     std::string folder = Text2->text().toStdString();
     if (!IsValidPath(folder)) {
         platform::ShowMessage("Invalid Path - " + Text2->text().toStdString() +
                                   "\rThe folder must start with / or ~/, hold no . or .. folder, no empty folder, "
                                   "no * or ? and no control character, and have at most 255 bytes.",
                               platform::MessageButtons::Ok, platform::MessageIcon::None, "Invalid Directory Name.");
-        return;
+        return false;
     }
     StartupState& startup = context_.wizard.startup;
     startup.Project.InstallDir = folder;
-    if (!SaveProjectOrSay(startup)) return;
+    if (!SaveProjectOrSay(startup)) return false;
 
     PageSettingsState& settings = context_.wizard.settings;
     settings.SilentInstallation = static_cast<std::int16_t>(Check2->Value() == 1);
-    if (!KeysHeld(WriteSilentInstallation(settings, startup.HomeDir, kSaverName), startup.HomeDir, kSaverName) ||
-        !KeysHeld(WriteSilentInstallation(settings, startup.WindowsDir, kWizardName), startup.WindowsDir, kWizardName))
-        return;
-    ShowDestinationPage(context_);
-    Unload();
+    return KeysHeld(WriteSilentInstallation(settings, startup.HomeDir, kSaverName), startup.HomeDir, kSaverName) &&
+           KeysHeld(WriteSilentInstallation(settings, startup.WindowsDir, kWizardName), startup.WindowsDir, kWizardName);
 }
 
 void ShowInstallFolderPage(PagesContext& context) { context.forms.Show<CustInst>(context); }

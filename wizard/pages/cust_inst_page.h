@@ -30,6 +30,7 @@ public:
 private:
     void LoadInstallOptions();
     void SaveInstallOptions();
+    bool StoreInstallOptions();  // into the record and both settings files; false after a message
 
     PagesContext& context_;
 };

@@ -93,28 +93,36 @@ void CustText::LoadSaverTexts() {
 }
 
 void CustText::SaveSaverTexts() {
+    if (!StoreSaverTexts()) return;
+    ShowWebLinksPage(context_);
+    Unload();
+}
+
+bool CustText::StoreSaverTexts() {
     const std::string name = TrimBlanks(Text1->text().toStdString());
     if (name.empty()) {
         platform::ShowMessage("Please Enter Screen Saver Name");
-        return;
+        return false;
     }
     if (!IsValidSaverName(name)) {
         platform::ShowMessage("The Screen Saver Name can not hold any of the characters " +
                               std::string(kSaverNameForbidden) + " or control characters.\rPlease change the name.");
-        return;
+        return false;
     }
     saver::ProjectRecord& project = context_.wizard.startup.Project;
     project.SaverName = name;
 
     std::size_t j = 0;
     std::int16_t n = 0;
+    // A projector saver shows no Settings window: the picture project's lines stay for its road.
+    const bool projector = context_.wizard.settings.FlashMode != 0;
     for (std::size_t k = 0; k < kTextLineCount; ++k) {
-        project.SettingsLines[k] = "";
+        if (!projector) project.SettingsLines[k] = "";
         project.AboutLines[k] = Text2[k]->text().toStdString();
-        if (Check1[k]->Value() == 1) {
+        if (!projector && Check1[k]->Value() == 1) {
             if (j == kMostSettingsLines) {
                 platform::ShowMessage("Settings Windows can only display 5 lines of text.\r\rPlease check mark only 5 lines of text.");
-                return;
+                return false;
             }
             project.SettingsLines[j++] = Text2[k]->text().toStdString();
         }
@@ -122,19 +130,19 @@ void CustText::SaveSaverTexts() {
         if (Check2[k]->Value() == 1) {
             if (n == kMostLinks) {
                 platform::ShowMessage("Only 4 Links can be specified.\r\rPlease reduce the number of links.");
-                return;
+                return false;
             }
             project.LinkFlags[k] = 1;
             ++n;
         }
         project.LinkCount = n;
     }
-    if (!SaveProjectOrSay(context_.wizard.startup)) return;
-    ShowWebLinksPage(context_);
-    Unload();
+    return SaveProjectOrSay(context_.wizard.startup);
 }
 
+// Back keeps what the page shows, as Next does.
 void CustText::BackFromTextsPage() {
+    if (!StoreSaverTexts()) return;
     if (context_.wizard.settings.FlashMode)
         ShowImageFolderPage(context_);
     else

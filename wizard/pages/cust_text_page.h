@@ -41,6 +41,7 @@ public:
 private:
     void LoadSaverTexts();
     void SaveSaverTexts();
+    bool StoreSaverTexts();  // into the record and its file; false after a message
     void BackFromTextsPage();
 
     PagesContext& context_;

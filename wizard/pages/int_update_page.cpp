@@ -125,12 +125,18 @@ int IntUpdate::WaitMinutes() const { return VScroll1->maximum() - VScroll1->valu
 void IntUpdate::ShowUpdateWait() { ExpPeriod[0]->SetCaption(Text(platform::Format(WaitMinutes(), "##"))); }
 
 void IntUpdate::SaveUpdatePage() {
+    if (!StoreUpdatePage()) return;
+    ShowDefaultSettingsPage(context_);
+    Unload();
+}
+
+bool IntUpdate::StoreUpdatePage() {
     const std::string address = Text1->text().toStdString();
     const bool noAddress = saver::IsEmptyWebAddress(address);
     // The saver hands the address to the download program as it stands.
     if (Check1->Value() == 1 && !noAddress && !saver::IsWebAddress(address)) {
         platform::ShowMessage(kBadAddressMessage);
-        return;
+        return false;
     }
     PageSettingsState& settings = context_.wizard.settings;
     settings.IntUpdateFlag = static_cast<std::int16_t>(Check1->Value() == 1 && !noAddress ? 1 : 0);
@@ -139,14 +145,13 @@ void IntUpdate::SaveUpdatePage() {
     settings.IntUpdateFreq = Option1->Value() ? 1 : 2;
     settings.IntUpdWait = static_cast<std::int16_t>(platform::LeadingNumber(ExpPeriod[0]->Caption().toStdString()));
     const StartupState& startup = context_.wizard.startup;
-    if (!KeysHeld(WriteIntUpdateSettings(settings, startup.HomeDir, kSaverName), startup.HomeDir, kSaverName) ||
-        !KeysHeld(WriteIntUpdateSettings(settings, startup.WindowsDir, kWizardName), startup.WindowsDir, kWizardName))
-        return;
-    ShowDefaultSettingsPage(context_);
-    Unload();
+    return KeysHeld(WriteIntUpdateSettings(settings, startup.HomeDir, kSaverName), startup.HomeDir, kSaverName) &&
+           KeysHeld(WriteIntUpdateSettings(settings, startup.WindowsDir, kWizardName), startup.WindowsDir, kWizardName);
 }
 
+// Back keeps what the page shows, as Next does; an address the saver could not use is said first.
 void IntUpdate::BackFromUpdatePage() {
+    if (!StoreUpdatePage()) return;
     ShowImageFolderPage(context_);
     Unload();
 }

@@ -121,6 +121,12 @@ void Options::SelectRandomOrder() {
 }
 
 void Options::SaveSettingsPage() {
+    if (!StoreSettingsPage()) return;
+    ShowTextsPage(context_);
+    Unload();
+}
+
+bool Options::StoreSettingsPage() {
     PageSettingsState& s = context_.wizard.settings;
     const StartupState& startup = context_.wizard.startup;
     const std::string& home = startup.HomeDir;
@@ -134,15 +140,14 @@ void Options::SaveSettingsPage() {
     const auto toWizard = [&](Writer writer) { return KeysHeld(writer(s, windows, kWizardName), windows, kWizardName); };
     const auto both = [&](Writer writer) { return toSaver(writer) && toWizard(writer); };
     // The first-image choice goes to the wizard's file first.
-    if (!both(WriteDelayOption) || !both(WriteDelayFactor) || !both(WriteImgOrder) ||
-        !(toWizard(WriteSkipTitleImage) && toSaver(WriteSkipTitleImage)) ||
-        !both(WriteSeOption) || !both(WriteEffectFlags) || !both(WriteHideEffectsList))
-        return;
-    ShowTextsPage(context_);
-    Unload();
+    return both(WriteDelayOption) && both(WriteDelayFactor) && both(WriteImgOrder) &&
+           toWizard(WriteSkipTitleImage) && toSaver(WriteSkipTitleImage) && both(WriteSeOption) && both(WriteEffectFlags) &&
+           both(WriteHideEffectsList);
 }
 
+// Back keeps what the page shows, as Next does.
 void Options::BackFromSettingsPage() {
+    if (!StoreSettingsPage()) return;
     ShowInternetUpdatePage(context_);
     Unload();
 }

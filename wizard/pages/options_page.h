@@ -56,6 +56,7 @@ private:
     void SelectAlphabeticalOrder();
     void SelectRandomOrder();
     void SaveSettingsPage();
+    bool StoreSettingsPage();  // the page's keys into both files; false when one does not hold
     void BackFromSettingsPage();
 
     PagesContext& context_;

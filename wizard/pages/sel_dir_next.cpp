@@ -96,6 +96,7 @@ void SelDir::AcceptImageFolder() {
         }
     }
     settings.ImageDir = imageDir;
+    KeepPictureProject(projector);
     if (projector) {
         settings.FlashMode = -1;
         settings.FlashFileName = picked;
@@ -126,6 +127,21 @@ void SelDir::AcceptImageFolder() {
     else
         ShowInternetUpdatePage(context_);
     Unload();
+}
+
+// A projector road names its own saver and folder; the picture project's come back with the pictures.
+void SelDir::KeepPictureProject(bool projector) {
+    StartupState& startup = context_.wizard.startup;
+    const bool wasProjector = context_.wizard.settings.FlashMode != 0;
+    if (projector && !wasProjector) {
+        startup.PictureProjectKept = -1;
+        startup.PictureSaverName = startup.Project.SaverName;
+        startup.PictureInstallDir = startup.Project.InstallDir;
+    } else if (!projector && wasProjector && startup.PictureProjectKept != 0) {
+        startup.PictureProjectKept = 0;
+        startup.Project.SaverName = startup.PictureSaverName;
+        startup.Project.InstallDir = startup.PictureInstallDir;
+    }
 }
 
 std::vector<std::string> SelDir::SoundKeyedFiles(const std::string& imageDir) const {
@@ -161,7 +177,9 @@ bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::str
     }
     s.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value() == 1 ? 1 : 0);
     s.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
-    if (!both(WriteEnlargeImage) || !both(WriteImagesLocation) || !both(WriteVideoReversePlay)) return false;
+    if (!both(WriteEnlargeImage) || !both(WriteImagesLocation) || !both(WriteVideoReversePlay) ||
+        !KeysHeld(WriteImgDir(s, windows, kWizardName), windows, kWizardName))
+        return false;
 
     const ManifestResult list = WriteImageList(imageDir, home, kManifestTempFolder);
     if (!list.written) {

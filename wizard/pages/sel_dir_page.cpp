@@ -15,6 +15,7 @@
 #include "saverlib/chooser_paths.h"
 #include "saverlib/forms/file_chooser.h"
 #include "saverlib/forms/preview_pane.h"
+#include "saverlib/image_list.h"
 #include "saverlib/text_routines.h"
 #include "wizard/core/page_value_ranges.h"
 #include "wizard/core/wizard_settings.h"
@@ -93,6 +94,7 @@ SelDir::SelDir(PagesContext& context)
     EnlargeImageCheck = new platform::FormCheckBox(this, "EnlargeImageCheck", "  Enlarge Images to fit display size.", 240, 3480,
                                                    4875, 255);
     Check1 = new platform::FormCheckBox(this, "Check1", "  Play single AVI forward && backward", 240, 3780, 4875, 255);
+    ImageLimitLabel = CaptionedLabel(this, "ImageLimitLabel", QString(), 240, 4110);
 
     Command8 = new FormButton(this, "Command8", "Enter Text", kFrameLeft, 3540, kButtonWidth, kButtonHeight);
     Command6 = new FormButton(this, "Command6", "Select Sound Files", kFrameLeft + kFrameWidth - 1575, 3540, 1575, kButtonHeight);
@@ -196,7 +198,9 @@ void SelDir::ApplyFileType() {
         Label4->SetCaption("Image Folder Selected :");
         Label7->SetCaption("Image Files:");
         ShowFolderCaption();
+        ShowImageLimit();
     } else {
+        ImageLimitLabel->hide();
         Label6->SetCaption("Select the Projector file to be used in the screen saver.");
         Label4->SetCaption("Projector File Selected :");
         Label7->SetCaption("Projector Files:");
@@ -208,11 +212,20 @@ void SelDir::ApplyFileType() {
 
 void SelDir::ShowFolderCaption() { SelDirName->SetCaption(Text(saver::ShortFolderCaption(Chooser->Folder()))); }
 
+void SelDir::ShowImageLimit() {
+    const std::size_t count = saver::CountImageFiles(Chooser->Folder());
+    ImageLimitLabel->SetCaption(Text("Only the first " + std::to_string(saver::kMaxImages) + " pictures by name are shown; the folder holds " +
+                                     std::to_string(count) + "."));
+    ImageLimitLabel->setVisible(count > static_cast<std::size_t>(saver::kMaxImages));
+}
+
 void SelDir::RefreshFileList() {
-    if (ProjectorMode())
+    if (ProjectorMode()) {
         SelDirName->SetCaption(QString());
-    else
+    } else {
         ShowFolderCaption();
+        ShowImageLimit();
+    }
     Command8->setEnabled(true);
     Command6->setEnabled(true);
     Text1->setText(Text(File1->Pattern()));
@@ -238,6 +251,8 @@ void SelDir::PickImageFile() {
                                                                               : nullptr;
         if (kind) {
             Frame2->ClearPreview();
+            // A clip or a program has no thumbnail to click for: its line stands alone.
+            for (FormLabel* hint : {Label9, Label10}) hint->hide();
             Label12->SetCaption(Text(kind + name));
             Label12->SetLeftTwips((platform::WidthTwips(Frame2) - Label12->WidthTwips()) / 2);
             Label12->show();
@@ -250,6 +265,12 @@ void SelDir::PickImageFile() {
 }
 
 void SelDir::BackFromFolderPage() {
+    // What the page shows stays for its next load.
+    PageSettingsState& settings = context_.wizard.settings;
+    const std::string folder = Chooser->Folder();
+    if (!ProjectorMode() && ListableFolder(folder)) settings.ImageDir = folder.ends_with('/') ? folder : folder + "/";
+    settings.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value() == 1 ? 1 : 0);
+    settings.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
     ShowWelcomePage(context_);
     Unload();
 }

@@ -48,6 +48,7 @@ public:
     platform::FormLabel* Label9 = nullptr;
     platform::FormLabel* Label10 = nullptr;
     platform::FormLabel* Label12 = nullptr;
+    platform::FormLabel* ImageLimitLabel = nullptr;  // says when the folder holds more than the saver shows
     platform::FormCheckBox* EnlargeImageCheck = nullptr;
     platform::FormCheckBox* Check1 = nullptr;
     platform::FormButton* Command8 = nullptr;
@@ -74,6 +75,8 @@ private:
     void ActivateFolderPage();
     void ApplyFileType();
     void ShowFolderCaption();
+    void ShowImageLimit();
+    void KeepPictureProject(bool projector);
     void RefreshFileList();
     void SayDriveChangeFailed();
     void PickImageFile();

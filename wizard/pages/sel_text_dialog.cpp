@@ -13,9 +13,12 @@
 #include "platform/runtime/number_text.h"
 #include "saverlib/forms/preview_pane.h"
 #include "saverlib/text_colors.h"
+#include "saverlib/text_sections.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/wizard_settings.h"
 #include "wizard/pages/key_write_check.h"
+
+#include <algorithm>
 
 namespace wizard {
 
@@ -118,8 +121,12 @@ void SelText::LoadImageTextDialog() {
     SetHourglass(true);
     Label1->setVisible(image_.name.empty());
     if (!image_.name.empty()) Picture1->ShowImagePreview(image_.Path());
-    saver::ImageTextRecord& record = context_.wizard.TextRecord;
-    ReadTextRecord(record, context_.wizard.startup.WindowsDir, image_.name);
+    const std::string& windowsDir = context_.wizard.startup.WindowsDir;
+    ReadTextGroup(ownText_, windowsDir, image_.name);
+    ReadTextGroup(commonText_, windowsDir, saver::kCommonTextPrefix);
+    showsCommon_ = ownText_.CommonTextFlag == 1;
+    ownText_.CommonTextFlag = commonText_.CommonTextFlag = 0;
+    ownStored_ = ownText_;
 
     const QStringList fonts = platform::ScreenFontNames();
     for (TextBlockControls* block : {&Header, &Footer}) {
@@ -129,12 +136,64 @@ void SelText::LoadImageTextDialog() {
         for (const char* name : saver::kTextColorNames) block->FontColor->AddItem(name);
         for (const char* location : kLocations) block->Location->AddItem(location);
     }
+    ShowGroup();
+    CommonText->SetValue(showsCommon_ ? 1 : 0);
+    connect(CommonText, &FormCheckBox::Click, this, &SelText::SwitchTextGroup);
+    SetHourglass(false);
+}
+
+void SelText::ShowGroup() {
+    const saver::ImageTextRecord& record = showsCommon_ ? commonText_ : ownText_;
     LoadBlock(Header, record.HeaderLines, record.HeaderFontName, record.HeaderFontSize, record.HeaderStyle, record.HeaderColor,
               record.HeaderLocation);
     LoadBlock(Footer, record.FooterLines, record.FooterFontName, record.FooterFontSize, record.FooterStyle, record.FooterColor,
               record.FooterLocation);
-    CommonText->SetValue(record.CommonTextFlag == 1 ? 1 : 0);
-    SetHourglass(false);
+    TakeShownRecord(shownAsLoaded_);
+}
+
+void SelText::TakeShownGroup() {
+    saver::ImageTextRecord shown = showsCommon_ ? commonText_ : ownText_;
+    TakeShownRecord(shown);
+    // What the controls could not show as stored (an uninstalled font) stays stored unless edited.
+    if (shown == shownAsLoaded_) return;
+    (showsCommon_ ? commonText_ : ownText_) = shown;
+    (showsCommon_ ? commonEdited_ : ownEdited_) = true;
+}
+
+void SelText::TakeShownRecord(saver::ImageTextRecord& record) const {
+    const auto take = [](const TextBlockControls& block, std::array<std::string, 3>& lines, std::string& fontName,
+                         std::int16_t& fontSize, std::array<std::int16_t, 3>& style, std::int32_t& color, std::int16_t& location) {
+        fontName = block.FontName->Text().toStdString();
+        // A size that is no number keeps the group's last one; OK refuses it.
+        if (const auto size = platform::TextToInteger(block.FontSize->Text().toStdString())) fontSize = *size;
+        color = block.FontColor->ListIndex();
+        for (std::size_t i = 0; i < 3; ++i) {
+            style[i] = static_cast<std::int16_t>(block.FontStyle[i]->Value());
+            lines[i] = block.Text[i]->text().toStdString();
+        }
+        location = static_cast<std::int16_t>(block.Location->ListIndex());
+    };
+    take(Header, record.HeaderLines, record.HeaderFontName, record.HeaderFontSize, record.HeaderStyle, record.HeaderColor,
+         record.HeaderLocation);
+    take(Footer, record.FooterLines, record.FooterFontName, record.FooterFontSize, record.FooterStyle, record.FooterColor,
+         record.FooterLocation);
+}
+
+// The box chooses which texts the dialog edits: the picture's own or those of every picture. Each
+// keeps its edits while the other shows; texts typed before the first common ones are made become
+// the common ones.
+void SelText::SwitchTextGroup() {
+    const bool common = CommonText->Value() == 1;
+    if (common == showsCommon_) return;
+    TakeShownGroup();
+    if (common && commonText_ == saver::DefaultTextGroup() && ownEdited_) {
+        commonText_ = ownText_;
+        commonEdited_ = true;
+        ownText_ = ownStored_;
+        ownEdited_ = false;
+    }
+    showsCommon_ = common;
+    ShowGroup();
 }
 
 void SelText::LoadBlock(TextBlockControls& block, const std::array<std::string, 3>& lines, const std::string& fontName,
@@ -174,7 +233,10 @@ void SelText::RestyleSample(TextBlockControls& block) {
     if (block.Location->ListIndex() == 0) left = width / 2 - sampleWidth / 2;
     if (block.Location->ListIndex() == 1) left = kSampleEdge;
     const int top = &block == &Header ? 0 : thumbnail.height() - platform::PixelsToTwips(block.sample->height()) - kSampleEdge;
-    block.sample->move(Pixels(thumbnail.left() + left), Pixels(thumbnail.top() + top));
+    // A sample wider or taller than a small thumbnail still shows whole inside the frame.
+    const QPoint place(std::clamp(Pixels(thumbnail.left() + left), 0, std::max(0, Picture1->width() - block.sample->width())),
+                       std::clamp(Pixels(thumbnail.top() + top), 0, std::max(0, Picture1->height() - block.sample->height())));
+    block.sample->move(place);
     block.sample->raise();
 }
 
@@ -186,26 +248,17 @@ void SelText::SaveImageText() {
         block->FontSize->setFocus();
         return;
     }
-    // The common text is keyed "Common", never by the picture's name.
-    if (CommonText->Value() != 1 && !image_.name.empty() && !image_.NameFitsKeysOrSay()) return;
+    TakeShownGroup();
+    // Only a group the user edited is written: the other keeps its keys as they stand.
+    if (ownEdited_ && !image_.name.empty() && !image_.NameFitsKeysOrSay()) return;
+    const auto flag = static_cast<std::int16_t>(CommonText->Value());
     saver::ImageTextRecord& record = context_.wizard.TextRecord;
-    record.CommonTextFlag = static_cast<std::int16_t>(CommonText->Value());
-    record.HeaderFontName = Header.FontName->Text().toStdString();
-    record.FooterFontName = Footer.FontName->Text().toStdString();
-    record.HeaderFontSize = *size(Header);
-    record.FooterFontSize = *size(Footer);
-    record.HeaderColor = Header.FontColor->ListIndex();
-    record.FooterColor = Footer.FontColor->ListIndex();
-    for (std::size_t i = 0; i < 3; ++i) {
-        record.HeaderStyle[i] = static_cast<std::int16_t>(Header.FontStyle[i]->Value());
-        record.FooterStyle[i] = static_cast<std::int16_t>(Footer.FontStyle[i]->Value());
-        record.HeaderLines[i] = Header.Text[i]->text().toStdString();
-        record.FooterLines[i] = Footer.Text[i]->text().toStdString();
-    }
-    record.HeaderLocation = static_cast<std::int16_t>(Header.Location->ListIndex());
-    record.FooterLocation = static_cast<std::int16_t>(Footer.Location->ListIndex());
+    record = showsCommon_ ? commonText_ : ownText_;
+    record.CommonTextFlag = flag;
     const std::string& windowsDir = context_.wizard.startup.WindowsDir;
-    if (!KeysHeld(WriteTextRecord(record, windowsDir, image_.name, kWizardName), windowsDir, kWizardName)) return;
+    const bool written = WriteTextGroups(windowsDir, flag, commonEdited_ ? &commonText_ : nullptr,
+                                         ownEdited_ ? &ownText_ : nullptr, image_.name, kWizardName);
+    if (!KeysHeld(written, windowsDir, kWizardName)) return;
     Unload();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/forms/form_window.h"
 #include "wizard/pages/page_image.h"
 #include "wizard/pages/pages_context.h"
+#include "saverlib/sound_state.h"
 
 #include <array>
 
@@ -58,12 +59,22 @@ private:
     void LoadImageTextDialog();
     void LoadBlock(TextBlockControls& block, const std::array<std::string, 3>& lines, const std::string& fontName,
                    std::int16_t fontSize, const std::array<std::int16_t, 3>& style, std::int32_t color, std::int16_t location);
+    void ShowGroup();
+    void TakeShownGroup();
+    void TakeShownRecord(saver::ImageTextRecord& record) const;
+    void SwitchTextGroup();
     void RestyleSample(TextBlockControls& block);
     void SaveImageText();
     void ClearImageText();
 
     PagesContext& context_;
     const PageImage image_;
+    // The picture's own texts and those of every picture; the box says which one the controls show.
+    saver::ImageTextRecord ownText_, commonText_;
+    saver::ImageTextRecord ownStored_;      // the picture's own as read
+    saver::ImageTextRecord shownAsLoaded_;  // the controls right after they showed their group
+    bool ownEdited_ = false, commonEdited_ = false;
+    bool showsCommon_ = false;
 };
 
 // Opens the dialog for the file selected on the page now.

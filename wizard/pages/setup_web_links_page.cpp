@@ -12,8 +12,6 @@
 #include "wizard/pages/page_store.h"
 
 #include <QLabel>
-#include <algorithm>
-#include <cctype>
 #include <string_view>
 
 namespace wizard {
@@ -24,7 +22,8 @@ constexpr std::size_t kLinkableLines = 10;
 constexpr int kWidth = 8205;
 constexpr int kHeight = 5460;
 constexpr std::string_view kNameForbidden = "\\/:*?\"<>|,";
-constexpr std::size_t kMostShortcutLength = 52;
+constexpr qsizetype kMostNameLength = 52;
+constexpr qsizetype kMostAddressLength = 255;
 const QString kNoAddress = "http://";
 
 int RowTop(std::size_t i) { return 600 + 420 * static_cast<int>(i); }
@@ -38,10 +37,10 @@ bool AcceptedOrSay(const std::string& text, bool link) {
     return false;
 }
 
-bool StartsWithHttp(const std::string& line) {
-    std::string start = line.substr(0, 7);
-    std::transform(start.begin(), start.end(), start.begin(), [](unsigned char c) { return std::tolower(c); });
-    return start == "http://";
+// A line that is itself a web address, of either scheme, in any case.
+bool StartsWithWebScheme(const std::string& line) {
+    const QString text = QString::fromStdString(line);
+    return text.startsWith("http://", Qt::CaseInsensitive) || text.startsWith("https://", Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -90,7 +89,9 @@ SetupWebLinks::SetupWebLinks(PagesContext& context)
     connect(Text2, &platform::FormTextBox::Change, this, &SetupWebLinks::EnableShortcutChecks);
     connect(Check1, &platform::FormCheckBox::Click, this, &SetupWebLinks::SyncDesktopIconCheck);
     connect(Command1, &QPushButton::clicked, this, &SetupWebLinks::SaveWebLinks);
+    // Back keeps what the page shows, as Next does.
     connect(Command2, &QPushButton::clicked, this, [this] {
+        if (!StoreWebLinks()) return;
         ShowTextsPage(context_);
         Unload();
     });
@@ -112,7 +113,7 @@ void SetupWebLinks::LoadWebLinksPage() {
         Label1Tag[i] = static_cast<int>(j);
         if (!project.LinkUrls[j].empty())
             Text1[i]->setText(QString::fromStdString(project.LinkUrls[j]));
-        else if (StartsWithHttp(project.AboutLines[j]))
+        else if (StartsWithWebScheme(project.AboutLines[j]))
             Text1[i]->setText(QString::fromStdString(project.AboutLines[j]));
         ++i;
     }
@@ -141,20 +142,32 @@ void SetupWebLinks::SyncDesktopIconCheck() {
 }
 
 void SetupWebLinks::SaveWebLinks() {
+    if (!StoreWebLinks()) return;
+    ShowInstallFolderPage(context_);
+    Unload();
+}
+
+bool SetupWebLinks::StoreWebLinks() {
     const std::string name = Text2->text().toStdString();
     const std::string address = Text3->text().toStdString();
     if (name.find_first_of(kNameForbidden) != std::string::npos) {
         platform::ShowMessage("Web Site Name contains punctuation mark(s); change the name and retry.");
-        return;
+        return false;
     }
-    if (static_cast<std::size_t>(Text3->text().size() + Text2->text().size()) > kMostShortcutLength) {
+    // Each against its own limit: a short name may go with a long address.
+    if (Text2->text().size() > kMostNameLength) {
         platform::ShowMessage("Web Site Name is too long. Please use shorter name.");
-        return;
+        return false;
+    }
+    if (Text3->text().size() > kMostAddressLength) {
+        platform::ShowMessage("Web Site Address is too long. Please use an address of at most " +
+                              std::to_string(kMostAddressLength) + " characters.");
+        return false;
     }
     // Addresses go to the shell as they stand, so only web and mail addresses are taken.
     for (std::size_t i = 0; i < kLinkRowCount; ++i)
-        if (Label1Tag[i] >= 0 && !AcceptedOrSay(Text1[i]->text().toStdString(), true)) return;
-    if (!AcceptedOrSay(address, false)) return;
+        if (Label1Tag[i] >= 0 && !AcceptedOrSay(Text1[i]->text().toStdString(), true)) return false;
+    if (!AcceptedOrSay(address, false)) return false;
 
     saver::ProjectRecord& project = context_.wizard.startup.Project;
     for (std::size_t i = 0; i < kLinkRowCount; ++i) {
@@ -176,9 +189,7 @@ void SetupWebLinks::SaveWebLinks() {
         project.StartMenuLink = 0;
         project.DesktopLink = 0;
     }
-    if (!SaveProjectOrSay(context_.wizard.startup)) return;
-    ShowInstallFolderPage(context_);
-    Unload();
+    return SaveProjectOrSay(context_.wizard.startup);
 }
 
 void ShowWebLinksPage(PagesContext& context) { context.forms.Show<SetupWebLinks>(context); }

@@ -43,6 +43,7 @@ private:
     void EnableShortcutChecks();
     void SyncDesktopIconCheck();
     void SaveWebLinks();
+    bool StoreWebLinks();  // into the record and its file; false after a message
 
     PagesContext& context_;
 };

@@ -8,6 +8,7 @@
 #include "wizard/pages/build_sequence.h"
 #include "wizard/pages/destination_page.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
@@ -28,6 +29,15 @@ constexpr int kButtonTop = 2460;
 constexpr int kFileLineTop = 1400;
 constexpr int kDiskLineTop = 1700;
 constexpr int kSetLineTop = 2000;
+
+// The window manager writes the caption in about the desktop's bold font beside its buttons: the
+// window is at least that wide, so the caption shows whole.
+int CaptionWidthTwips(const QString& caption) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return platform::PixelsToTwips(metrics.horizontalAdvance(caption) + 4 * metrics.height());
+}
 
 // text broken after its "/" into lines no wider than width where it can be.
 QString WrapAfterSeparators(const QString& text, const QFontMetrics& metrics, int width) {
@@ -52,9 +62,11 @@ QString WrapAfterSeparators(const QString& text, const QFontMetrics& metrics, in
 
 StatusWin::StatusWin(PagesContext& context)
     : FormWindow("StatusWin", "Creating Screen Saver .. Please Wait", kWidth, kHeight, Border::FixedDialog),
-      context_(context) {
+      context_(context),
+      width_(std::max(kWidth, CaptionWidthTwips(windowTitle()))) {
+    SetSizeTwips(width_, kHeight);
     setFont(platform::FormFont(8.25, true));
-    OKButton = new platform::FormButton(this, "OKButton", "OK", (kWidth - 1215) / 2, 2460, 1215, 375);
+    OKButton = new platform::FormButton(this, "OKButton", "OK", (width_ - 1215) / 2, 2460, 1215, 375);
     OKButton->setFont(platform::FormFont());
     int top = 1400;
     for (auto [label, name] : {std::pair{&Label10, "Label10"}, {&Label11, "Label11"}, {&Label12, "Label12"},
@@ -85,8 +97,8 @@ void StatusWin::ShowDiskProgress(std::int32_t disk, std::int32_t total) {
 void StatusWin::ShowCompletionLines() {
     platform::FormLabel* labels[] = {Label10, Label11, Label12, Label15, Label16, Label17};
     const QScreen* shown = screen();
-    const int screenTwips = shown ? platform::PixelsToTwips(shown->availableGeometry().width()) : kWidth;
-    const int most = std::max(kWidth, screenTwips) - 2 * kMargin;
+    const int screenTwips = shown ? platform::PixelsToTwips(shown->availableGeometry().width()) : width_;
+    const int most = std::max(width_, screenTwips) - 2 * kMargin;
     int widest = 0;
     for (platform::FormLabel* label : labels) {
         label->setAlignment(Qt::AlignHCenter);
@@ -94,7 +106,7 @@ void StatusWin::ShowCompletionLines() {
         label->adjustSize();
         widest = std::max(widest, label->WidthTwips());
     }
-    const int width = std::clamp(widest + 2 * kMargin, kWidth, most + 2 * kMargin);
+    const int width = std::clamp(widest + 2 * kMargin, width_, most + 2 * kMargin);
     // Below a wrapped line everything moves down by its extra lines.
     int top = kFileLineTop - 900;
     int grown = 0;

@@ -56,6 +56,7 @@ private:
     void CloseBuildStatus();
 
     PagesContext& context_;
+    const int width_;  // twips: the design width, or the caption's when that is wider
     std::int32_t ProgressTotal_ = 0;
     std::int32_t progressCurrent_ = 0;
     std::int16_t fileTotal_ = 0;

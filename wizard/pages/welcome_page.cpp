@@ -6,6 +6,7 @@
 #include "platform/forms/form_label.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
+#include "wizard/core/wizard_settings.h"
 #include "wizard/pages/about_window.h"
 #include "wizard/pages/navigation.h"
 #include "wizard/pages/wizard_startup.h"
@@ -87,7 +88,13 @@ void Form1::StartWizard() {
     }
     if (std::optional<std::string> notice = LoadStartupRecord(startup))
         platform::ShowMessage(*notice, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
-    startup.WallpaperConfirmed = 0;
+    // The image page's choices come back from the project once; later they live on in memory,
+    // Back and Cancel to this page included.
+    if (startup.FolderChoicesRead == 0) {
+        startup.FolderChoicesRead = -1;
+        const bool wallpaper = ReadImageFolderChoices(context_.wizard.settings, startup.WindowsDir, startup.HomeDir);
+        startup.WallpaperConfirmed = wallpaper ? -1 : 0;
+    }
 }
 
 void Form1::GoToImageFolderPage() {

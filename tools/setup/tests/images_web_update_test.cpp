@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -126,14 +125,10 @@ protected:
         return target.Temp().Read(name);
     }
 
-    // The images-only build: the pictures and the list in the staging folder under lower-case
+    // The images-only build: the pictures and the list in the staging folder under their own
     // names, packed into the installer, and for the ZIP kind the installer into the zip file.
     void Build(bool zipKind) {
-        for (const auto& entry : fs::directory_iterator(images)) {
-            std::string lower = entry.path().filename().string();
-            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-            fs::copy_file(entry.path(), staging + lower);
-        }
+        for (const auto& entry : fs::directory_iterator(images)) fs::copy_file(entry.path(), staging + entry.path().filename().string());
         const wizard::ZipFolderSettings settings{project, -1, SupportFile("base/"), false, "~/.local/share/savers/Test Saver"};
         const std::string stub = SupportFile("base/xcdsfx32.bin");
         wizard::ZipPacker installer;
@@ -214,30 +209,30 @@ TEST_F(ImagesOnlyWebUpdate, PicturesUnpackedOnAWebFolderReachTheInstalledSaverUn
             EXPECT_EQ(FolderNames(web), std::vector<std::string>{"glowmar.exe"});
         }
         ASSERT_NO_FATAL_FAILURE(ExtractOnTheWebFolder(installer));
-        std::vector<std::string> published{"harbour.bmp", "imglist.dat", "night sky.jpg", "sunset.jpg"};
-        if (c.zipKind) published.insert(published.begin(), "glowmar.exe");
+        std::vector<std::string> published{"HARBOUR.bmp", "Night Sky.jpg", "Sunset.JPG", "imglist.dat"};
+        if (c.zipKind) published.insert(published.end() - 1, "glowmar.exe");
         EXPECT_EQ(FolderNames(web), published) << "the pictures and their list, nothing more";
 
         WebFolderServer server(target.Temp().File("site"), target.Temp().File(std::string("server-") + c.kind + ".log"));
         ASSERT_TRUE(server.Serving());
         ASSERT_NO_FATAL_FAILURE(InstallWithWebUpdateFrom(server.Address("/pics/")));
-        // The list names "Sunset.jpg", which replaces the installed Sunset.JPG in its place.
+        // The list names each picture as it is, and the update replaces the installed one in its place.
         arrivals = {{"Sunset.JPG", pictures["Sunset.JPG"]},
-                    {"Night sky.jpg", pictures["Night Sky.jpg"]},
-                    {"Harbour.bmp", pictures["HARBOUR.bmp"]}};
+                    {"Night Sky.jpg", pictures["Night Sky.jpg"]},
+                    {"HARBOUR.bmp", pictures["HARBOUR.bmp"]}};
         ASSERT_NO_FATAL_FAILURE(RunTheShowsWebUpdate());
 
         const std::vector<std::string> installed = FolderNames(target.App());
-        for (const char* name : {"Sunset.JPG", "Night sky.jpg", "Harbour.bmp", "beach.gif"})
+        for (const char* name : {"Sunset.JPG", "Night Sky.jpg", "HARBOUR.bmp", "beach.gif"})
             EXPECT_EQ(std::count(installed.begin(), installed.end(), name), 1) << name << testing::PrintToString(installed);
         for (const char* absent : {"sunset.jpg", "Sunset.jpg", "night sky.jpg", "harbour.bmp", "hold.dat", "hold.err"})
             EXPECT_EQ(std::count(installed.begin(), installed.end(), absent), 0) << absent;
-        // Each listed name was asked for as the list spells it, and found in lower case.
+        // Each listed name was asked for as it is, and found at once.
         const std::vector<std::string> answered = server.Answered();
-        for (const char* request : {"/pics/imglist.dat 200", "/pics/Sunset.jpg 404", "/pics/sunset.jpg 200",
-                                    "/pics/Night%20sky.jpg 404", "/pics/night%20sky.jpg 200", "/pics/Harbour.bmp 404",
-                                    "/pics/harbour.bmp 200"})
+        for (const char* request : {"/pics/imglist.dat 200", "/pics/HARBOUR.bmp 200", "/pics/Night%20Sky.jpg 200",
+                                    "/pics/Sunset.JPG 200"})
             EXPECT_EQ(std::count(answered.begin(), answered.end(), request), 1) << request << testing::PrintToString(answered);
+        EXPECT_EQ(std::count_if(answered.begin(), answered.end(), [](const std::string& line) { return line.ends_with(" 404"); }), 0);
     }
 }
 

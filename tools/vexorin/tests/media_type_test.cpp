@@ -21,6 +21,8 @@ TEST(MediaKind, AFileStartsAsTheKindItsNameSays) {
     const std::vector<HeadCase> cases = {
         {"a.jpg", "\xFF\xD8\xFF\xE0\0\x10JFIF\0\1"s, true},
         {"A.JPG", "\xFF\xD8\xFF\xE1"s, true},
+        {"Montagne enneig\xC3\xA9" "e.jpeg", "\xFF\xD8\xFF\xE0\0\x10JFIF\0\1"s, true},  // a JPEG under either ending
+        {"a.JPEG", "GIF89a"s, false},
         {"a.jpg", "\xFF\xD8 sun"s, false},
         {"a.jpg", "GIF89a"s, false},
         {"a.bmp", "BM\x36\0\0\0"s, true},
