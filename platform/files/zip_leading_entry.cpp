@@ -57,8 +57,9 @@ std::optional<std::string> EntryAt(std::string_view view, std::size_t at, std::s
 std::optional<std::string> ReadLeadingEntry(const std::string& path, std::string_view name, std::size_t limit) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    // The program in front and the entry itself are well within this.
-    std::string bytes(limit + (4u << 20), '\0');
+    // The program in front (several megabytes in a build that carries a sanitizer's
+    // instrumentation) and the entry itself are well within this.
+    std::string bytes(limit + (16u << 20), '\0');
     std::size_t length = 0;
     for (ssize_t count = 1; count > 0 && length < bytes.size(); length += static_cast<std::size_t>(count))
         if ((count = ::read(fd, bytes.data() + length, bytes.size() - length)) < 0) count = 0;

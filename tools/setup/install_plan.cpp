@@ -67,14 +67,14 @@ std::vector<PlannedFile> PlanFiles(const SetupList& list, const Targets& targets
     return plan;
 }
 
-std::optional<FileContent> PlannedContent(const PlannedFile& file) {
+std::optional<FileContent> PlannedContent(const PlannedFile& file, std::uint64_t sizeLimit) {
     switch (file.source) {
         case PlannedFile::Source::Package: return RegularFileContent(file.sourcePath);
         case PlannedFile::Source::Text: return ContentOf(file.text);
         case PlannedFile::Source::Cabinet: {
             std::string error;
             std::optional<platform::ZipReader> reader = platform::ZipReader::Open(file.sourcePath, error);
-            const std::optional<std::string> bytes = reader ? reader->ReadEntry(file.entryName, error) : std::nullopt;
+            const std::optional<std::string> bytes = reader ? reader->ReadEntry(file.entryName, error, sizeLimit) : std::nullopt;
             return bytes ? std::optional<FileContent>(ContentOf(*bytes)) : std::nullopt;
         }
     }

@@ -52,8 +52,9 @@ std::vector<PlannedFile> PlanFiles(const SetupList& list, const Targets& targets
 // launcher on the desktop when the list asks for one.
 void PlanMenu(const SetupList& list, const Targets& targets, std::vector<PlannedFile>& plan);
 
-// What file holds once placed; nothing when its bytes cannot be read.
-std::optional<FileContent> PlannedContent(const PlannedFile& file);
+// What file holds once placed; nothing when its bytes cannot be read or a cabinet's entry holds
+// more than sizeLimit bytes (no entry is taken whole into memory beyond what it is compared with).
+std::optional<FileContent> PlannedContent(const PlannedFile& file, std::uint64_t sizeLimit);
 
 // The folders the plan's files go into.
 std::vector<std::string> PlannedFolders(const std::vector<PlannedFile>& plan);

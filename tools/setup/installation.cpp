@@ -86,7 +86,8 @@ std::vector<std::string> Installation::Conflicts(const std::vector<PlannedFile>&
     std::vector<std::string> conflicts;
     for (const PlannedFile& file : plan) {
         if (!Exists(file.target) || record_.Find(file.target)) continue;
-        if (const std::optional<FileContent> present = RegularFileContent(file.target); present && present == PlannedContent(file)) continue;
+        const std::optional<FileContent> present = RegularFileContent(file.target);
+        if (present && present == PlannedContent(file, present->size)) continue;
         const InstallRecord* owner = StandingOwner(file.target);
         conflicts.push_back(file.target + (owner ? " (belongs to the installed saver " + owner->saver + ")" : " (not installed by this setup)"));
     }

@@ -234,7 +234,8 @@ TEST_F(InstalledHostSession, TheShowStartsAtTheTimeOutNotAtTheServersOwn) {
         const int timeout = ServerTimeout();
         if (none) {
             idleWithoutShow = std::max(idleWithoutShow, idle);
-            timeoutWithoutShow = timeout;
+            // The host turns the server's saver off as it starts the show, which may come up later.
+            timeoutWithoutShow = std::max(timeoutWithoutShow, timeout);
         }
         return !none && ShowOnScreen();
     })) << "no show after the time-out";
