@@ -142,8 +142,8 @@ std::string ListenToSound(SoundState& sound, const std::string& path) {
     StopListening(sound);
     const SoundKind kind = KindOf(path);
     if (kind == SoundKind::Wave) {
-        // The wave player says no more than that it could not play the file.
-        if (!platform::PlayWaveSound(path, platform::MediaRepeat::Once)) return platform::MediaErrorText(platform::kMediaCannotOpen);
+        const platform::MediaError error = platform::PlayWaveSound(path, platform::MediaRepeat::Once);
+        if (error != platform::kMediaOk) return platform::MediaErrorText(error);
     } else {
         const std::string alias = kSlotAliases[0];
         platform::MediaError error = platform::SendMediaCommand("open " + GetShortFileName(path) + MiddleOfOpen(kind) + "alias " + alias);

@@ -200,7 +200,11 @@ MediaError MediaDevices::Send(std::string_view text, std::string& reply) {
                                command.verb == MediaVerb::PutDestination;
     if (picturesAsked && !player.HasVideo()) return kMediaNoPicture;
     switch (command.verb) {
-    case MediaVerb::Play: player.Play(command.direction, command.view); break;
+    case MediaVerb::Play:
+        player.Play(command.direction, command.view);
+        // A clip's pictures still show without sound.
+        if (player.SoundGoesNowhere() && !player.HasVideo()) return kMediaNoSoundOutput;
+        break;
     case MediaVerb::Stop: player.Stop(); break;
     case MediaVerb::Close: open_.erase(command.alias); break;
     case MediaVerb::StatusMode: reply = player.Mode() == MediaMode::Playing ? "playing" : "stopped"; break;
@@ -272,6 +276,7 @@ std::string MediaErrorText(MediaError error) {
     case kMediaCannotOpen: return "The media file cannot be opened or played.";
     case kMediaNoWindow: return "No window has this handle.";
     case kMediaNoPicture: return "The media file has no pictures.";
+    case kMediaNoSoundOutput: return "This computer has no sound output.";
     default: return "Unknown media error.";
     }
 }

@@ -34,6 +34,9 @@ inline constexpr MediaError kMediaAliasInUse = 4;
 inline constexpr MediaError kMediaCannotOpen = 5;
 inline constexpr MediaError kMediaNoWindow = 6;   // no window of ours has the handle
 inline constexpr MediaError kMediaNoPicture = 7;  // a picture command to a file without pictures
+// Play of a file without pictures when the computer has no sound output; it still runs its course,
+// unheard, so that whoever waits for its end hears of it.
+inline constexpr MediaError kMediaNoSoundOutput = 8;
 
 enum class MediaVerb { Open, Play, Stop, Close, StatusMode, SeekToStart, Window, WhereDestination, PutDestination };
 

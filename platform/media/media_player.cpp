@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -41,23 +42,29 @@ bool HoldsContent(const std::string& path, MediaContent content) {
     return bytes.size() == sizeof head && bytes.starts_with("RIFF") && bytes.substr(8) == "WAVE";
 }
 
+// True when one of the elements is made by one of the factories; frees the iterator.
+bool HoldsElementOf(GstIterator* elements, std::initializer_list<std::string_view> factories) {
+    GValue found = G_VALUE_INIT;
+    const bool holds = gst_iterator_find_custom(
+        elements,
+        [](gconstpointer item, gconstpointer names) -> gint {
+            GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(static_cast<const GValue*>(item))));
+            const std::string_view name = factory ? GST_OBJECT_NAME(factory) : "";
+            for (std::string_view wanted : *static_cast<const std::initializer_list<std::string_view>*>(names))
+                if (name == wanted) return 0;
+            return 1;
+        },
+        &found, &factories);
+    if (holds) g_value_unset(&found);
+    gst_iterator_free(elements);
+    return holds;
+}
+
 // True when the file's demuxer plays backward on a seek with a negative rate. Others refuse such a
 // seek (WAVE) or take it and then play only part of the file, and little forward afterwards (MPEG
 // system streams).
 bool PlaysBackward(GstElement* playbin) {
-    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(playbin));
-    GValue found = G_VALUE_INIT;
-    const bool plays = gst_iterator_find_custom(
-        elements,
-        [](gconstpointer item, gconstpointer) -> gint {
-            GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(static_cast<const GValue*>(item))));
-            const std::string_view name = factory ? GST_OBJECT_NAME(factory) : "";
-            return name == "avidemux" || name == "qtdemux" ? 0 : 1;
-        },
-        &found, nullptr);
-    if (plays) g_value_unset(&found);
-    gst_iterator_free(elements);
-    return plays;
+    return HoldsElementOf(gst_bin_iterate_recurse(GST_BIN(playbin)), {"avidemux", "qtdemux"});
 }
 
 // The sink named by the environment, parsed as a pipeline description and nothing else; the
@@ -80,6 +87,7 @@ GstElement* MakeAudioSink() {
 struct MediaPlayer::Pipeline {
     std::unique_ptr<VideoSink> video;  // content Any only; outlives the playbin's streaming
     GstElement* playbin = nullptr;
+    GstElement* systemSink = nullptr;  // the system's audio output, when no other sink was named
     std::string uri;
     bool playRequested = false;
     MediaDirection direction = MediaDirection::Forward;
@@ -108,6 +116,13 @@ struct MediaPlayer::Pipeline {
         }
         gst_element_set_state(playbin, GST_STATE_NULL);
         gst_object_unref(playbin);
+        if (systemSink) gst_object_unref(systemSink);
+    }
+
+    // The system's output stands in a sink that discards everything when no device or sound server
+    // could be opened; it chooses once the sound reaches it.
+    bool SoundGoesNowhere() const {
+        return systemSink && HoldsElementOf(gst_bin_iterate_elements(GST_BIN(systemSink)), {"fakesink", "fakeaudiosink"});
     }
 
     // Every message is looked at where it is posted, so the mode is current without a main loop.
@@ -212,6 +227,9 @@ std::unique_ptr<MediaPlayer> MediaPlayer::Begin(const std::string& path, MediaCo
     pipeline->playbin = GST_ELEMENT(gst_object_ref_sink(playbin));
     GstElement* sink = MakeAudioSink();
     if (!sink) return nullptr;
+    GstElementFactory* sinkFactory = gst_element_get_factory(sink);
+    if (sinkFactory && std::string_view(GST_OBJECT_NAME(sinkFactory)) == "autoaudiosink")
+        pipeline->systemSink = GST_ELEMENT(gst_object_ref(sink));
     guint flags = kPlayFlagAudio | kPlayFlagSoftVolume;
     if (content == MediaContent::Any) {
         pipeline->video = std::make_unique<VideoSink>();
@@ -269,6 +287,8 @@ MediaMode MediaPlayer::Mode() const {
     const bool playing = pipeline_->playRequested && !pipeline_->ended && !pipeline_->failed;
     return playing ? MediaMode::Playing : MediaMode::Stopped;
 }
+
+bool MediaPlayer::SoundGoesNowhere() const { return pipeline_->SoundGoesNowhere(); }
 
 MediaReadiness MediaPlayer::Readiness() const { return pipeline_->Readiness(); }
 

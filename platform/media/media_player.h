@@ -54,6 +54,9 @@ public:
     void SeekToStart();
     // Playing from a Play until a Stop, a seek, the end of the sound or a failure.
     MediaMode Mode() const;
+    // True when the computer has no sound output (no device, no sound server), so the sound plays
+    // into nothing; known once the sound has reached the output, as it has once prepared.
+    bool SoundGoesNowhere() const;
 
     // Never waits. A preparation that takes longer than its limit counts as ready, as Open does.
     MediaReadiness Readiness() const;

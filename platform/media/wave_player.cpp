@@ -8,19 +8,23 @@ WavePlayer programWavePlayer;
 
 }  // namespace
 
-bool WavePlayer::Play(const std::string& path, MediaRepeat repeat) {
+MediaError WavePlayer::Play(const std::string& path, MediaRepeat repeat) {
     Stop();
     sound_ = MediaPlayer::Open(path, MediaContent::Wave, repeat);
-    if (!sound_) return false;
+    if (!sound_) return kMediaCannotOpen;
+    if (sound_->SoundGoesNowhere()) {
+        sound_.reset();
+        return kMediaNoSoundOutput;
+    }
     sound_->Play();
-    return true;
+    return kMediaOk;
 }
 
 void WavePlayer::Stop() { sound_.reset(); }
 
 bool WavePlayer::IsPlaying() const { return sound_ && sound_->Mode() == MediaMode::Playing; }
 
-bool PlayWaveSound(const std::string& path, MediaRepeat repeat) { return programWavePlayer.Play(path, repeat); }
+MediaError PlayWaveSound(const std::string& path, MediaRepeat repeat) { return programWavePlayer.Play(path, repeat); }
 
 void StopWaveSound() { programWavePlayer.Stop(); }
 

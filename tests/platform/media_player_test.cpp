@@ -122,12 +122,12 @@ TEST_F(MediaPlayerTest, WavePlayerPlaysOnceOrLoopsUntilStopped) {
     WavePlayer wave;
     {
         FileAudioOutput output(temp.File("once.raw"), FileAudioOutput::Pace::Fast);
-        ASSERT_TRUE(wave.Play(path, MediaRepeat::Once));
+        ASSERT_EQ(wave.Play(path, MediaRepeat::Once), platform::kMediaOk);
         ASSERT_TRUE(WaitUntil([&] { return !wave.IsPlaying(); }));
         EXPECT_EQ(testsupport::ReadBytes(temp.File("once.raw")), samples);
     }
     FileAudioOutput output(out, FileAudioOutput::Pace::RealTime);
-    ASSERT_TRUE(wave.Play(path, MediaRepeat::Loop));
+    ASSERT_EQ(wave.Play(path, MediaRepeat::Loop), platform::kMediaOk);
     ASSERT_TRUE(WaitUntil([&] { return FileSize(out) > 3 * samples.size(); }));
     EXPECT_TRUE(wave.IsPlaying());
 
@@ -142,8 +142,8 @@ TEST_F(MediaPlayerTest, WavePlayerStaysSilentForOtherFiles) {
     const std::string notWave = Write("tune.wav", testsupport::MidiFile());
     FileAudioOutput output(out, FileAudioOutput::Pace::Fast);
     WavePlayer wave;
-    EXPECT_FALSE(wave.Play(notWave, MediaRepeat::Once));
-    EXPECT_FALSE(wave.Play(temp.File("missing.wav"), MediaRepeat::Loop));
+    EXPECT_EQ(wave.Play(notWave, MediaRepeat::Once), platform::kMediaCannotOpen);
+    EXPECT_EQ(wave.Play(temp.File("missing.wav"), MediaRepeat::Loop), platform::kMediaCannotOpen);
     EXPECT_FALSE(wave.IsPlaying());
     EXPECT_FALSE(std::filesystem::exists(out));
 }

@@ -9,6 +9,7 @@
 #include "platform/media/media_commands.h"
 #include "saverlib/forms/file_chooser.h"
 #include "saverlib/forms/preview_pane.h"
+#include "tests/support/disk_drive.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_sounds.h"
@@ -238,6 +239,25 @@ TEST_F(SoundDialog, PlayStopsWhatPlaysBeforeTheNextSoundAndSaysWhatFailed) {
     dialog.Command2->click();  // Cancel: the unload stops it
     EXPECT_EQ(platform::SendMediaCommand("status mdev_1 mode"), platform::kMediaAliasNotOpen);
     EXPECT_FALSE(std::filesystem::exists(HomeFile("GLOWMAR.INI")));
+}
+
+// The system's output with no sound server, no JACK server started and OpenAL on that server only:
+// nothing can be heard, as on a computer without a sound device.
+TEST_F(SoundDialog, PlaySaysSoWhenTheComputerHasNoSoundOutput) {
+    const testsupport::ScopedAudioSink systemOutput("");
+    const testsupport::ScopedVariable noServer("PULSE_SERVER", "unix:" + temp.File("no-sound-server"));
+    const testsupport::ScopedVariable noJack("JACK_NO_START_SERVER", "1");
+    const testsupport::ScopedVariable openAlOnServer("ALSOFT_DRIVERS", "pulse");
+    ConfSound& dialog = Open("beach.jpg");
+    for (const std::string& sound : {Sound("tune.mid"), Sound("surf.wav")}) {
+        const std::size_t shown = messages.Texts().size();
+        Choose(dialog, sound);
+        QTest::mouseClick(dialog.Command3, Qt::LeftButton);
+        EXPECT_EQ(ShownSince(shown), std::vector<std::string>{"Can not play " + sound + "\r" +
+                                                              platform::MediaErrorText(platform::kMediaNoSoundOutput)});
+        EXPECT_FALSE(dialog.Command4->isEnabled());
+        EXPECT_EQ(platform::SendMediaCommand("status mdev_1 mode"), platform::kMediaAliasNotOpen);
+    }
 }
 
 }  // namespace

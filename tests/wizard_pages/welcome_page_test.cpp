@@ -85,7 +85,7 @@ TEST_F(WelcomePageTest, SupportFilesUnlikeTheirListingAreNamedInOneMessageAndThe
     wizard::ShowWelcomePage(context);
     ASSERT_EQ(messages.Texts().size(), 1u);
     const std::string text = messages.Texts()[0];
-    EXPECT_NE(text.find("setxx.ex_: 4096 bytes, 567200 listed"), std::string::npos) << text;
+    EXPECT_NE(text.find("setxx.ex_: 4.0 kB (4096 bytes), 553.9 kB (567200 bytes) listed"), std::string::npos) << text;
     EXPECT_NE(text.find("gone.bin: missing"), std::string::npos) << text;
     EXPECT_EQ(text.find("fine.bin"), std::string::npos) << text;
     EXPECT_EQ(endedWith, 1);

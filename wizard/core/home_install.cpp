@@ -6,6 +6,7 @@
 #include "platform/files/profile_batch.h"
 #include "platform/files/profile_file.h"
 #include "platform/files/whole_file.h"
+#include "wizard/core/packaging_steps.h"
 #include "wizard/core/wizard_settings.h"
 
 #include <algorithm>
@@ -62,8 +63,8 @@ void RemoveStaged(const std::vector<StagedFile>& files) {
 
 std::string DiskFullText(const std::string& folder, std::uintmax_t needed) {
     const std::int64_t free = platform::FreeBytesAt(folder);
-    return "The disk that holds " + folder + " is full: the support files need " + std::to_string(needed) + " bytes, " +
-           (free < 0 ? std::string("and its free space cannot be told") : std::to_string(free) + " bytes are free") +
+    return "The disk that holds " + folder + " is full: the support files need " + SizeText(static_cast<std::int64_t>(needed)) + ", " +
+           (free < 0 ? std::string("and its free space cannot be told") : SizeText(free) + " are free") +
            ". The earlier installation is left as it was.";
 }
 

@@ -2,6 +2,7 @@
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/event_scheduler.h"
 #include "wizard/core/home_install.h"
+#include "wizard/core/packaging_steps.h"
 #include "wizard/core/wizard_state.h"
 #include "wizard/pages/navigation.h"
 
@@ -42,8 +43,8 @@ int InstallHome(const std::string& base) {
     if (!installed.settingsKeptAs.empty())
         std::printf("The settings file could not be read and was kept as %s; a fresh one was written.\n",
                     installed.settingsKeptAs.c_str());
-    std::printf("Home folder: %s\nSettings: %spelmora.ini\nSupport files: %zu (%lld bytes)\n", installed.homeFolder.c_str(),
-                windowsDir.c_str(), installed.supportFiles.size(), installed.supportBytes);
+    std::printf("Home folder: %s\nSettings: %spelmora.ini\nSupport files: %zu (%s)\n", installed.homeFolder.c_str(),
+                windowsDir.c_str(), installed.supportFiles.size(), wizard::SizeText(installed.supportBytes).c_str());
     return 0;
 }
 

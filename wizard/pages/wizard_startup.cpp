@@ -7,6 +7,7 @@
 #include "saverlib/profile_keys.h"
 #include "saverlib/project_record.h"
 #include "saverlib/text_routines.h"
+#include "wizard/core/packaging_steps.h"
 #include "wizard/core/project_record_file.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/wizard_settings.h"
@@ -52,7 +53,7 @@ std::optional<std::string> SupportFilesFault(const StartupState& startup) {
         if (error)
             unlike += "\n" + name + ": missing";
         else if (listed && size != static_cast<std::uintmax_t>(*listed))
-            unlike += "\n" + name + ": " + std::to_string(size) + " bytes, " + std::to_string(*listed) + " listed";
+            unlike += "\n" + name + ": " + SizeText(static_cast<std::int64_t>(size)) + ", " + SizeText(*listed) + " listed";
     }
     if (unlike.empty()) return std::nullopt;
     return "These support files in " + startup.HomeDir + " are not as " + WizardSettingsFile(startup.WindowsDir) +
