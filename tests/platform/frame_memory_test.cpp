@@ -37,6 +37,9 @@ struct FrameBox : ::testing::Test {
 };
 
 TEST_F(FrameBox, AFullScreenDrawingFindsItsPagesAlreadyThere) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "a sanitizer's shadow memory takes page faults of its own on every first touch";
+#endif
     SizeBox(kScreen);
     QImage source(kScreen, QImage::Format_RGB32);
     source.fill(0xFF336699);
