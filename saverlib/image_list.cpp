@@ -4,11 +4,12 @@
 #include "platform/forms/message_box.h"
 #include "saverlib/random_numbers.h"
 
+#include <QString>
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
 #include <string_view>
-#include <iterator>
+#include <tuple>
 
 namespace saver {
 
@@ -21,6 +22,13 @@ bool EndsInOneOf(std::string_view name, std::initializer_list<std::string_view> 
                std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
                           [&](char e, char n) { return e == upper(n); });
     });
+}
+
+// Names that are not valid UTF-8 can meet in one UTF-16 form; their bytes then keep the order total.
+bool SortsBefore(const std::string& a, const std::string& b) {
+    const std::u16string a16 = QString::fromStdString(a).toStdU16String();
+    const std::u16string b16 = QString::fromStdString(b).toStdU16String();
+    return std::tie(a16, a) < std::tie(b16, b);
 }
 
 }  // namespace
@@ -111,10 +119,7 @@ void DropImage(ImageListState& images, const std::string& name) {
 }
 
 void SortImageList(ImageListState& images) {
-    const auto used = images.Names.begin() + images.ImageCount;
-    std::vector<std::string> names(std::make_move_iterator(images.Names.begin()), std::make_move_iterator(used));
-    platform::SortIgnoringCase(names);
-    std::move(names.begin(), names.end(), images.Names.begin());
+    std::sort(images.Names.begin(), images.Names.begin() + images.ImageCount, SortsBefore);
 }
 
 }  // namespace saver

@@ -37,8 +37,7 @@ void BuildImageList(SaverContext& context);
 // Takes name out of the list (a file that cannot be shown); the walk goes on with the file after it.
 void DropImage(ImageListState& images, const std::string& name);
 
-// Sorts the used names as the folder listings come (platform::SortIgnoringCase), so that the show
-// walks them in the order the wizard's page and lists show: "a.jpg" before "B.JPG".
+// Sorts the used names ascending by UTF-16 code units, so "B.JPG" comes before "a.jpg".
 void SortImageList(ImageListState& images);
 
 }  // namespace saver
