@@ -9,12 +9,20 @@
 
 namespace saver {
 
+namespace {
+
+constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
+
+std::string KeyText(std::string_view value) { return FirstCharacters(TrimAtNull(value), kKeyCharacters); }
+
+}  // namespace
+
 std::string ReadKeyText(const std::string& file, std::string_view section, std::string_view key) {
-    return TrimAtNull(platform::ReadProfileString(section, key, kKeyBufferSize, file));
+    return KeyText(platform::ReadProfileString(section, key, kWhole, file));
 }
 
 std::string ReadKeyPath(const std::string& file, std::string_view section, std::string_view key) {
-    return TrimAtNull(platform::ReadProfileString(section, key, std::numeric_limits<std::size_t>::max(), file));
+    return TrimAtNull(platform::ReadProfileString(section, key, kWhole, file));
 }
 
 std::int16_t ReadKeyInteger(const std::string& file, std::string_view section, std::string_view key, std::int16_t fallback) {
@@ -22,11 +30,11 @@ std::int16_t ReadKeyInteger(const std::string& file, std::string_view section, s
 }
 
 std::string ReadKeyPath(const platform::ProfileBatch& file, std::string_view section, std::string_view key) {
-    return TrimAtNull(file.Read(section, key, std::numeric_limits<std::size_t>::max()));
+    return TrimAtNull(file.Read(section, key, kWhole));
 }
 
 std::int16_t ReadKeyInteger(const platform::ProfileBatch& file, std::string_view section, std::string_view key, std::int16_t fallback) {
-    return platform::TextToInteger(TrimAtNull(file.Read(section, key, kKeyBufferSize))).value_or(fallback);
+    return platform::TextToInteger(KeyText(file.Read(section, key, kWhole))).value_or(fallback);
 }
 
 std::int32_t ReadKeyLong(const std::string& file, std::string_view section, std::string_view key, std::int32_t fallback) {

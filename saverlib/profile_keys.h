@@ -1,7 +1,8 @@
 #pragma once
 // How every key of every settings file is read and written: one key at a time, through an
 // 81-character buffer cut at the first NUL (paths and addresses whole); an empty value means
-// "missing".
+// "missing". The buffer counts characters, not bytes, so an accented value reads as long as
+// a plain one.
 #include "platform/files/profile_batch.h"
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 
 namespace saver {
 
-inline constexpr std::size_t kKeyBufferSize = 81;
+// What one read of a value holds: the buffer less its NUL.
+inline constexpr std::size_t kKeyCharacters = 80;
 
 std::string ReadKeyText(const std::string& file, std::string_view section, std::string_view key);
 // A folder, file or address: a cut one would name something else.

@@ -36,6 +36,15 @@ std::string CutAtLength(std::string_view text, int& n) {
     return std::string(text.substr(0, length));
 }
 
+std::string FirstCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t started = 0; end < text.size(); ++end) {
+        if (IsUtf8Continuation(text[end])) continue;
+        if (started++ == count) break;
+    }
+    return std::string(text.substr(0, end));
+}
+
 std::string DoubleAmpersands(std::string_view text) {
     std::string result;
     result.reserve(text.size());

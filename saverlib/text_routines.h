@@ -18,6 +18,9 @@ std::string TrimAtNull(std::string_view text);
 // caller's variable too. A cut never splits a UTF-8 character.
 std::string CutAtLength(std::string_view text, int& n);
 
+// The first count characters of text (UTF-8 characters, not bytes); all of text when shorter.
+std::string FirstCharacters(std::string_view text, std::size_t count);
+
 // Every "&" doubled, so that a caption shows it as one "&".
 std::string DoubleAmpersands(std::string_view text);
 

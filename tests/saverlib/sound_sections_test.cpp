@@ -158,6 +158,20 @@ TEST_F(SoundSections, ImageGroupPairsKeepTheDefaultOfAnEmptyHalf) {
     EXPECT_EQ(b.HeaderLocation, 0);
 }
 
+// A read holds 80 characters, whatever their bytes: every line the text dialog takes comes back whole.
+TEST_F(SoundSections, ALineReadsBackAsEightyCharactersNotBytes) {
+    std::string accented, emoji;
+    for (int i = 0; i < 80; ++i) accented += "\xC3\xA9";
+    for (int i = 0; i < 40; ++i) emoji += "\xF0\x9F\x8C\x8A";
+    WriteSettings("[TextRec]\nA.JPG_HEADER_0=" + accented + "\nA.JPG_HEADER_1=" + accented + "xyz\nA.JPG_FOOTER_0=" + emoji +
+                  "\nA.JPG_FOOTER_1=" + std::string(81, 'x') + "\n");
+    const ImageTextRecord& record = Texts("A.JPG");
+    EXPECT_EQ(record.HeaderLines[0], accented);
+    EXPECT_EQ(record.HeaderLines[1], accented) << "a longer value is cut at its 80th character";
+    EXPECT_EQ(record.FooterLines[0], emoji);
+    EXPECT_EQ(record.FooterLines[1], std::string(80, 'x'));
+}
+
 TEST(SplitPair, SplitsAtTheFirstComma) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {" 14, 9", " 14", " 9"}, {"14", "14", ""}, {",9", "", "9"}, {"a,b,c", "a", "b,c"}, {"", "", ""}, {",", "", ""}};

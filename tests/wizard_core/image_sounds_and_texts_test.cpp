@@ -133,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ImageSoundsAndTexts, TextsReadBackByTheEngineAsTyped) {
     saver::ImageTextRecord record;
     record.HeaderLines = {" leading", "trailing ", "\"quoted\""};
-    record.FooterLines = {"'single'", "plain", ""};
+    std::string accented;  // as many characters as the text dialog's box takes
+    for (int i = 0; i < 80; ++i) accented += "\xC3\xA9";
+    record.FooterLines = {"'single'", "plain", accented};
     ASSERT_TRUE(WriteTextRecord(record, wizard.startup.WindowsDir, "a.jpg", kWizardName));
     ASSERT_TRUE(WriteImageSoundsAndTexts(wizard, folder, {}));
     saver::SaverContext engine;  // the engine's reader on the saver's file
@@ -141,6 +143,24 @@ TEST_F(ImageSoundsAndTexts, TextsReadBackByTheEngineAsTyped) {
     saver::ReadTextRecord(engine, wizard.startup.HomeDir, "a.jpg");
     EXPECT_EQ(engine.sound.TextRecord.HeaderLines, record.HeaderLines);
     EXPECT_EQ(engine.sound.TextRecord.FooterLines, record.FooterLines);
+}
+
+// Names the settings files cannot tell apart, and a name that is another's loop-flag key, carry
+// no keys of their own: each would be the other file's.
+TEST_F(ImageSoundsAndTexts, NamesWhoseKeysAreAnothersCarryNone) {
+    for (const char* name : {"A.jpg", "Flag1_b.jpg"}) temp.Write("pics/" + std::string(name), "x");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"a.jpg_HEADER_0", "Little a"}, {"b.jpg_HEADER_0", "Bee"}, {"Flag1_b.jpg_HEADER_0", "Flag"}, {"c.bmp_HEADER_0", "Sea"}})
+        ASSERT_TRUE(platform::WriteProfileString("TextRec", key, value, WizardSettingsFile(wizard.startup.WindowsDir)));
+    ASSERT_EQ(AddImageSound(wizard.sound, "a.jpg", "/snd/a.wav", 1), ImageSoundResult::Added);
+    ASSERT_EQ(AddImageSound(wizard.sound, "Flag1_b.jpg", "/snd/f.wav", 0), ImageSoundResult::Added);
+    ASSERT_EQ(AddImageSound(wizard.sound, "b.jpg", "/snd/b.wav", 1), ImageSoundResult::Added);
+    ASSERT_EQ(AddImageSound(wizard.sound, "c.bmp", "/snd/c.wav", 1), ImageSoundResult::Added);
+    ASSERT_TRUE(WriteImageSoundsAndTexts(wizard, folder, {}));
+    EXPECT_EQ(ReadSections(temp.Read("home/GLOWMAR.INI")),
+              (Sections{{"[GLOWMAR]", kMain},
+                        {"[csound]", {"Flag1_c.bmp= 1", "c.bmp=c.wav"}},
+                        {"[TextRec]", {"CommonTextFlag= 0", "c.bmp_HEADER_0=Sea"}}}));
 }
 
 TEST_F(ImageSoundsAndTexts, CancelKeepsTheFilesHandledSoFar) {

@@ -26,4 +26,9 @@ TEST(SettingsKeyNames, NamesEqualButForCaseAreAllUnfitAndOrderIsKept) {
         << "case folds for ASCII letters alone, as the settings files match keys";
 }
 
+TEST(SettingsKeyNames, ANameThatIsAnothersLoopFlagKeyIsUnfitWithIt) {
+    EXPECT_THAT(NamesUnfitForKeys({"beach.jpg", "FLAG1_Beach.JPG", "flag1_sea.jpg", "Flag1_Flag1_x.gif", "Flag1_x.gif", "x.gif"}),
+                ElementsAre("beach.jpg", "FLAG1_Beach.JPG", "Flag1_Flag1_x.gif", "Flag1_x.gif", "x.gif"));
+}
+
 }  // namespace

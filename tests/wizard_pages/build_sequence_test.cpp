@@ -119,11 +119,15 @@ TEST_F(BuildSequence, TheExeAndZipKindsPackTheStagedFiles) {
     for (DestinationKind kind : {DestinationKind::SelfExtracting, DestinationKind::Zip}) {
         if (kind == DestinationKind::Zip) {
             const std::string earlier = temp.Read("base/output/glowmar.exe");
+            // A No leaves the settings and the project record as they were too.
+            for (const char* name : {"GLOWMAR.INI", "glowmar.lir"}) temp.Write("base/home1/" + std::string(name), "as it was");
             messages.QueueAnswer(platform::MessageResult::No);
             Open(kind).Command1->click();
             EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Do you want to replace the existing " + Output() +
                                                                  "/glowmar.exe ?"});
             EXPECT_EQ(temp.Read("base/output/glowmar.exe"), earlier);
+            for (const char* name : {"GLOWMAR.INI", "glowmar.lir"})
+                EXPECT_EQ(temp.Read("base/home1/" + std::string(name)), "as it was") << name;
             EXPECT_FALSE(fs::exists(Output() + "/glowmar.zip"));
             forms.End(0);
             DeleteUnloaded();

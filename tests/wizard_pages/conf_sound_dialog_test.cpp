@@ -178,6 +178,40 @@ TEST_F(SoundDialog, ARefusedChoiceSaysWhyAndWritesNothing) {
     }
 }
 
+// A picture whose keys are another's (a case twin, or "Flag1_" & another's name) shows none of
+// the other's sound and cannot take one, so the other's stays as it was.
+TEST_F(SoundDialog, APictureWhoseKeysAreAnothersNeitherShowsNorTakesTheirSound) {
+    ConfSound& beach = Open("beach.jpg");
+    Choose(beach, Sound("surf.wav"));
+    beach.Check2->SetValue(1);
+    QTest::mouseClick(beach.Command1, Qt::LeftButton);
+    ASSERT_EQ(SoundKey("Flag1_beach.jpg"), Both("1"));
+    DeleteUnloaded();
+
+    for (const std::string other : {"Flag1_beach.jpg", "Beach.JPG"}) {
+        SCOPED_TRACE(other);
+        testsupport::SavePicture(temp, "pics/" + other, testsupport::FilledPicture(8, 8, 0xFF000000), "JPG");
+        for (const std::string& name : {other, std::string("beach.jpg")}) {
+            ConfSound& dialog = Open(name);
+            EXPECT_TRUE(dialog.Text1->text().isEmpty()) << name;
+            EXPECT_EQ(dialog.Check2->Value(), 0) << name;
+            dialog.Unload();
+            DeleteUnloaded();
+        }
+        const std::size_t shown = messages.Texts().size();
+        ConfSound& dialog = Open(other);
+        Choose(dialog, Sound("tune.mid"));
+        QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        EXPECT_EQ(ShownSince(shown), std::vector<std::string>{"The name of " + temp.File("pics/" + other) +
+                                                               " cannot carry texts or sounds of its own; rename the file first."});
+        dialog.Unload();
+        DeleteUnloaded();
+        EXPECT_EQ(SoundKey("Flag1_beach.jpg"), Both("1"));
+        EXPECT_EQ(SoundKey("beach.jpg"), Both(Sound("surf.wav")));
+        std::filesystem::remove(temp.File("pics/" + other));
+    }
+}
+
 TEST_F(SoundDialog, TheListHoldsTwoHundredImagesAndOneSoundOfEachBareName) {
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(wizard::AddImageSound(state.sound, "p" + std::to_string(i) + ".mpg", Sound("tune.mid"), 0),

@@ -208,4 +208,63 @@ TEST_F(TextDialog, ThePicturesOwnTextsOutliveTheCommonText) {
     EXPECT_EQ(Stored("CommonTextFlag"), "1");
 }
 
+// The settings files match keys without regard to case: a case twin's keys are the other's.
+TEST_F(TextDialog, ACaseTwinShowsNoneOfTheOthersTexts) {
+    Store("beach.jpg_HEADER_0", "The beach's own");
+    testsupport::SavePicture(temp, "pics/Beach.jpg", testsupport::FilledPicture(8, 8, 0xFF000000), "JPG");
+    for (const char* name : {"Beach.jpg", "beach.jpg"}) {
+        SelText& dialog = Open(name);
+        EXPECT_TRUE(dialog.Header.Text[0]->text().isEmpty()) << name;
+        dialog.Header.Text[0]->setText("Mine");
+        dialog.Command1->click();
+        EXPECT_EQ(Loaded<SelText>(), &dialog) << "OK says the name cannot carry texts of its own";
+        dialog.Unload();
+        DeleteUnloaded();
+    }
+    EXPECT_EQ(messages.Texts().size(), 2u);
+    EXPECT_EQ(Stored("beach.jpg_HEADER_0"), "The beach's own");
+}
+
+// The box only picks which texts show: ticking and unticking again before OK loses nothing.
+TEST_F(TextDialog, TickingAndUntickingTheBoxKeepsWhatWasTypedForThePicture) {
+    SelText& dialog = Open("beach.jpg");
+    dialog.Header.Text[0]->setText("Typed for the beach");
+    dialog.CommonText->SetValue(1);
+    EXPECT_EQ(dialog.Header.Text[0]->text(), "Typed for the beach") << "the first common text starts from the typed one";
+    dialog.CommonText->SetValue(0);
+    EXPECT_EQ(dialog.Header.Text[0]->text(), "Typed for the beach");
+    dialog.Command1->click();
+    EXPECT_EQ(Stored("beach.jpg_HEADER_0"), "Typed for the beach");
+    EXPECT_EQ(Stored("Common_HEADER_0"), "") << "no common text was made";
+    EXPECT_EQ(Stored("CommonTextFlag"), "0");
+
+    SelText& again = Open("beach.jpg");
+    again.CommonText->SetValue(1);
+    again.Header.Text[1]->setText("For every picture");
+    again.CommonText->SetValue(0);
+    EXPECT_EQ(again.Header.Text[0]->text(), "Typed for the beach");
+    EXPECT_TRUE(again.Header.Text[1]->text().isEmpty());
+    again.Command1->click();
+    EXPECT_EQ(Stored("beach.jpg_HEADER_1"), "");
+    EXPECT_EQ(Stored("Common_HEADER_1"), "For every picture") << "an edit of the common text stays with it";
+}
+
+// Clear All clears the texts on screen; those of the group that does not show stay stored.
+TEST_F(TextDialog, ClearAllWhileTheCommonTextShowsKeepsThePicturesOwn) {
+    Store("beach.jpg_HEADER_0", "Own line");
+    Store("beach.jpg_FontSize", " 24, 24");
+    Store("Common_FOOTER_0", "For every picture");
+    Store("CommonTextFlag", " 1");
+    SelText& dialog = Open("beach.jpg");
+    ASSERT_EQ(dialog.Footer.Text[0]->text(), "For every picture");
+    dialog.Command3->click();
+    EXPECT_EQ(dialog.CommonText->Value(), 0);
+    EXPECT_EQ(dialog.Header.Text[0]->text(), "Own line") << "the unticked box shows the picture's own texts";
+    dialog.Command1->click();
+    EXPECT_EQ(Stored("CommonTextFlag"), "0");
+    EXPECT_EQ(Stored("Common_FOOTER_0"), "");
+    EXPECT_EQ(Stored("beach.jpg_HEADER_0"), "Own line");
+    EXPECT_EQ(Stored("beach.jpg_FontSize"), "24, 24");
+}
+
 }  // namespace

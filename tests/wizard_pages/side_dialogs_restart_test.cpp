@@ -3,13 +3,17 @@
 // the sounds the build packs.
 #include "platform/forms/form_button.h"
 #include "platform/forms/form_check_box.h"
+#include "platform/forms/form_combo_box.h"
+#include "platform/forms/form_file_list.h"
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
 #include "saverlib/forms/file_chooser.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/test_sounds.h"
 #include "tests/wizard_pages/settings_pages_fixture.h"
+#include "wizard/core/project_record_file.h"
 #include "wizard/pages/conf_sound_dialog.h"
+#include "wizard/pages/cust_text_page.h"
 #include "wizard/pages/destination_page.h"
 #include "wizard/pages/int_update_page.h"
 #include "wizard/pages/navigation.h"
@@ -17,6 +21,7 @@
 #include "wizard/pages/sel_text_dialog.h"
 #include "wizard/pages/set_wp_dialog.h"
 #include "wizard/pages/welcome_page.h"
+#include "wizard/pages/wizard_startup.h"
 
 #include <QTest>
 #include <memory>
@@ -127,6 +132,39 @@ TEST_F(SideDialogsAcrossRestart, ChoicesShowAgainAndTheDestinationCountsTheSound
     EXPECT_EQ(Stored("EnlargeImage"), Both("1"));
     EXPECT_EQ(second.wizard.sound.SoundImageName[0], "Sea.bmp");
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+// A projector build stores the projector's name and folder in the project record; the picture
+// project's, set aside for it, come back with the pictures after a restart.
+TEST_F(SideDialogsAcrossRestart, ThePictureProjectComesBackAfterARestartOnTheProjectorRoad) {
+    temp.Write("pics/show.exe", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(temp.File("pics/show.exe"), std::filesystem::perms::owner_all);
+    {
+        Run first(*this);
+        first.wizard.settings.ImageDir = Pictures();
+        wizard::SelDir& page = Start(first);
+        first.wizard.startup.Project.SaverName = "Summer";
+        first.wizard.startup.Project.InstallDir = "/opt/summer";
+        page.FileTypes->SetListIndex(1);
+        const QList<QListWidgetItem*> rows = page.File1->findItems("show.exe", Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        page.File1->SetListIndex(page.File1->row(rows.front()));
+        QTest::mouseClick(page.Command1, Qt::LeftButton);
+        ASSERT_NE(first.forms.Get<wizard::CustText>(), nullptr);
+        // What the projector road's pages and build store.
+        first.wizard.startup.Project.SaverName = "Flash Show";
+        first.wizard.startup.Project.InstallDir = "/opt/flash";
+        ASSERT_TRUE(wizard::SaveProjectRecord(first.wizard.startup.Project, wizard::ProjectRecordPath(first.wizard.startup)));
+    }
+    Run second(*this);
+    wizard::SelDir& page = Start(second);
+    ASSERT_EQ(second.wizard.startup.Project.SaverName, "Flash Show");
+    QTest::mouseClick(page.Command1, Qt::LeftButton);
+    EXPECT_EQ(second.wizard.settings.FlashMode, 0);
+    EXPECT_EQ(second.wizard.startup.Project.SaverName, "Summer");
+    EXPECT_EQ(second.wizard.startup.Project.InstallDir, "/opt/summer");
+    EXPECT_EQ(Stored("PictureProjectKept").second, "") << "given back, the picture project is no longer kept aside";
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts()[0];
 }
 
 }  // namespace

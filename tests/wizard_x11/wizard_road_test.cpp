@@ -390,6 +390,48 @@ TEST_F(WizardSideDialogs, ChoicesMadeInTheDialogsShowAgainAfterARestart) {
     EXPECT_NE(saverAgain.find("WPCreateType= 1\n"), std::string::npos) << "the daily box showed as the project holds it";
 }
 
+// A picture's own texts beside the common ones: ticking and unticking the box before OK keeps what
+// was typed, and Clear All while the common text shows leaves the picture's own texts stored.
+TEST_F(WizardSideDialogs, APicturesOwnTextsLiveBesideTheCommonOnes) {
+    constexpr Place kCommonText{3075 + 120, 5340 + 127};
+    StartAtTheImageFolder();
+    OpenDialog(true, kEnterText, kTextDialog);
+    x.Replace(kTextDialog, kHeaderLine1.left, kHeaderLine1.top, "Sea header");
+    x.Key("o", true);  // &OK
+    Close(kTextDialog);
+
+    OpenDialog(false, kEnterText, kTextDialog);
+    x.Replace(kTextDialog, kHeaderLine1.left, kHeaderLine1.top, "For every picture");
+    x.Click(kTextDialog, kCommonText.left, kCommonText.top);
+    Shot("texts-common-ticked");
+    x.Click(kTextDialog, kCommonText.left, kCommonText.top);
+    Shot("texts-common-unticked");
+    x.Click(kTextDialog, kCommonText.left, kCommonText.top);
+    x.Key("o", true);
+    Close(kTextDialog);
+    const std::string common = WizardSettings();
+    for (const char* line : {"Sea.bmp_HEADER_0=Sea header\n", "Common_HEADER_0=For every picture\n", "CommonTextFlag= 1\n"})
+        EXPECT_NE(common.find(line), std::string::npos) << line;
+    EXPECT_EQ(common.find("hills.BMP_HEADER_0"), std::string::npos) << "the typed line became the common one";
+
+    OpenDialog(true, kEnterText, kTextDialog);
+    Shot("texts-common-shown");
+    x.Key("c", true);  // &Clear All
+    Shot("texts-cleared-common");
+    x.Key("o", true);
+    Close(kTextDialog);
+    const std::string cleared = WizardSettings();
+    EXPECT_NE(cleared.find("Sea.bmp_HEADER_0=Sea header\n"), std::string::npos);
+    EXPECT_EQ(cleared.find("Common_HEADER_0"), std::string::npos);
+    EXPECT_NE(cleared.find("CommonTextFlag= 0\n"), std::string::npos);
+    OpenDialog(true, kEnterText, kTextDialog);
+    Shot("texts-own-after-clear");
+    x.PointInto(kTextDialog);
+    x.Key("Escape");
+    Close(kTextDialog);
+    WalkToTheDestinationAndQuit("destination-after-texts");
+}
+
 // A photographer's project over two sessions: choices made, Back across every page and on again,
 // a build; then a restart, the same walk and a second build that carries the same choices.
 TEST_F(WizardSideDialogs, ARestartBetweenTwoBuildsKeepsEveryChoice) {

@@ -6,7 +6,10 @@
 #include "saverlib/text_routines.h"
 #include "saverlib/text_sections.h"
 #include "wizard/core/saver_key_writers.h"
+#include "wizard/core/settings_key_names.h"
 #include "wizard/core/wizard_settings.h"
+
+#include <algorithm>
 
 namespace wizard {
 
@@ -48,8 +51,12 @@ bool WriteImageSoundsAndTexts(WizardContext& wizard, const std::string& folder, 
         written = WriteSoundEntry(file, "AllImageFiles", std::nullopt) && written;
     }
 
-    for (const std::string& name : platform::ListVisibleFiles(folder).value_or(std::vector<std::string>{})) {
-        if (IsMediaFile(wizard.settings, name)) {
+    std::vector<std::string> media = platform::ListVisibleFiles(folder).value_or(std::vector<std::string>{});
+    std::erase_if(media, [&](const std::string& name) { return !IsMediaFile(wizard.settings, name); });
+    // Keys under a name the settings files cannot tell from another's would be the other file's.
+    const std::vector<std::string> unfit = NamesUnfitForKeys(media);
+    for (const std::string& name : media) {
+        if (std::find(unfit.begin(), unfit.end(), name) == unfit.end()) {
             if (sound.AllImagesSound.empty()) written = WriteImageSound(file, sound, name) && written;
             if (!commonText) {
                 ReadTextGroup(text, wizard.startup.WindowsDir, name);

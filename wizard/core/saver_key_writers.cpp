@@ -6,6 +6,8 @@
 #include "saverlib/sound_sections.h"
 #include "saverlib/text_sections.h"
 
+#include <utility>
+
 namespace wizard {
 
 namespace {
@@ -126,6 +128,18 @@ bool WriteWPTileOption(const PageSettingsState& settings, const std::string& dir
 
 bool WriteWPEnlargeFlag(const PageSettingsState& settings, const std::string& dir, const std::string& name) {
     return WriteMainNumber(dir, name, "WPEnlargeFlag", settings.WPEnlargeFlag);
+}
+
+bool WritePictureProject(const StartupState& startup, const std::string& dir, const std::string& name) {
+    const bool kept = startup.PictureProjectKept != 0;
+    return EditKeyFile(dir, name, [&](ProfileBatch& file) {
+        bool written = true;
+        for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"PictureSaverName", startup.PictureSaverName},
+                                         {"PictureInstallDir", startup.PictureInstallDir}})
+            written = WriteOrDelete(file, name, key, kept ? std::optional<std::string_view>(value) : std::nullopt) && written;
+        // Last, so that a file holding the flag holds the values.
+        return WriteOrDelete(file, name, "PictureProjectKept", kept ? std::optional<std::string_view>("-1") : std::nullopt) && written;
+    });
 }
 
 bool WriteImgDir(const PageSettingsState& settings, const std::string& dir, const std::string& name) {

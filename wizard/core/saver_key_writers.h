@@ -40,6 +40,10 @@ std::string KeyFileName(const std::string& dir, const std::string& name);
 [[nodiscard]] bool WriteWPEnlargeFlag(const PageSettingsState& settings, const std::string& dir, const std::string& name);
 // The project's image folder; the wizard's own file only: the saver's folder is where it is installed.
 [[nodiscard]] bool WriteImgDir(const PageSettingsState& settings, const std::string& dir, const std::string& name);
+// The picture project's name and installation folder while a projector road names its own
+// (PictureProjectKept, PictureSaverName, PictureInstallDir), deleted once they came back; the
+// wizard's own file only, so that a restart brings them back.
+[[nodiscard]] bool WritePictureProject(const StartupState& startup, const std::string& dir, const std::string& name);
 [[nodiscard]] bool WriteEnlargeImage(const PageSettingsState& settings, const std::string& dir, const std::string& name);
 [[nodiscard]] bool WriteImagesLocation(const PageSettingsState& settings, const std::string& dir, const std::string& name);
 [[nodiscard]] bool WriteVideoReversePlay(const PageSettingsState& settings, const std::string& dir, const std::string& name);

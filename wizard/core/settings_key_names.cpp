@@ -1,6 +1,7 @@
 #include "wizard/core/settings_key_names.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace wizard {
 
@@ -28,9 +29,21 @@ bool FitsSettingsKey(std::string_view name) {
 std::vector<std::string> NamesUnfitForKeys(const std::vector<std::string>& names) {
     std::unordered_map<std::string, int> spellings;
     for (const std::string& name : names) ++spellings[AsciiLowered(name)];
+    // A name's loop flag is the sound key "Flag1_" & name: a file so named takes it.
+    constexpr std::string_view kFlagPrefix = "flag1_";
+    std::unordered_set<std::string> sharing;
+    for (const auto& [lowered, count] : spellings) {
+        if (!lowered.starts_with(kFlagPrefix)) continue;
+        const std::string flagged = lowered.substr(kFlagPrefix.size());
+        if (!spellings.contains(flagged)) continue;
+        sharing.insert(lowered);
+        sharing.insert(flagged);
+    }
     std::vector<std::string> unfit;
-    for (const std::string& name : names)
-        if (!FitsSettingsKey(name) || spellings[AsciiLowered(name)] > 1) unfit.push_back(name);
+    for (const std::string& name : names) {
+        const std::string lowered = AsciiLowered(name);
+        if (!FitsSettingsKey(name) || spellings[lowered] > 1 || sharing.contains(lowered)) unfit.push_back(name);
+    }
     return unfit;
 }
 

@@ -12,9 +12,10 @@ namespace wizard {
 // (the reader trims those).
 bool FitsSettingsKey(std::string_view name);
 
-// Of names (one folder's files), those that cannot be keys: the misfits above and every name
-// that equals another one without regard to ASCII case, as the settings files match keys.
-// Listing order is kept.
+// Of names (one folder's files), those that cannot be keys: the misfits above, every name that
+// equals another one without regard to ASCII case, as the settings files match keys, and both
+// names of a pair where one is "Flag1_" & the other, whose loop-flag key it would be. Listing
+// order is kept.
 std::vector<std::string> NamesUnfitForKeys(const std::vector<std::string>& names);
 
 }  // namespace wizard

@@ -94,6 +94,13 @@ bool ReadImageFolderChoices(PageSettingsState& s, const std::string& windowsDir,
     return !s.WPFileName.empty() || s.WPCreateType != 0;
 }
 
+void ReadPictureProject(StartupState& startup) {
+    const std::string file = WizardSettingsFile(startup.WindowsDir);
+    startup.PictureProjectKept = saver::ReadKeyInteger(file, kWizardSection, "PictureProjectKept", 0) == -1 ? -1 : 0;
+    startup.PictureSaverName = saver::ReadKeyPath(file, kWizardSection, "PictureSaverName");
+    startup.PictureInstallDir = saver::ReadKeyPath(file, kWizardSection, "PictureInstallDir");
+}
+
 void ReadEffectFlags(PageSettingsState& settings) {
     // A bare name: the profile layer looks it up in the Windows folder.
     const std::string file = WizardSettingsFile("");

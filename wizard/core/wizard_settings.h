@@ -42,6 +42,8 @@ bool ReadImageFolderChoices(PageSettingsState& settings, const std::string& wind
 // Se000 to Se024 from the file in the Windows folder; a missing key enables its effect. SeOption:
 // 99 with two or more enabled, the one enabled entry's type, else 2.
 void ReadEffectFlags(PageSettingsState& settings);
+// The picture project set aside on a projector road, as WritePictureProject stored it.
+void ReadPictureProject(StartupState& startup);
 void ReadImagesLocation(PageSettingsState& settings, const std::string& dir);
 
 // The "csound" section of dir & "pelmora.ini": the all-images sound when one is set (kept in

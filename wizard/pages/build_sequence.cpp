@@ -99,6 +99,9 @@ private:
             platform::ShowMessage(refusal);
             return false;
         }
+        // Asked before the first write, so that a No leaves everything as it was; the packer
+        // replaces an old file once the new one is whole.
+        if (Packed() && !ReplacingPackedOutputsAllowed()) return false;
         if (const std::string failed = WriteBuildSettings(wizard_, [this] { Pump(); }); !failed.empty()) {
             platform::ShowMessage("Error while writing profile string to " + failed);
             return false;
@@ -115,19 +118,19 @@ private:
             platform::ShowMessage(PackageProblemsText(problems));
             return false;
         }
-        if (Packed()) {
-            // Asked only: the packer replaces an old file once the new one is whole.
-            for (const std::string& name : PackedOutputs()) {
-                const std::string path = build_.DestDir + name;
-                if (std::filesystem::exists(path) &&
-                    platform::ShowMessage("Do you want to replace the existing " + path + " ?", platform::MessageButtons::YesNo,
-                                          platform::MessageIcon::Question, "Confirmation") != platform::MessageResult::Yes)
-                    return false;
-            }
-        } else if (!PrepareOutputFolder(packageFolder_, files_.Targets())) {
-            return false;
-        }
+        if (!Packed() && !PrepareOutputFolder(packageFolder_, files_.Targets())) return false;
         return MakeStaging();
+    }
+
+    bool ReplacingPackedOutputsAllowed() const {
+        for (const std::string& name : PackedOutputs()) {
+            const std::string path = build_.DestDir + name;
+            if (std::filesystem::exists(path) &&
+                platform::ShowMessage("Do you want to replace the existing " + path + " ?", platform::MessageButtons::YesNo,
+                                      platform::MessageIcon::Question, "Confirmation") != platform::MessageResult::Yes)
+                return false;
+        }
+        return true;
     }
 
     // The floppy set's installer name from the page: ".exe" added to a name without a dot, any

@@ -59,8 +59,11 @@ void ConfSound::LoadSoundDialog() {
     }
 
     std::string path;
+    // Keys under a name the settings files cannot tell from another's are the other file's.
+    const bool ownKeys = ImageSelected == 0 || image_.NameFitsKeys();
     if (ImageSelected == -1) {
         path = ReadImageSound(sound, windowsDir, image_.name);
+        if (!ownKeys && sound.AllImagesSound.empty()) path.clear();
     } else {
         path = ReadImageSound(sound, windowsDir, "AllImageFiles");
         if (!path.empty()) sound.AllImagesSound = path;
@@ -68,7 +71,9 @@ void ConfSound::LoadSoundDialog() {
     // A sound whose folder is gone still shows, so that it can be de-selected.
     if (!path.empty() && !ShowSoundPath(path)) Text1->setText(QString::fromStdString(path));
     (sound.AllImagesSound.empty() ? Option1 : Option2)->SetValue(true);
-    Check2->SetValue(ReadSoundFlag(sound, windowsDir, ImageSelected == -1 ? image_.name : "All_Images") == 1 ? 1 : 0);
+    const bool looped = (ownKeys || !sound.AllImagesSound.empty()) &&
+                        ReadSoundFlag(sound, windowsDir, ImageSelected == -1 ? image_.name : "All_Images") == 1;
+    Check2->SetValue(looped ? 1 : 0);
     Check1->SetValue(sound.SoundOff == 1 ? 1 : 0);
 }
 

@@ -33,12 +33,16 @@ bool PageImage::IsVideo() const { return EndsWithAny(name, {".AVI", ".MOV", ".MP
 bool PageImage::IsPicture() const { return EndsWithAny(name, {".BMP", ".JPG", ".JPEG", ".GIF"}); }
 bool PageImage::IsProjector() const { return EndsWithAny(name, {".EXE"}); }
 
-bool PageImage::NameFitsKeysOrSay() const {
+bool PageImage::NameFitsKeys() const {
     std::vector<std::string> media = platform::ListVisibleFiles(folder).value_or(std::vector<std::string>{});
     std::erase_if(media, [](const std::string& file) { return !saver::IsImageFileName(file); });
     if (std::find(media.begin(), media.end(), name) == media.end()) media.push_back(name);
     const std::vector<std::string> unfit = NamesUnfitForKeys(media);
-    if (std::find(unfit.begin(), unfit.end(), name) == unfit.end()) return true;
+    return std::find(unfit.begin(), unfit.end(), name) == unfit.end();
+}
+
+bool PageImage::NameFitsKeysOrSay() const {
+    if (NameFitsKeys()) return true;
     platform::ShowMessage("The name of " + Path() + " cannot carry texts or sounds of its own; rename the file first.",
                           platform::MessageButtons::Ok, platform::MessageIcon::Warning);
     return false;

@@ -14,7 +14,9 @@ struct PageImage {
     bool IsPicture() const;  // a BMP, JPEG or GIF picture
     bool IsProjector() const;  // an EXE projector program
     // The name can be the key of the file's own texts and sounds: it fits a settings key and no
-    // other media file of the folder has it in another case. Otherwise a message names the file.
+    // other media file's keys are its keys (NamesUnfitForKeys). Otherwise the keys under its name
+    // are another file's, and the Say form also shows a message naming the file.
+    bool NameFitsKeys() const;
     bool NameFitsKeysOrSay() const;
 };
 

@@ -129,15 +129,15 @@ void SelDir::AcceptImageFolder() {
     Unload();
 }
 
-// A projector road names its own saver and folder; the picture project's come back with the pictures.
+// A projector road names its own saver and folder; the picture project's come back with the
+// pictures, after a restart too (StoreFolderChoice keeps them with the project).
 void SelDir::KeepPictureProject(bool projector) {
     StartupState& startup = context_.wizard.startup;
-    const bool wasProjector = context_.wizard.settings.FlashMode != 0;
-    if (projector && !wasProjector) {
+    if (projector && startup.PictureProjectKept == 0) {
         startup.PictureProjectKept = -1;
         startup.PictureSaverName = startup.Project.SaverName;
         startup.PictureInstallDir = startup.Project.InstallDir;
-    } else if (!projector && wasProjector && startup.PictureProjectKept != 0) {
+    } else if (!projector && startup.PictureProjectKept != 0) {
         startup.PictureProjectKept = 0;
         startup.Project.SaverName = startup.PictureSaverName;
         startup.Project.InstallDir = startup.PictureInstallDir;
@@ -178,7 +178,8 @@ bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::str
     s.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value() == 1 ? 1 : 0);
     s.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
     if (!both(WriteEnlargeImage) || !both(WriteImagesLocation) || !both(WriteVideoReversePlay) ||
-        !KeysHeld(WriteImgDir(s, windows, kWizardName), windows, kWizardName))
+        !KeysHeld(WriteImgDir(s, windows, kWizardName), windows, kWizardName) ||
+        !KeysHeld(WritePictureProject(startup, windows, kWizardName), windows, kWizardName))
         return false;
 
     const ManifestResult list = WriteImageList(imageDir, home, kManifestTempFolder);

@@ -12,6 +12,7 @@
 #include "platform/forms/twips.h"
 #include "platform/runtime/number_text.h"
 #include "saverlib/forms/preview_pane.h"
+#include "saverlib/profile_keys.h"
 #include "saverlib/text_colors.h"
 #include "saverlib/text_sections.h"
 #include "wizard/core/saver_key_writers.h"
@@ -44,7 +45,6 @@ constexpr int kBoxHeight = 255;
 constexpr int kSampleEdge = 10;  // twips between a sample and the thumbnail's edge
 constexpr int kSmallestSize = 8;
 constexpr int kLargestSize = 30;
-constexpr int kLineLength = 80;  // what one read of a settings value holds
 
 const char* const kLocations[] = {"Center", "Left Corner", "Right Corner"};
 const char* const kStyles[] = {"Bold", "Italic", "Underline"};
@@ -91,7 +91,7 @@ void SelText::BuildBlock(TextBlockControls& block, const QString& prefix, const 
         // One line each: a settings value holds no line break.
         block.Text[i] = new platform::FormTextBox(block.frame, prefix + "Text" + QString::number(i), 120,
                                                   240 + static_cast<int>(i) * 345, inner, kComboHeight);
-        block.Text[i]->setMaxLength(kLineLength);
+        block.Text[i]->setMaxLength(static_cast<int>(saver::kKeyCharacters));
     }
     const int fontTop = 1320;
     const int column = inner / 4;
@@ -122,9 +122,13 @@ void SelText::LoadImageTextDialog() {
     Label1->setVisible(image_.name.empty());
     if (!image_.name.empty()) Picture1->ShowImagePreview(image_.Path());
     const std::string& windowsDir = context_.wizard.startup.WindowsDir;
-    ReadTextGroup(ownText_, windowsDir, image_.name);
     ReadTextGroup(commonText_, windowsDir, saver::kCommonTextPrefix);
-    showsCommon_ = ownText_.CommonTextFlag == 1;
+    showsCommon_ = commonText_.CommonTextFlag == 1;
+    // Keys under a name the settings files cannot tell from another's are the other file's.
+    if (image_.name.empty() || image_.NameFitsKeys())
+        ReadTextGroup(ownText_, windowsDir, image_.name);
+    else
+        ownText_ = saver::DefaultTextGroup();
     ownText_.CommonTextFlag = commonText_.CommonTextFlag = 0;
     ownStored_ = ownText_;
 
@@ -181,16 +185,26 @@ void SelText::TakeShownRecord(saver::ImageTextRecord& record) const {
 
 // The box chooses which texts the dialog edits: the picture's own or those of every picture. Each
 // keeps its edits while the other shows; texts typed before the first common ones are made become
-// the common ones.
+// the common ones, and go back to the picture when the box is unticked before OK.
 void SelText::SwitchTextGroup() {
     const bool common = CommonText->Value() == 1;
     if (common == showsCommon_) return;
     TakeShownGroup();
     if (common && commonText_ == saver::DefaultTextGroup() && ownEdited_) {
+        lent_ = LentText{ownText_, commonText_, commonEdited_};
         commonText_ = ownText_;
         commonEdited_ = true;
         ownText_ = ownStored_;
         ownEdited_ = false;
+    } else if (!common && lent_) {
+        // Common texts edited after they were lent stay the user's common texts.
+        if (commonText_ == lent_->own) {
+            commonText_ = lent_->common;
+            commonEdited_ = lent_->commonEdited;
+        }
+        ownText_ = lent_->own;
+        ownEdited_ = true;
+        lent_.reset();
     }
     showsCommon_ = common;
     ShowGroup();
@@ -262,8 +276,8 @@ void SelText::SaveImageText() {
     Unload();
 }
 
+// Clears the texts on screen; unticking the box then shows the picture's own, as it always does.
 void SelText::ClearImageText() {
-    CommonText->SetValue(0);
     for (TextBlockControls* block : {&Header, &Footer}) {
         block->FontName->SetText("Arial");
         block->FontSize->SetText("12");
@@ -273,6 +287,9 @@ void SelText::ClearImageText() {
         block->Location->SetListIndex(0);
         RestyleSample(*block);
     }
+    TakeShownGroup();
+    lent_.reset();
+    CommonText->SetValue(0);
 }
 
 void ShowTextDialog(PagesContext& context, const PageImage& image) { context.forms.Show<SelText>(context, image); }

@@ -9,6 +9,7 @@
 #include "saverlib/sound_state.h"
 
 #include <array>
+#include <optional>
 
 namespace platform {
 class FormButton;
@@ -75,6 +76,13 @@ private:
     saver::ImageTextRecord shownAsLoaded_;  // the controls right after they showed their group
     bool ownEdited_ = false, commonEdited_ = false;
     bool showsCommon_ = false;
+    // The picture's own edits while they serve as the first common texts, and the common group
+    // they replaced.
+    struct LentText {
+        saver::ImageTextRecord own, common;
+        bool commonEdited;
+    };
+    std::optional<LentText> lent_;
 };
 
 // Opens the dialog for the file selected on the page now.

@@ -94,6 +94,7 @@ void Form1::StartWizard() {
         startup.FolderChoicesRead = -1;
         const bool wallpaper = ReadImageFolderChoices(context_.wizard.settings, startup.WindowsDir, startup.HomeDir);
         startup.WallpaperConfirmed = wallpaper ? -1 : 0;
+        ReadPictureProject(startup);
     }
 }
 
