@@ -172,6 +172,7 @@ private:
     void MakeAnew() {
         if (!window_->isVisible() || WindowExists(display_, window_->internalWinId())) return;
         ReportErrorLine("another program destroyed the show's window; it is made anew");
+        covered_ = false;  // the new window is still coming up
         QWindow* handle = window_->windowHandle();
         window_->hide();
         if (handle) handle->destroy();

@@ -57,7 +57,7 @@ XID WindowManagerCreator(Display* display) {
 }
 
 // The devices besides the core pair that input can come through: other masters and floating
-// devices.
+// devices. A disabled one sends nothing; enabling it changes the hierarchy.
 template <typename Action>
 void ForEachOtherInputDevice(Display* display, Action action) {
     int core = 0;
@@ -68,7 +68,7 @@ void ForEachOtherInputDevice(Display* display, Action action) {
         const XIDeviceInfo& device = devices[i];
         const bool master = device.use == XIMasterKeyboard || device.use == XIMasterPointer;
         const bool floating = device.use == XIFloatingSlave;
-        if ((master && device.deviceid != core && device.attachment != core) || floating) action(device);
+        if (device.enabled && ((master && device.deviceid != core && device.attachment != core) || floating)) action(device);
     }
     if (devices) XIFreeDeviceInfo(devices);
 }
