@@ -39,21 +39,22 @@ public:
     explicit GrabKeeper(QWidget* window) : QObject(window), window_(window), display_(ProgramDisplay()) {
         setObjectName(kKeeperName);
         if (!display_) return;
-        WatchScreenWindows(display_);
+        events_ = WatchScreenWindows(display_);
         QCoreApplication::instance()->installNativeEventFilter(this);
         retry_.setInterval(kRetryInterval);
         connect(&retry_, &QTimer::timeout, this, &GrabKeeper::Hold);
         retry_.start();
-        cover_.setSingleShot(true);
-        connect(&cover_, &QTimer::timeout, this, &GrabKeeper::Cover);
         Hold();
     }
 
     ~GrabKeeper() override {
         if (!display_) return;
         QCoreApplication::instance()->removeNativeEventFilter(this);
-        ReleaseScreenInput(display_);
+        if (!heldToTheEnd_) ReleaseScreenInput(display_);
     }
+
+    // The grabs go with the program's connection, not before.
+    void HoldToTheEnd() { heldToTheEnd_ = true; }
 
     // Another program's window that may stand over the show.
     void Keep(std::uint64_t window) {
@@ -67,7 +68,29 @@ public:
         if (type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const bool sent = event->response_type & 0x80;
-        switch (event->response_type & ~0x80) {
+        const int kind = event->response_type & ~0x80;
+        const WId own = window_->internalWinId();
+        if (kind == events_.shapeNotify && events_.shapeNotify != -1) {
+            TakeBack();
+            return false;
+        }
+        switch (kind) {
+            case XCB_GE_GENERIC: {
+                // A master or device that came or moved is taken at once.
+                auto* generic = reinterpret_cast<xcb_ge_generic_event_t*>(event);
+                if (generic->extension == events_.inputExtension && generic->event_type == kInputHierarchyEvent) Hold();
+                break;
+            }
+            case XCB_DESTROY_NOTIFY:
+                if (reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == own && own && window_->isVisible())
+                    QTimer::singleShot(0, this, &GrabKeeper::MakeAnew);
+                break;
+            case XCB_REPARENT_NOTIFY:
+                if (reinterpret_cast<xcb_reparent_notify_event_t*>(event)->window == own) TakeBack();
+                break;
+            case XCB_CREATE_NOTIFY:
+                if (reinterpret_cast<xcb_create_notify_event_t*>(event)->parent == own) TakeBack();
+                break;
             case XCB_KEY_PRESS:
             case XCB_KEY_RELEASE: {
                 // A key with the focus outside the program comes to the grab's window, the
@@ -89,19 +112,24 @@ public:
                 }
                 break;
             }
-            case XCB_MAP_NOTIFY:
-                if (reinterpret_cast<xcb_map_notify_event_t*>(event)->window == window_->internalWinId())
-                    AskToShowOnEveryDesktop(display_, window_->internalWinId());
-                if (!cover_.isActive()) cover_.start(0);
+            case XCB_MAP_NOTIFY: {
+                auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if (map->window == own) {
+                    AskToShowOnEveryDesktop(display_, own);
+                    WatchShowWindow(display_, own);
+                }
+                if (map->event == own) TakeBack();
+                Cover();
                 break;
+            }
             case XCB_CONFIGURE_NOTIFY: {
                 auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-                if (!sent && configure->window == window_->internalWinId() && configure->event == configure->window) KeepCovering(*configure);
-                if (!cover_.isActive()) cover_.start(0);
+                if (!sent && configure->window == own && configure->event == configure->window) KeepCovering();
+                Cover();
                 break;
             }
             case XCB_CIRCULATE_NOTIFY:
-                if (!cover_.isActive()) cover_.start(0);
+                Cover();
                 break;
             default: break;
         }
@@ -109,18 +137,47 @@ public:
     }
 
 private:
-    // The show covers the screen: moved or resized by another program, it goes back, unless a
-    // window manager places it.
-    void KeepCovering(const xcb_configure_notify_event_t& configure) {
+    // The show covers the screen: moved or resized by another program, it goes back; where a
+    // window manager places it, the manager is asked to make it full screen again.
+    void KeepCovering() {
+        const WId own = window_->internalWinId();
         const QScreen* screen = window_->screen();
-        if (!screen) return;
+        if (!own || !screen || !window_->isVisible()) return;
+        if (CoversScreen(display_, own)) {
+            covered_ = true;
+            return;
+        }
+        if (!covered_) return;  // still coming up
         const qreal ratio = screen->devicePixelRatio();
         const QRect pixels(screen->geometry().topLeft() * ratio, screen->geometry().size() * ratio);
-        if (configure.width >= pixels.width() && configure.height >= pixels.height() && configure.x == pixels.x() &&
-            configure.y == pixels.y())
-            return;
-        if (PlaceWindowAgain(display_, configure.window, pixels.x(), pixels.y(), pixels.width(), pixels.height()))
+        if (PlaceWindowAgain(display_, own, pixels.x(), pixels.y(), pixels.width(), pixels.height())) {
             ReportErrorLine("another program moved or resized the show; it covers the screen again");
+            return;
+        }
+        AskForFullScreen(display_, own);
+        if (!askedFullScreen_) ReportErrorLine("the show no longer covers the screen; the window manager is asked to make it full screen again");
+        askedFullScreen_ = true;
+    }
+
+    // Put into another program's window, shaped or given windows of another program's, the show
+    // covers the screen again.
+    void TakeBack() {
+        const WId own = window_->internalWinId();
+        if (!own || !window_->isVisible()) return;
+        if (TakeShowWindowBack(display_, own)) ReportErrorLine("another program changed the show's window; it covers the screen again");
+    }
+
+    // Destroyed by another program, the show's window is made anew; the grabs, held on the root,
+    // stay meanwhile.
+    void MakeAnew() {
+        if (!window_->isVisible() || WindowExists(display_, window_->internalWinId())) return;
+        ReportErrorLine("another program destroyed the show's window; it is made anew");
+        covered_ = false;  // the new window is still coming up
+        QWindow* handle = window_->windowHandle();
+        window_->hide();
+        if (handle) handle->destroy();
+        window_->showFullScreen();
+        Hold();
     }
 
     void Hold() {
@@ -132,6 +189,10 @@ private:
                                              "until they are free");
         if (held.Both() && refused_) ReportErrorLine("the keyboard and the pointer are held now; the screen is locked");
         refused_ = !held.Both();
+        if (window_->isVisible() && !WindowExists(display_, window_->internalWinId())) return MakeAnew();
+        TakeBack();
+        KeepCovering();
+        if (CoversScreen(display_, window_->internalWinId())) askedFullScreen_ = false;
         coveredLooks_ = Cover() ? coveredLooks_ + 1 : 0;
         if (coveredLooks_ == kCoveredLooksToReport)
             ReportErrorLine("another program's window stays over the show; the window manager does not let the show cover it");
@@ -146,8 +207,11 @@ private:
     QWidget* window_;
     _XDisplay* display_;
     QTimer retry_;  // also renews grabs held, which a toolkit's own release may have ended
-    QTimer cover_;  // windows come and move in bursts: the stack is looked at once per burst
+    ScreenEvents events_;
     bool refused_ = false;
+    bool covered_ = false;          // the show has covered the screen once
+    bool askedFullScreen_ = false;  // said once until it covers it again
+    bool heldToTheEnd_ = false;
     int coveredLooks_ = 0;
     std::vector<std::uint64_t> companions_;
 };
@@ -198,6 +262,10 @@ void SetScreenSaverRunning(QWidget* window, bool running) {
     GrabKeeper* keeper = KeeperOf(window);
     if (running && !keeper) new GrabKeeper(window);
     if (!running) delete keeper;
+}
+
+void HoldScreenSaverGrabsToTheEnd(QWidget* window) {
+    if (GrabKeeper* keeper = KeeperOf(window)) keeper->HoldToTheEnd();
 }
 
 bool ScreenSaverRunning(const QWidget* window) { return KeeperOf(window) != nullptr; }

@@ -15,6 +15,9 @@ namespace platform {
 // another program holds them (saying so on standard error), and keeps window over other
 // programs' windows. Off: it lets them go.
 void SetScreenSaverRunning(QWidget* window, bool running);
+// The running saver's grabs stay when it is switched off, until the program's connection ends: a
+// locked saver ended from outside lets nothing go while its process lives.
+void HoldScreenSaverGrabsToTheEnd(QWidget* window);
 bool ScreenSaverRunning(const QWidget* window);
 // The window of the saver that runs; nothing when none does.
 QWidget* RunningScreenSaverWindow();

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 // The X headers define macros such as None and Bool.
+#include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/shape.h>
 
 namespace platform {
 
@@ -33,6 +37,50 @@ Window TopOf(Display* display, Window window) {
     return window;
 }
 
+// The X server gives each client a range of resource ids: a window's id says which program made it.
+XID CreatorOf(Display* display, XID resource) { return resource & ~xcb_get_setup(XGetXCBConnection(display))->resource_id_mask; }
+
+// The client that runs the window manager, by the window it names itself with; 0 when none does.
+XID WindowManagerCreator(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XID creator = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && count == 1 && format == 32)
+        creator = CreatorOf(display, *reinterpret_cast<Window*>(data));
+    if (data) XFree(data);
+    return creator;
+}
+
+// The devices besides the core pair that input can come through: other masters and floating
+// devices. A disabled one sends nothing; enabling it changes the hierarchy.
+template <typename Action>
+void ForEachOtherInputDevice(Display* display, Action action) {
+    int core = 0;
+    if (!XIGetClientPointer(display, None, &core)) return;
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        const XIDeviceInfo& device = devices[i];
+        const bool master = device.use == XIMasterKeyboard || device.use == XIMasterPointer;
+        const bool floating = device.use == XIFloatingSlave;
+        if (device.enabled && ((master && device.deviceid != core && device.attachment != core) || floating)) action(device);
+    }
+    if (devices) XIFreeDeviceInfo(devices);
+}
+
+bool IsKeyboard(const XIDeviceInfo& device) {
+    if (device.use == XIMasterKeyboard) return true;
+    if (device.use == XIMasterPointer) return false;
+    for (int i = 0; i < device.num_classes; ++i)
+        if (device.classes[i]->type == XIKeyClass) return true;
+    return false;
+}
+
 enum class Covering { No, Managed, Unmanaged };
 
 // Whether a window over the show hides some of it: mapped, drawn and on the screen (a window
@@ -58,21 +106,120 @@ HeldInput GrabScreenInput(Display* display) {
     held.keyboard = XGrabKeyboard(display, root, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
     held.pointer = XGrabPointer(display, root, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                                 GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    for (int event : {XI_KeyPress, XI_KeyRelease, XI_ButtonPress, XI_ButtonRelease, XI_Motion}) XISetMask(bits, event);
+    ForEachOtherInputDevice(display, [&](const XIDeviceInfo& device) {
+        XIEventMask mask{device.deviceid, static_cast<int>(sizeof bits), bits};
+        const bool grabbed =
+            XIGrabDevice(display, device.deviceid, root, CurrentTime, None, XIGrabModeAsync, XIGrabModeAsync, True, &mask) == GrabSuccess;
+        bool& kind = IsKeyboard(device) ? held.keyboard : held.pointer;
+        kind = kind && grabbed;
+    });
+    XFlush(display);
     return held;
 }
 
 void ReleaseScreenInput(Display* display) {
     XUngrabKeyboard(display, CurrentTime);
     XUngrabPointer(display, CurrentTime);
+    ForEachOtherInputDevice(display, [&](const XIDeviceInfo& device) { XIUngrabDevice(display, device.deviceid, CurrentTime); });
     XFlush(display);
 }
 
-void WatchScreenWindows(Display* display) {
+ScreenEvents WatchScreenWindows(Display* display) {
+    ScreenEvents events;
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, root, &attributes)) return;
+    if (!XGetWindowAttributes(display, root, &attributes)) return events;
     XSelectInput(display, root, attributes.your_event_mask | SubstructureNotifyMask);
+    int event = 0, error = 0;
+    if (XQueryExtension(display, "XInputExtension", &events.inputExtension, &event, &error)) {
+        // Added to what the toolkit selects on the root for all devices, which it keeps.
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        int count = 0;
+        if (XIEventMask* selected = XIGetSelectedEvents(display, root, &count)) {
+            for (int i = 0; i < count; ++i)
+                if (selected[i].deviceid == XIAllDevices)
+                    std::copy_n(selected[i].mask, std::min<int>(selected[i].mask_len, sizeof bits), bits);
+            XFree(selected);
+        }
+        XISetMask(bits, XI_HierarchyChanged);
+        XIEventMask mask{XIAllDevices, static_cast<int>(sizeof bits), bits};
+        XISelectEvents(display, root, &mask, 1);
+    } else {
+        events.inputExtension = -1;
+    }
+    if (XShapeQueryExtension(display, &event, &error)) events.shapeNotify = event + ShapeNotify;
     XFlush(display);
+    return events;
+}
+
+void WatchShowWindow(Display* display, std::uint64_t window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return;
+    XSelectInput(display, window, attributes.your_event_mask | SubstructureNotifyMask);
+    int event = 0, error = 0;
+    if (XShapeQueryExtension(display, &event, &error)) XShapeSelectInput(display, window, ShapeNotifyMask);
+    XFlush(display);
+}
+
+bool TakeShowWindowBack(Display* display, std::uint64_t show) {
+    const Window root = DefaultRootWindow(display);
+    const XID own = CreatorOf(display, show);
+    const XID manager = WindowManagerCreator(display);
+    const auto ours = [&](Window window) {
+        const XID creator = CreatorOf(display, window);
+        return creator == own || (manager != 0 && creator == manager);
+    };
+    bool undone = false;
+    // From the show window up to the one under the root: its own and the window manager's frame.
+    std::vector<Window> chain{show};
+    for (int depth = 0; depth < 16; ++depth) {
+        Window parent = 0;
+        Children(display, chain.back(), &parent);
+        if (parent == 0 || parent == root) break;
+        if (!ours(parent)) {
+            XReparentWindow(display, show, root, 0, 0);
+            chain.resize(1);
+            undone = true;
+            break;
+        }
+        chain.push_back(parent);
+    }
+    int event = 0, error = 0;
+    const bool shapes = XShapeQueryExtension(display, &event, &error);
+    for (const Window window : chain) {
+        for (const Window child : Children(display, window))
+            if (!ours(child)) {
+                XDestroyWindow(display, child);
+                undone = true;
+            }
+        int boundingShaped = 0, clipShaped = 0, x = 0, y = 0;
+        unsigned int width = 0, height = 0;
+        if (!shapes || !XShapeQueryExtents(display, window, &boundingShaped, &x, &y, &width, &height, &clipShaped, &x, &y, &width,
+                                           &height))
+            continue;
+        if (boundingShaped) XShapeCombineMask(display, window, ShapeBounding, 0, 0, None, ShapeSet);
+        if (clipShaped) XShapeCombineMask(display, window, ShapeClip, 0, 0, None, ShapeSet);
+        undone = undone || boundingShaped || clipShaped;
+    }
+    XFlush(display);
+    return undone;
+}
+
+bool CoversScreen(Display* display, std::uint64_t window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) return false;
+    return x <= 0 && y <= 0 && x + attributes.width >= WidthOfScreen(attributes.screen) &&
+           y + attributes.height >= HeightOfScreen(attributes.screen);
+}
+
+bool WindowExists(Display* display, std::uint64_t window) {
+    XWindowAttributes attributes;
+    return window != 0 && XGetWindowAttributes(display, window, &attributes);
 }
 
 void MapWindowAgain(Display* display, std::uint64_t window) {
@@ -109,6 +256,12 @@ void AskWindowManager(Display* display, std::uint64_t window, const char* messag
 void AskToKeepAbove(Display* display, std::uint64_t window) {
     const long above = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
     AskWindowManager(display, window, "_NET_WM_STATE", {1 /* add */, above, 0, 2});
+}
+
+void AskForFullScreen(Display* display, std::uint64_t window) {
+    const long fullScreen = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    const long above = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
+    AskWindowManager(display, window, "_NET_WM_STATE", {1 /* add */, fullScreen, above, 2});
 }
 
 void AskToShowOnEveryDesktop(Display* display, std::uint64_t window) {

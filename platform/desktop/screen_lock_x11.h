@@ -17,12 +17,37 @@ struct HeldInput {
     bool Both() const { return keyboard && pointer; }
 };
 
-// Takes both grabs, or renews the ones this program holds already.
+// Takes the grabs of every keyboard and pointer, or renews the ones this program holds already:
+// the core pair's, every other master's (another program may add a master and move a keyboard
+// onto it) and every floating device's. keyboard and pointer are true when all of their kind are
+// held.
 HeldInput GrabScreenInput(_XDisplay* display);
 void ReleaseScreenInput(_XDisplay* display);
 
-// Every window that comes, goes or moves on the screen is told to the program's event handling.
-void WatchScreenWindows(_XDisplay* display);
+// The numbers the X server gives the events of its extensions that the lock watches; -1 where the
+// server lacks the extension.
+struct ScreenEvents {
+    int inputExtension = -1;  // the major opcode of XInput 2's generic events
+    int shapeNotify = -1;
+};
+
+// Every window that comes, goes or moves on the screen, and every change of the input devices'
+// hierarchy, is told to the program's event handling.
+ScreenEvents WatchScreenWindows(_XDisplay* display);
+// The XInput 2 event that says masters or devices came, went or moved.
+constexpr int kInputHierarchyEvent = 11;
+
+// The show window's shape and the windows another program creates inside it are told too.
+void WatchShowWindow(_XDisplay* display, std::uint64_t window);
+// Undoes what X lets any program do to the show window without unmapping it: putting it into a
+// window of its own (back under the root), shaping it or the frame around it (the shape is
+// cleared), and putting windows of its own into them (they are destroyed). What the window
+// manager does to its own frame stays. True when something was undone.
+bool TakeShowWindowBack(_XDisplay* display, std::uint64_t window);
+// Whether the window is mapped and covers the whole screen, wherever it lies.
+bool CoversScreen(_XDisplay* display, std::uint64_t window);
+// Whether the window still exists.
+bool WindowExists(_XDisplay* display, std::uint64_t window);
 
 void MapWindowAgain(_XDisplay* display, std::uint64_t window);
 // Places and sizes a window directly under the root as asked, whoever changed it; false, and
@@ -37,6 +62,9 @@ void AskWindowManager(_XDisplay* display, std::uint64_t window, const char* mess
 // Asks a window manager to keep another program's window in the layer over ordinary windows, where
 // a topmost show lies too: without it no raise brings the window over the show.
 void AskToKeepAbove(_XDisplay* display, std::uint64_t window);
+
+// Asks a window manager to show the window full screen again, over the layer of ordinary windows.
+void AskForFullScreen(_XDisplay* display, std::uint64_t window);
 
 // Asks a window manager to show the window on every desktop: another program may switch the desktop.
 void AskToShowOnEveryDesktop(_XDisplay* display, std::uint64_t window);

@@ -3,6 +3,7 @@
 #include "saver/show/toolkit_start.h"
 
 #include "platform/desktop/display_colours.h"
+#include "platform/desktop/saver_running.h"
 #include "platform/runtime/termination_request.h"
 
 #include <QApplication>
@@ -35,10 +36,12 @@ int main(int argc, char** argv) {
     show::Engine engine;
     show::Form1 form(engine, commandLine);
     // Ended from outside, the show still restores the pointer and stops its sounds. A locked show
-    // ended so says it did not end through the password: the desktop's host starts it again.
+    // ended so keeps the keyboard and pointer until its process is gone and says it did not end
+    // through the password: the desktop's host starts it again.
     bool endedLocked = false;
     platform::OnTerminationRequest([&form, &engine, &endedLocked] {
         endedLocked = form.IsLoaded() && engine.saver.ShowLocked == -1 && engine.saver.QuitFlag != -1;
+        if (endedLocked) platform::HoldScreenSaverGrabsToTheEnd(&form);
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         if (form.IsLoaded())
             form.EndRun();

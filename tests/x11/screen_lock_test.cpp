@@ -8,12 +8,16 @@
 #include "tests/support/test_clips.h"
 #include "tests/x11/screen_session.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 
 namespace {
 
@@ -303,6 +307,147 @@ TEST_P(ScreenLock, TheProjectorsWindowStandsOverTheShow) {
     other.Stop();
     EXPECT_EQ(other.KeyboardGrabs(), 0);
     EXPECT_EQ(other.PointerGrabs(), 0);
+}
+
+// Another program adds a master pair of its own, takes it as its pair (its faked keys come
+// through it, as a keyboard moved onto the pair would) and gives its keyboard's focus to a window
+// of its own under the show.
+TEST_P(ScreenLock, AKeyboardOnAnotherMasterPairReachesNoOtherProgram) {
+    StartShow();
+    Display* intruder = XOpenDisplay(nullptr);
+    ASSERT_NE(intruder, nullptr);
+    int opcode = 0, event = 0, error = 0, major = 2, minor = 2;
+    ASSERT_TRUE(XQueryExtension(intruder, "XInputExtension", &opcode, &event, &error));
+    ASSERT_EQ(XIQueryVersion(intruder, &major, &minor), Success);
+    XIAnyHierarchyChangeInfo add{};
+    add.add.type = XIAddMaster;
+    add.add.name = const_cast<char*>("intruder");
+    add.add.send_core = True;
+    add.add.enable = True;
+    ASSERT_EQ(XIChangeHierarchy(intruder, &add, 1), Success);
+    XSync(intruder, False);
+    int keyboard = 0, pointer = 0;
+    int count = 0;
+    XIDeviceInfo* masters = XIQueryDevice(intruder, XIAllMasterDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        if (std::string(masters[i].name) == "intruder keyboard") keyboard = masters[i].deviceid;
+        if (std::string(masters[i].name) == "intruder pointer") pointer = masters[i].deviceid;
+    }
+    XIFreeDeviceInfo(masters);
+    ASSERT_NE(keyboard, 0);
+    ASSERT_NE(pointer, 0);
+
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = KeyPressMask | ButtonPressMask;
+    const Window desktop = XCreateWindow(intruder, DefaultRootWindow(intruder), 0, 0, width_, height_, 0, CopyFromParent, InputOutput,
+                                         CopyFromParent, CWEventMask, &attributes);
+    XMapWindow(intruder, desktop);
+    XISetClientPointer(intruder, None, pointer);
+    XISetFocus(intruder, keyboard, desktop, CurrentTime);
+    XSync(intruder, False);
+    const auto heldByTheShow = [&](int device) {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XIEventMask mask{device, static_cast<int>(sizeof bits), bits};
+        const Status status = XIGrabDevice(intruder, device, DefaultRootWindow(intruder), CurrentTime, None, XIGrabModeAsync,
+                                           XIGrabModeAsync, False, &mask);
+        if (status == GrabSuccess) XIUngrabDevice(intruder, device, CurrentTime);
+        XSync(intruder, False);
+        return status == AlreadyGrabbed;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return heldByTheShow(keyboard) && heldByTheShow(pointer); }, 10s)) << "the new pair is the show's";
+    for (const char* key : {"r", "m", "Return"}) {
+        const KeyCode code = XKeysymToKeycode(intruder, XStringToKeysym(key));
+        XTestFakeKeyEvent(intruder, code, True, 0);
+        XTestFakeKeyEvent(intruder, code, False, 0);
+    }
+    XTestFakeButtonEvent(intruder, 1, True, 0);
+    XTestFakeButtonEvent(intruder, 1, False, 0);
+    XSync(intruder, False);
+    XEvent received;
+    EXPECT_FALSE(XCheckWindowEvent(intruder, desktop, KeyPressMask | ButtonPressMask, &received)) << "a key or click reached it";
+    XCloseDisplay(intruder);
+    EXPECT_TRUE(show_->Running());
+}
+
+// Ended by a signal, a locked show lets go of nothing while its connection lasts: its windows
+// and its grabs go together, when its process is gone. Its projector, slow to end, keeps it a
+// while.
+TEST_P(ScreenLock, ASignalledShowHoldsTheInputUntilItsProcessIsGone) {
+    temp.Write("projector", "#!/bin/sh\ntrap '' TERM\nexec xmessage -title Flash -geometry 300x200+100+100 projector\n");
+    std::filesystem::permissions(temp.File("projector"), std::filesystem::perms::owner_all);
+    Setting("FlashFileName", "projector");
+    StartShowOnly();
+    ASSERT_TRUE(WaitUntil([&] { return Titled("Flash") != 0; }, 20s));
+    const Window show = ShowWindow();
+    ASSERT_NE(show, 0u);
+    ASSERT_EQ(kill(show_->Pid(), SIGTERM), 0);
+    // As fast as a program can: the show's last moments are short.
+    const Window root = DefaultRootWindow(display_);
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool free = false;
+    while (!free && std::chrono::steady_clock::now() < deadline)
+        free = XGrabKeyboard(display_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    ASSERT_TRUE(free);
+    XUngrabKeyboard(display_, CurrentTime);
+    XWindowAttributes attributes;
+    EXPECT_FALSE(XGetWindowAttributes(display_, show, &attributes)) << "the keyboard was free while the show's window still existed";
+    EXPECT_EQ(show_->Wait(), 3);
+}
+
+enum class Change { Destroyed, Reparented, Shaped, ChildAdded, FullScreenTakenAway };
+
+// What any program may do to another's window without unmapping it.
+TEST_P(ScreenLock, TheShowsWindowChangedByAnotherProgramCoversTheScreenAgain) {
+    StartShow();
+    GrabbingClient other;
+    const auto covering = [&] {
+        const Window show = ShowWindow();
+        XWindowAttributes attributes;
+        int x = 0, y = 0;
+        Window child = 0;
+        if (show == 0 || !XGetWindowAttributes(display_, show, &attributes) ||
+            !XTranslateCoordinates(display_, show, DefaultRootWindow(display_), 0, 0, &x, &y, &child))
+            return false;
+        const QRgb centre = CentreColour();
+        return x <= 0 && y <= 0 && x + attributes.width >= width_ && y + attributes.height >= height_ && ShowOnTop() &&
+               std::find(std::begin(kShowColours), std::end(kShowColours), centre) != std::end(kShowColours);
+    };
+    std::vector<Change> changes{Change::Destroyed, Change::Reparented, Change::Shaped, Change::ChildAdded};
+    if (GetParam()) changes.push_back(Change::FullScreenTakenAway);
+    for (const Change change : changes) {
+        ASSERT_TRUE(WaitUntil(covering, 10s)) << "before change " << static_cast<int>(change);
+        const Window show = ShowWindow();
+        switch (change) {
+            case Change::Destroyed: XDestroyWindow(display_, show); break;
+            case Change::Reparented: {
+                const Window small = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0xFFFFFF);
+                XMapWindow(display_, small);
+                XReparentWindow(display_, show, small, 0, 0);
+                break;
+            }
+            case Change::Shaped: {
+                XRectangle corner{0, 0, 10, 10};
+                XShapeCombineRectangles(display_, show, ShapeBounding, 0, 0, &corner, 1, ShapeSet, Unsorted);
+                break;
+            }
+            case Change::ChildAdded: {
+                const Window child = XCreateSimpleWindow(display_, show, 0, 0, width_, height_, 0, 0, 0xFFFFFF);
+                XMapWindow(display_, child);
+                break;
+            }
+            case Change::FullScreenTakenAway: {
+                const long fullScreen = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False));
+                platform::AskWindowManager(display_, show, "_NET_WM_STATE", {0 /* remove */, fullScreen, 0, 2});
+                break;
+            }
+        }
+        XFlush(display_);
+        EXPECT_TRUE(WaitUntil(covering, 10s)) << "after change " << static_cast<int>(change);
+    }
+    other.Stop();
+    EXPECT_EQ(other.KeyboardGrabs(), 0);
+    EXPECT_EQ(other.PointerGrabs(), 0);
+    EXPECT_TRUE(OpenPasswordWindow());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ScreenLock, ::testing::Values(false, true),
