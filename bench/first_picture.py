@@ -5,9 +5,9 @@
   transition, for a 1 MP and a 24 MP JPEG, medians of runs of each program taken in turn after
   one warm-up run each; next to them, the toolkit's floor: a bare window of the same toolkit that
   shows the picture and does nothing else (bench/bare_picture_window);
-- the same for a folder of 5,000 small JPEGs next to the engine on a folder of one of them;
-- the peak memory (VmHWM) of a 10-picture show that includes the 24 MP JPEG, with no transition
-  and with Zoom.
+- the same for a folder of 5,000 small JPEGs next to the engine on a folder of one of them.
+
+Its photographs, screen and settings serve the show benches too (show_cpu.py, show_memory.py).
 
 Not a test and no part of CI: the figures depend on the machine, their ratios are what counts.
 Needs python3-xlib, Xvfb, gstreamer1.0-tools (to make the pictures) and feh.
@@ -56,6 +56,42 @@ def start_xvfb():
     return server, ":" + number
 
 
+def show_screens(count, servers):
+    """count virtual screens, added to servers as they start (the caller ends them), and the
+    environment of a program shown on each."""
+    envs = []
+    for _ in range(count):
+        servers.append(start_xvfb())
+        env = dict(os.environ, DISPLAY=servers[-1][1], MEDIA_AUDIO_SINK="fakesink")
+        env.pop("QT_QPA_PLATFORM", None)
+        envs.append(env)
+    return envs
+
+
+def end_screens(servers, work):
+    """Ends the screens of show_screens and removes the bench's folder."""
+    for server, _ in servers:
+        server.terminate()
+        server.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def show_bench_parser(doc):
+    """The options of a show bench: the engine to run and how long each show of it runs."""
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--glowmar", default=os.path.join(top, "build", "glowmar"))
+    parser.add_argument("--seconds", type=float, default=60)
+    return parser
+
+
+def feh_installed():
+    if shutil.which("feh"):
+        return True
+    print("feh is not installed (scripts/install-deps.sh installs it): nothing measured")
+    return False
+
+
 def centre_lit(root):
     pixel = root.get_image(WIDTH // 2, HEIGHT // 2, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
     return any(pixel[:3])
@@ -85,26 +121,7 @@ def first_picture_seconds(command, env, root, limit=30):
         program.wait()
 
 
-def peak_rss_mb(command, env, seconds):
-    """The highest VmHWM seen while the program runs for at most seconds."""
-    program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    peak = 0
-    end = time.monotonic() + seconds
-    while time.monotonic() < end and program.poll() is None:
-        try:
-            with open(f"/proc/{program.pid}/status") as status:
-                for line in status:
-                    if line.startswith("VmHWM:"):
-                        peak = max(peak, int(line.split()[1]))
-        except OSError:
-            break
-        time.sleep(0.05)
-    program.terminate()
-    program.wait()
-    return peak / 1024
-
-
-NO_TRANSITION, ZOOM = 1, 21
+NO_TRANSITION = 1
 
 
 def engine_setup(folder, pictures, effect=NO_TRANSITION, *more_effects):
@@ -174,15 +191,6 @@ def main():
         print(f"  5,000-picture folder {big * 1000:5.0f} ms   one-picture folder {small * 1000:5.0f} ms"
               f"   ratio {big / small:.2f}")
 
-        show = os.path.join(work, "show")
-        files = make_show_photos(show)
-        seconds = 2 * len(files) + 4
-        theirs = peak_rss_mb(["feh", "--fullscreen", "--slideshow-delay", "2", "--cycle-once"] + files, env, seconds)
-        print(f"peak RSS of a {len(files)}-picture show with a 24 MP JPEG")
-        for label, effect in (("no transition", NO_TRANSITION), ("Zoom", ZOOM)):
-            engine_env = dict(env, WINDIR=engine_setup(f"{show}-engine-{effect}", show, effect))
-            ours = peak_rss_mb([args.glowmar, "/s"], engine_env, seconds)
-            print(f"  {label:13} glowmar {ours:6.0f} MB   feh {theirs:6.0f} MB   ratio {ours / theirs:.2f}")
     finally:
         server.terminate()
         server.wait()

@@ -16,16 +16,14 @@ so and does nothing.
 
     /usr/bin/python3 bench/show_cpu.py [--glowmar build/glowmar] [--seconds 60] [--rounds 3]
 """
-import argparse
 import os
-import shutil
 import signal
 import statistics
 import subprocess
 import tempfile
 import time
 
-from first_picture import engine_setup, make_show_photos, start_xvfb
+from first_picture import end_screens, engine_setup, feh_installed, make_show_photos, show_bench_parser, show_screens
 
 ZOOM = 21
 ALL_TYPES = tuple(range(1, 26))
@@ -63,27 +61,17 @@ def run_side_by_side(commands, envs, servers, seconds):
 
 
 def main():
-    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--glowmar", default=os.path.join(top, "build", "glowmar"))
-    parser.add_argument("--seconds", type=float, default=60)
+    parser = show_bench_parser(__doc__)
     parser.add_argument("--rounds", type=int, default=3)
     args = parser.parse_args()
-    if not shutil.which("feh"):
-        print("feh is not installed (scripts/install-deps.sh installs it): nothing measured")
+    if not feh_installed():
         return
 
     work = tempfile.mkdtemp(prefix="show-cpu-")
     servers = []
     try:
         files = make_show_photos(os.path.join(work, "photos"))
-        for _ in range(2):
-            servers.append(start_xvfb())
-        envs = []
-        for _, name in servers:
-            env = dict(os.environ, DISPLAY=name, MEDIA_AUDIO_SINK="fakesink")
-            env.pop("QT_QPA_PLATFORM", None)
-            envs.append(env)
+        envs = show_screens(2, servers)
         feh = ["feh", "--fullscreen", "-D", "2"] + files
         print(f"processor time of a {args.seconds:.0f} s show of {len(files)} photographs, 2 s each,"
               f" medians of {args.rounds} rounds (ratios round by round)")
@@ -103,10 +91,7 @@ def main():
                   f"   ratio {statistics.median(ratios):.2f} (min {min(ratios):.2f}, max {max(ratios):.2f})"
                   f"   with their X servers {statistics.median(with_servers):.2f}")
     finally:
-        for server, _ in servers:
-            server.terminate()
-            server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        end_screens(servers, work)
 
 
 if __name__ == "__main__":

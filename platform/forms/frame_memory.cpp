@@ -30,6 +30,9 @@ void FrameMemory::Prepare(QSize size) {
         // The kernel puts in every page at once, far cheaper than a fault for each later.
         void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (address == MAP_FAILED) return;
+        // Written once here as well: under a hypervisor that maps a guest's pages lazily, the
+        // first write to each still traps, and it then comes on this thread, not in a transition.
+        std::memset(address, 0, length);
         block_ = std::make_shared<Block>(address, length);
         ready_.store(true, std::memory_order_release);
     });

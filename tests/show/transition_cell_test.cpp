@@ -385,13 +385,23 @@ TEST_F(CellTransitions, RainDropsGrowOneAfterTheOtherAtTheDecksPointsUntilTheyCo
         saver::DrawFromDeck(deck, "RESET", static_cast<std::int16_t>(c.drops));
         const auto first = static_cast<std::size_t>(saver::DrawFromDeck(deck, "GET", 0));
 
-        const Shown shown = RunShowing(
-            [&c](auto& s) { return show::RainDropsOnScreen(s, 100, CircleMode::NewPicture, c.screenWidth); },
-            {20, c.drops * 20});
+        QImage before = Frame().copy(), atFirstDrop, atLastStep;
+        int changing = 0;
+        onShownStep = [&] {
+            if (shownSteps == 20) atFirstDrop = Frame().copy();
+            if (shownSteps == c.drops * 20) atLastStep = Frame().copy();
+            if (Frame() == before) return;
+            before = Frame().copy();
+            ++changing;
+        };
+        const std::chrono::nanoseconds slept =
+            RunToEnd(show::RainDropsOnScreen(scope, 100, CircleMode::NewPicture, c.screenWidth));
+        onShownStep = {};
         EXPECT_EQ(shownSteps, c.drops * 20);
-        EXPECT_EQ(shown.slept + state.StepDelayOwed, PacedLength(c.drops * 20, 100));
-        EXPECT_TRUE(HoldsDisc(NewIn(shown.at.at(20)), c.radius, deck.BlockCellX[first], deck.BlockCellY[first]));
-        EXPECT_EQ(shown.at.at(c.drops * 20), NewPicture(c.width, c.height)) << "the drops cover the frame";
+        EXPECT_LT(changing, c.drops * 20) << "the late drops fall where earlier ones lie";
+        EXPECT_EQ(slept + state.StepDelayOwed, PacedLength(changing, 100)) << "only the steps that change pixels wait";
+        EXPECT_TRUE(HoldsDisc(NewIn(atFirstDrop), c.radius, deck.BlockCellX[first], deck.BlockCellY[first]));
+        EXPECT_EQ(atLastStep, NewPicture(c.width, c.height)) << "the drops cover the frame";
         EXPECT_EQ(saver.random.DeckRemaining, 0);
     }
 }

@@ -40,8 +40,8 @@ platform::Task RandomBlocks(TransitionScope& scope, const PictureBox& source, st
 
 // Ring i holds the cells |dx| + |dy| = i around the centre of the grid of gridBox, copied from
 // the top clockwise; each side is the one before turned a quarter. A ring that changed nothing
-// is not waited for. The cells are copied double
-// size: half-cell centres round to places that single cells would leave gaps between.
+// is not waited for. The cells are copied double size: half-cell centres round to places that
+// single cells would leave gaps between.
 platform::Task Diamond(TransitionScope& scope, const PictureBox& source, const PictureBox& gridBox,
                        std::int16_t cellWidth, std::int16_t cellHeight, std::int16_t p) {
     const int a = NearestLong(Quotient(gridBox.ScaleWidth(), cellWidth));
@@ -59,12 +59,7 @@ platform::Task Diamond(TransitionScope& scope, const PictureBox& source, const P
         for (int k = 0; k < i; ++k) copyCell(i - k, k);
         for (int k = 0; k < i; ++k) copyCell(-k, i - k);
         for (int k = 0; k < i; ++k) copyCell(k - i, -k);
-        // The rings that lie wholly beyond the frame's corners change nothing on the screen: no
-        // pause is seen, so none is waited.
-        if (scope.pictures.Picture2.HasChanged())
-            co_await EndOfStep(scope, p);
-        else
-            co_await PumpEvents(scope);
+        co_await EndOfStepIfChanged(scope, p);  // the rings beyond the frame's corners change nothing
     }
     if (Quitting(scope)) co_return;
     CopyAllToFrame(scope, source);  // a grid of no rings (a frame under 2 cells) or too few for the corners

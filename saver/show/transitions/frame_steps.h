@@ -28,4 +28,11 @@ inline platform::Task EndOfStep(TransitionScope& scope, std::int16_t p) {
     co_await PumpEvents(scope);
 }
 
+// EndOfStep for a step that may change no pixel of the frame (its copies fall where the same
+// pixels are already, or beyond the frame): no pause is seen then, so none is waited.
+inline platform::Task EndOfStepIfChanged(TransitionScope& scope, std::int16_t p) {
+    if (scope.pictures.Picture2.HasChanged()) co_await StepDelay(scope, p);
+    co_await PumpEvents(scope);
+}
+
 }  // namespace show
