@@ -71,7 +71,8 @@ void WatchScreenWindows(Display* display) {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, root, &attributes)) return;
-    XSelectInput(display, root, attributes.your_event_mask | SubstructureNotifyMask);
+    // The focus changes of the root include another program's keyboard grab ending.
+    XSelectInput(display, root, attributes.your_event_mask | SubstructureNotifyMask | FocusChangeMask);
     XFlush(display);
 }
 

@@ -21,7 +21,8 @@ struct HeldInput {
 HeldInput GrabScreenInput(_XDisplay* display);
 void ReleaseScreenInput(_XDisplay* display);
 
-// Every window that comes, goes or moves on the screen is told to the program's event handling.
+// Every window that comes, goes or moves on the screen, and every keyboard grab that ends, is told
+// to the program's event handling.
 void WatchScreenWindows(_XDisplay* display);
 
 void MapWindowAgain(_XDisplay* display, std::uint64_t window);
