@@ -51,19 +51,19 @@ ServerIdle ServerWatch::Query() {
 }
 
 ServerWatch::ServerEvents ServerWatch::TakeEvents() {
-    ServerEvents start;
+    ServerEvents events;
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        start.windowsChanged = start.windowsChanged || event.type == MapNotify || event.type == ConfigureNotify ||
-                               event.type == CirculateNotify;
+        events.windowsChanged = events.windowsChanged || event.type == MapNotify || event.type == ConfigureNotify ||
+                                event.type == CirculateNotify;
         if (event.type != eventBase_ + ScreenSaverNotify) continue;
         const auto& notify = reinterpret_cast<XScreenSaverNotifyEvent&>(event);
         if (notify.state != ScreenSaverOn) continue;
-        start.wentOn = true;
-        start.forced = start.forced || notify.forced;
+        events.wentOn = true;
+        events.forced = events.forced || notify.forced;
     }
-    return start;
+    return events;
 }
 
 bool ServerWatch::EventsQueued() { return XEventsQueued(display_, QueuedAlready) > 0; }
