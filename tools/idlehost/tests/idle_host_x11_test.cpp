@@ -358,15 +358,18 @@ public:
         XEvent event;
         while (XCheckTypedWindowEvent(typist_, window_, KeyPress, &event)) ++keysTyped_;
     }
-    // True when it got either.
-    bool Grab() {
+    struct Grabs {
+        bool keyboard = false;
+        bool pointer = false;
+    };
+    Grabs Grab() {
         const bool keyboard = XGrabKeyboard(grabber_, grabWindow_, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
         const bool pointer = XGrabPointer(grabber_, grabWindow_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
                                           CurrentTime) == GrabSuccess;
         XUngrabKeyboard(grabber_, CurrentTime);
         XUngrabPointer(grabber_, CurrentTime);
         XSync(grabber_, False);
-        return keyboard || pointer;
+        return {keyboard, pointer};
     }
     int KeysTyped() const { return keysTyped_; }
 
@@ -411,7 +414,8 @@ protected:
 
     struct Gap {
         int uncoveredLooks = 0;
-        int grabsTaken = 0;
+        int keyboardGrabs = 0;
+        int pointerGrabs = 0;
     };
     // Kills the show and, until a new one is on the screen and holds the input, types into the
     // desktop window, tries to grab and looks whether the screen is covered, in a tight loop.
@@ -425,9 +429,10 @@ protected:
         const bool back = WaitUntil([&] {
             for (int look = 0; look < 50; ++look) {
                 desktop_->Type();
-                const bool grabbed = desktop_->Grab();
-                gap.grabsTaken += grabbed;
-                refusedInARow = grabbed ? 0 : refusedInARow + 1;
+                const DesktopProgram::Grabs grabs = desktop_->Grab();
+                gap.keyboardGrabs += grabs.keyboard;
+                gap.pointerGrabs += grabs.pointer;
+                refusedInARow = grabs.keyboard || grabs.pointer ? 0 : refusedInARow + 1;
                 gap.uncoveredLooks += !Covered();
             }
             const std::optional<pid_t> now = Show();
@@ -487,17 +492,20 @@ protected:
 // reaches the desktop, and it goes on when the show keeps failing. Another program's grab in the
 // moment the server lets the dead show's grabs go, before the host's, is the one gap X leaves.
 TEST_F(LockedShowSession, BetweenALockedShowAndItsRestartTheDesktopStaysCoveredAndHeld) {
-    int grabsTaken = 0;
+    Gap grabs;
     for (int round = 1; round <= 7; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const Gap gap = KillShowAndWatch(round % 3 == 0 ? SIGTERM : round % 2 == 0 ? SIGKILL : SIGSEGV);
         EXPECT_EQ(desktop_->KeysTyped(), 0) << "keys reach the desktop between the shows";
         EXPECT_EQ(gap.uncoveredLooks, 0) << "the desktop shows between the shows";
-        grabsTaken += gap.grabsTaken;
+        grabs.keyboardGrabs += gap.keyboardGrabs;
+        grabs.pointerGrabs += gap.pointerGrabs;
     }
     EXPECT_EQ(Said("the locked show keeps ending without the password; the screen stays covered and held"), 1) << ErrorText();
-    RecordProperty("grabs_taken_between_shows", grabsTaken);
-    std::cout << "another program's grabs taken between the shows: " << grabsTaken << " in 7 restarts\n";
+    RecordProperty("keyboard_grabs_between_shows", grabs.keyboardGrabs);
+    RecordProperty("pointer_grabs_between_shows", grabs.pointerGrabs);
+    std::cout << "another program's grabs between the shows in 7 restarts: keyboard " << grabs.keyboardGrabs << ", pointer "
+              << grabs.pointerGrabs << "\n";
 
     // Unlocked, the desktop gets its keys again.
     ASSERT_TRUE(EndShowWithPassword()) << "the password does not end the show";
