@@ -41,6 +41,9 @@ struct TransitionState {
     QImage FormSurface;
     // What was drawn on the form since the window last showed it, in its pixels.
     QRegion FormChanged;
+    // Nothing but black was drawn on the form since it was last cleared: clearing it again
+    // changes no pixel.
+    bool FormBlack = true;
     FloatFields Float;
     FlyingFields Flying;
     ZoomFields Zoom;
