@@ -19,7 +19,7 @@ void SetFormSize(TransitionState& state, QSize pixels) {
     state.FormSize = pixels;
     // A form never drawn on shows black already.
     if (!std::exchange(state.FormSurface, QImage()).isNull()) state.FormChanged = QRect(QPoint(), pixels);
-    state.FormBlack = true;
+    state.FormDrawn = QRect();
 }
 
 QImage& DrawableForm(TransitionState& state) {
@@ -36,9 +36,11 @@ int PixelOfTwips(double twips) { return platform::NearestLong(twips / platform::
 
 void RepaintForm(TransitionScope& scope) {
     TransitionState& state = scope.state;
-    if (!state.FormSurface.isNull() && !std::exchange(state.FormBlack, true)) {
-        state.FormSurface.fill(kBlack);
-        state.FormChanged = QRect(QPoint(), state.FormSize);
+    if (const QRect drawn = std::exchange(state.FormDrawn, QRect()); !drawn.isEmpty()) {
+        // Only the drawn part: a full-screen fill would touch every page of the surface.
+        QPainter painter(&state.FormSurface);
+        painter.fillRect(drawn, kBlack);
+        state.FormChanged += drawn;
     }
     ShowFrame(scope);
 }
@@ -50,8 +52,9 @@ void CopyToForm(TransitionScope& scope, const QImage& source, QRect from, QPoint
     QPainter painter(&surface);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(at, source, from);
-    scope.state.FormChanged += QRect(at, from.size()) & surface.rect();
-    scope.state.FormBlack = false;
+    const QRect drawn = QRect(at, from.size()) & surface.rect();
+    scope.state.FormChanged += drawn;
+    scope.state.FormDrawn |= drawn;
 }
 
 void CopyToForm(TransitionScope& scope, const platform::PictureBox& source, QRect from, QPoint at) {

@@ -4,6 +4,7 @@
 #include "saver/show/transitions/animation_state.h"
 
 #include <QImage>
+#include <QRect>
 #include <QRegion>
 #include <QSize>
 #include <array>
@@ -41,9 +42,9 @@ struct TransitionState {
     QImage FormSurface;
     // What was drawn on the form since the window last showed it, in its pixels.
     QRegion FormChanged;
-    // Nothing but black was drawn on the form since it was last cleared: clearing it again
-    // changes no pixel.
-    bool FormBlack = true;
+    // Where anything but black was drawn on the form since it was last cleared, bounded by one
+    // rectangle: the form is black outside it, and clearing it changes no pixel there.
+    QRect FormDrawn;
     FloatFields Float;
     FlyingFields Flying;
     ZoomFields Zoom;
