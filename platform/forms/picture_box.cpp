@@ -100,10 +100,14 @@ QImage& PictureBox::Drawing() const {
     return image_;
 }
 
+QImage SmoothScaled(const QImage& source, QSize size) {
+    if (source.size() == size) return source;
+    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 void PictureBox::PaintPicture(const QImage& source, int x, int y, int width, int height) {
     if (width <= 0 || height <= 0 || source.isNull()) return;
-    if (source.size() == QSize(width, height)) return PaintPicture(source, x, y);
-    PaintPicture(source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), x, y);
+    PaintPicture(SmoothScaled(source, QSize(width, height)), x, y);
 }
 
 void PictureBox::PaintPicture(const QImage& source, int x, int y) {

@@ -28,6 +28,10 @@ struct PictureBoxDesign {
     QRgb BackColor = kFaceColor;
 };
 
+// source scaled smoothly (area-averaging when it shrinks) to size; source itself when it has
+// that size already.
+QImage SmoothScaled(const QImage& source, QSize size);
+
 class PictureBox {
 public:
     explicit PictureBox(const PictureBoxDesign& design = {});

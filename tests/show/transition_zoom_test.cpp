@@ -4,6 +4,8 @@
 #include "tests/show/animation_fixture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
 #include <chrono>
 
 namespace {
@@ -26,9 +28,11 @@ protected:
         ASSERT_TRUE(finished);
     }
 
-    const platform::PictureBox& Strip() const { return state.Zoom.Picture5; }
+    const QImage& Frame(std::size_t k) const { return state.Zoom.Frames[k]; }
 
-    QImage Frame(std::size_t k) const { return FrameOf(Strip(), k); }
+    bool FramesLetGo() const {
+        return std::ranges::all_of(state.Zoom.Frames, &QImage::isNull) && state.Zoom.FrameSource.isNull();
+    }
 
     // Frame k centred on the screen as the zoom-out places it.
     QPoint Centred(std::size_t k) const {
@@ -196,19 +200,19 @@ TEST_F(ZoomTransitions, OneTypeAndOnePictureBuildTheFramesOnce) {
     };
     Prepare(21);
     zoomIn();
-    const QImage built = Strip().Image();
+    const std::array<QImage, show::kZoomFrameCount> built = state.Zoom.Frames;
     pictures.Picture1.SetPicture(OldPicture(200, 150));
     Prepare(21);
     zoomIn();
-    EXPECT_EQ(Strip().Image(), built) << "the frames of the one picture are kept";
+    EXPECT_TRUE(state.Zoom.Frames == built) << "the frames of the one picture are kept";
     saver.images.ImageCount = 2;
     Prepare(21);
     zoomIn();
     EXPECT_EQ(Frame(15), OldPicture(200, 150));
 }
 
-// With more pictures each zoom-out ends with the strip let go: the next picture builds its own.
-TEST_F(ZoomTransitions, AZoomOutLetsTheStripGoUnlessItsFramesServeAgain) {
+// With more pictures each zoom-out ends with the frames let go: the next picture builds its own.
+TEST_F(ZoomTransitions, AZoomOutLetsTheFramesGoUnlessTheyServeAgain) {
     for (const std::int16_t type : {21, 22}) {
         for (const int images : {2, 1}) {
             SCOPED_TRACE(testing::Message() << "type " << type << ", " << images << " pictures");
@@ -222,10 +226,10 @@ TEST_F(ZoomTransitions, AZoomOutLetsTheStripGoUnlessItsFramesServeAgain) {
             scheduler.RunFor(2s);
             ASSERT_TRUE(finished);
             EXPECT_EQ(Screen(), BlackScreen(kScreen));
-            EXPECT_EQ(Strip().Image().isNull(), images > 1);
+            EXPECT_EQ(FramesLetGo(), images > 1);
         }
     }
-    // Down to one picture after the strip was let go: its frames are built again.
+    // Down to one picture after the frames were let go: its frames are built again.
     SetUpScreen(kScreen, {200, 150}, 1);
     saver.images.ImageCount = 2;
     Prepare(21);
@@ -233,7 +237,7 @@ TEST_F(ZoomTransitions, AZoomOutLetsTheStripGoUnlessItsFramesServeAgain) {
     scheduler.RunFor(1s);
     Start(TransitionOut(scope, 21));
     scheduler.RunFor(2s);
-    ASSERT_TRUE(Strip().Image().isNull());
+    ASSERT_TRUE(FramesLetGo());
     saver.images.ImageCount = 1;
     Prepare(21);
     Start(TransitionIn(scope, 21, "a.bmp"));

@@ -36,11 +36,16 @@ struct FlyingFields {
     std::int16_t FlyingLevelDivisor = 150;
 };
 
-// The zooms: their strip of frames and where each tick procedure stands.
+inline constexpr int kZoomFrameCount = 16;
+
+// The zooms: their frames and where each tick procedure stands.
 struct ZoomFields {
-    platform::PictureBox Picture5{{.AutoRedraw = true, .Visible = false, .BackColor = kBlack}};
-    // The picture the strip's frames are drawn from, each when it is first shown, and how many of
-    // them (from the smallest) are drawn: the next picture may be loaded while a zoom still runs.
+    // The frames, smallest first, each the picture scaled to its size in the frame tables: each
+    // an image of its own, copied from where the scaling made it to the form.
+    std::array<QImage, kZoomFrameCount> Frames;
+    // The picture the frames are drawn from, each when it is first shown, and how many of them
+    // (from the smallest) are drawn: the next picture may be loaded while a zoom still runs.
+    // Null once the frames are let go.
     QImage FrameSource;
     std::int16_t FramesDrawn = 0;
     std::int16_t ZoomInStep = 0;

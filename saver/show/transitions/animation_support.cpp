@@ -19,6 +19,7 @@ void SetFormSize(TransitionState& state, QSize pixels) {
     state.FormSize = pixels;
     // A form never drawn on shows black already.
     if (!std::exchange(state.FormSurface, QImage()).isNull()) state.FormChanged = QRect(QPoint(), pixels);
+    state.FormDrawn = QRect();
 }
 
 QImage& DrawableForm(TransitionState& state) {
@@ -34,21 +35,30 @@ QSize ScreenTwips(const TransitionScope& scope) {
 int PixelOfTwips(double twips) { return platform::NearestLong(twips / platform::kTwipsPerPixel); }
 
 void RepaintForm(TransitionScope& scope) {
-    if (!scope.state.FormSurface.isNull()) {
-        scope.state.FormSurface.fill(kBlack);
-        scope.state.FormChanged = QRect(QPoint(), scope.state.FormSize);
+    TransitionState& state = scope.state;
+    if (const QRect drawn = std::exchange(state.FormDrawn, QRect()); !drawn.isEmpty()) {
+        // Only the drawn part: a full-screen fill would touch every page of the surface.
+        QPainter painter(&state.FormSurface);
+        painter.fillRect(drawn, kBlack);
+        state.FormChanged += drawn;
     }
     ShowFrame(scope);
 }
 
-void CopyToForm(TransitionScope& scope, const platform::PictureBox& source, QRect from, QPoint at) {
-    if (from.isEmpty() || source.Image().isNull()) return;
+void CopyToForm(TransitionScope& scope, const QImage& source, QRect from, QPoint at) {
+    if (from.isEmpty() || source.isNull()) return;
     QImage& surface = DrawableForm(scope.state);
     if (surface.isNull()) return;
     QPainter painter(&surface);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(at, source.Image(), from);
-    scope.state.FormChanged += QRect(at, from.size()) & surface.rect();
+    painter.drawImage(at, source, from);
+    const QRect drawn = QRect(at, from.size()) & surface.rect();
+    scope.state.FormChanged += drawn;
+    scope.state.FormDrawn |= drawn;
+}
+
+void CopyToForm(TransitionScope& scope, const platform::PictureBox& source, QRect from, QPoint at) {
+    if (!from.isEmpty()) CopyToForm(scope, source.Image(), from, at);
 }
 
 void CopyFrameToForm(TransitionScope& scope, const platform::PictureBox& strip, int index, QPoint at) {
@@ -76,8 +86,8 @@ std::int16_t RandomWithin(saver::RandomState& random, std::int16_t lo, std::int3
     return saver::RandomBetween(random, lo, static_cast<std::int16_t>(held));
 }
 
-void SizeStrip(TransitionScope& scope, platform::PictureBox& strip, std::span<const StripFrame> frames,
-               std::int32_t pictureWidth, std::int32_t pictureHeight) {
+QSize FitFrames(TransitionScope& scope, std::span<const StripFrame> frames, std::int32_t pictureWidth,
+                std::int32_t pictureHeight) {
     TransitionState& state = scope.state;
     std::int32_t left = 0;
     std::int32_t height = 0;
@@ -95,11 +105,17 @@ void SizeStrip(TransitionScope& scope, platform::PictureBox& strip, std::span<co
         left += state.FrameWidth[i];
         height = std::max(height, state.FrameHeight[i]);
     }
+    return {left, height};
+}
+
+void SizeStrip(TransitionScope& scope, platform::PictureBox& strip, std::span<const StripFrame> frames,
+               std::int32_t pictureWidth, std::int32_t pictureHeight) {
+    const QSize pixels = FitFrames(scope, frames, pictureWidth, pictureHeight);
     // Sized once for all the frames: growing it frame by frame would copy the strip each time.
     // A strip of the same size is drawn over as it is (each frame covers its own place); one of
     // another size is dropped first rather than copied into the new one.
-    const std::int32_t widthTwips = platform::PixelsToTwips(left);
-    const std::int32_t heightTwips = platform::PixelsToTwips(height);
+    const std::int32_t widthTwips = platform::PixelsToTwips(pixels.width());
+    const std::int32_t heightTwips = platform::PixelsToTwips(pixels.height());
     if (strip.Width() != widthTwips || strip.Height() != heightTwips) strip.SetSize(0, 0);
     strip.SetSize(widthTwips, heightTwips);
 }

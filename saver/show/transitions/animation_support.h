@@ -33,7 +33,9 @@ int PixelOfTwips(double twips);
 // The form repainted: everything drawn on it is gone, the screen is black.
 void RepaintForm(TransitionScope& scope);
 
-// The rectangle `from` of source's drawing copied 1:1 to `at` on the form, clipped to the screen.
+// The rectangle `from` of source (or of its drawing) copied 1:1 to `at` on the form, clipped to
+// the screen.
+void CopyToForm(TransitionScope& scope, const QImage& source, QRect from, QPoint at);
 void CopyToForm(TransitionScope& scope, const platform::PictureBox& source, QRect from, QPoint at);
 // Frame `index` of a strip built by SizeStrip and DrawStripFrame, copied to `at`.
 void CopyFrameToForm(TransitionScope& scope, const platform::PictureBox& strip, int index, QPoint at);
@@ -60,9 +62,12 @@ struct StripFrame {
     std::int32_t boxHeight;
 };
 
-// Fits the picture (its size in twips) into each frame's box; the frames lie side by side in the
+// Fits the picture (its size in twips) into each frame's box; the frames lie side by side in a
 // strip in the order given. Fills FrameWidth, FrameHeight and FrameLeft, empties LevelCount for
-// them, and sizes the strip to hold them all.
+// them; returns the size in pixels of the strip that holds them all.
+QSize FitFrames(TransitionScope& scope, std::span<const StripFrame> frames, std::int32_t pictureWidth,
+                std::int32_t pictureHeight);
+// FitFrames, and the strip sized to hold the frames.
 void SizeStrip(TransitionScope& scope, platform::PictureBox& strip, std::span<const StripFrame> frames,
                std::int32_t pictureWidth, std::int32_t pictureHeight);
 

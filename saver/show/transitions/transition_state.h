@@ -4,6 +4,7 @@
 #include "saver/show/transitions/animation_state.h"
 
 #include <QImage>
+#include <QRect>
 #include <QRegion>
 #include <QSize>
 #include <array>
@@ -41,6 +42,9 @@ struct TransitionState {
     QImage FormSurface;
     // What was drawn on the form since the window last showed it, in its pixels.
     QRegion FormChanged;
+    // Where anything but black was drawn on the form since it was last cleared, bounded by one
+    // rectangle: the form is black outside it, and clearing it changes no pixel there.
+    QRect FormDrawn;
     FloatFields Float;
     FlyingFields Flying;
     ZoomFields Zoom;

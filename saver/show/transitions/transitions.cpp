@@ -13,9 +13,9 @@ platform::Task PrepareEffect(TransitionScope& scope, std::int16_t type) {
     const std::int16_t shown = EffectTypeShown(type);
     if (effect::IsFlyingImages(shown)) co_await PrepareFlyingFrames(scope);
     if (!effect::IsZoom(shown)) co_return;
-    // One type and one picture: its frames are still in the strip from the first display (unless
-    // the strip was let go while the show had more pictures).
-    if (ZoomFramesServeAgain(scope) && scope.state.ZoomPrepared == 1 && scope.state.Zoom.Picture5.ScaleWidth() > 0) co_return;
+    // One type and one picture: its frames are still there from the first display (unless they
+    // were let go while the show had more pictures).
+    if (ZoomFramesServeAgain(scope) && scope.state.ZoomPrepared == 1 && !scope.state.Zoom.FrameSource.isNull()) co_return;
     scope.state.ZoomPrepared = 1;
     co_await PrepareZoomFrames(scope, shown);
 }

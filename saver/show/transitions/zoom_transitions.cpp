@@ -16,7 +16,7 @@ namespace {
 
 using platform::NearestLong;
 
-constexpr int kZoomFrames = 16;
+constexpr int kZoomFrames = kZoomFrameCount;
 constexpr int kCornerFrames = 10;
 constexpr std::size_t kLargestCorner = kCornerFrames - 1;
 // How often a zoom-out looks whether the timer it waits for has ended: within a frame of the
@@ -25,24 +25,32 @@ constexpr std::chrono::milliseconds kWaitPoll{10};
 
 using Tick = platform::Task (*)(TransitionScope&);
 
-platform::PictureBox& Strip(TransitionScope& scope) { return scope.state.Zoom.Picture5; }
-
 QSize FrameSize(const TransitionScope& scope, std::size_t k) {
     return {scope.state.FrameWidth[k], scope.state.FrameHeight[k]};
 }
 
-// Draws the strip's frames up to frame k, those not drawn yet: each costs its scaling at the tick
-// that first shows it, not all of them before the zoom starts.
-void DrawFramesUpTo(TransitionScope& scope, std::size_t k) {
+// Draws the frames up to frame k, those not drawn yet: each costs its scaling at the tick that
+// first shows it, not all of them before the zoom starts.
+const QImage& DrawFramesUpTo(TransitionScope& scope, std::size_t k) {
     ZoomFields& zoom = scope.state.Zoom;
-    for (; static_cast<std::size_t>(zoom.FramesDrawn) <= k; ++zoom.FramesDrawn)
-        DrawStripFrame(scope, Strip(scope), zoom.FrameSource, zoom.FramesDrawn);
+    for (; static_cast<std::size_t>(zoom.FramesDrawn) <= k; ++zoom.FramesDrawn) {
+        const auto i = static_cast<std::size_t>(zoom.FramesDrawn);
+        zoom.Frames[i] = platform::SmoothScaled(zoom.FrameSource, FrameSize(scope, i));
+    }
+    return zoom.Frames[k];
 }
 
-// Frame k of the strip, drawn if it is not yet, copied to `at` on the form.
+// Frame k, drawn if it is not yet, copied to `at` on the form.
 void CopyZoomFrame(TransitionScope& scope, std::size_t k, QPoint at) {
-    DrawFramesUpTo(scope, k);
-    CopyFrameToForm(scope, Strip(scope), static_cast<int>(k), at);
+    const QImage& frame = DrawFramesUpTo(scope, k);
+    CopyToForm(scope, frame, frame.rect(), at);
+}
+
+// The frames' memory given back; the next picture draws its own.
+void LetFramesGo(ZoomFields& zoom) {
+    zoom.Frames = {};
+    zoom.FrameSource = QImage();
+    zoom.FramesDrawn = 0;
 }
 
 // Where a frame of `size` lies centred on `middle`, along one axis.
@@ -100,11 +108,8 @@ platform::Task PlayZoomOut(TransitionScope& scope, const platform::FormTimer& in
     co_await WaitWhileOn(scope, out);
     if (Quitting(scope)) co_return;
     RepaintForm(scope);
-    // The next picture's frames are built anew: the strip would only hold its memory meanwhile.
-    if (!ZoomFramesServeAgain(scope)) {
-        Strip(scope).SetSize(0, 0);
-        scope.state.Zoom.FrameSource = QImage();
-    }
+    // The next picture's frames are built anew: these would only hold their memory meanwhile.
+    if (!ZoomFramesServeAgain(scope)) LetFramesGo(scope.state.Zoom);
 }
 
 // What follows a tick's drawing: one pump, after which an ending show stops the timer.
@@ -124,9 +129,7 @@ platform::Task PrepareZoomFrames(TransitionScope& scope, std::int16_t type) {
     const int n = corners ? kCornerFrames : kZoomFrames;
     const double factor = corners ? double{0.6f} : 1.0;  // single precision, as the frames were designed
     platform::PictureBox& picture = scope.pictures.Picture1;
-    platform::PictureBox& strip = Strip(scope);
     picture.Visible = false;
-    strip.Visible = false;
 
     // The last frame gets the whole screen (Zoom) or 0.6 of it (the corner zooms).
     const QSize twips = ScreenTwips(scope);
@@ -135,9 +138,9 @@ platform::Task PrepareZoomFrames(TransitionScope& scope, std::int16_t type) {
     for (int i = 0; i < n; ++i)
         frames[static_cast<std::size_t>(i)] = {i, NearestLong(twips.width() * factor * (i + 1) / n),
                                                NearestLong(twips.height() * factor * (i + 1) / n)};
-    SizeStrip(scope, strip, frames, picture.Width(), picture.Height());
+    FitFrames(scope, frames, picture.Width(), picture.Height());
+    LetFramesGo(scope.state.Zoom);
     scope.state.Zoom.FrameSource = picture.Picture();
-    scope.state.Zoom.FramesDrawn = 0;
 
     // Frame 3 comes into view in the centre band by band while the later frames are made.
     const QSize screen = ScreenPixels(scope);
@@ -148,9 +151,8 @@ platform::Task PrepareZoomFrames(TransitionScope& scope, std::int16_t type) {
         co_await PumpEvents(scope);
         if (Quitting(scope)) co_return;
         if (frame.index <= 2) continue;
-        DrawFramesUpTo(scope, 3);
         const int offset = NearestLong(band * (frame.index - 3));
-        CopyToForm(scope, strip, QRect(scope.state.FrameLeft[3] + offset, 0, NearestLong(band + 1), third.height()),
+        CopyToForm(scope, DrawFramesUpTo(scope, 3), QRect(offset, 0, NearestLong(band + 1), third.height()),
                    thirdAt + QPoint(offset, 0));
     }
     ShowFrame(scope);
@@ -241,7 +243,7 @@ platform::Task CornerZoomOutTick(TransitionScope& scope) {
     }
     // Each step erases the copies of the last one with boxes one size larger. The places and the
     // size kept from an earlier zoom-out are not erased: the form was cleared since, and that
-    // size is an entry of the frame tables that the corner strip does not build.
+    // size is an entry of the frame tables that the corner zooms do not build.
     if (zoom.CornerOutStep > 1) EraseCorners(scope, zoom.CornerPosOut, zoom.CornerOutSize);
     zoom.CornerOutSize = static_cast<std::int16_t>(kCornerFrames - zoom.CornerOutStep);
     // Frames 8 down to 0 move out from near the centre towards the corners; the eleventh tick

@@ -10,8 +10,8 @@
 
 namespace show {
 
-// Builds the strip Picture5 of the type's frames from Picture1: 16 growing to the whole screen
-// for Zoom (21), 10 growing to 0.6 of it for the corner zooms (22, 23).
+// Builds the type's frames from Picture1: 16 growing to the whole screen for Zoom (21), 10
+// growing to 0.6 of it for the corner zooms (22, 23).
 platform::Task PrepareZoomFrames(TransitionScope& scope, std::int16_t type);
 
 // One type and one picture: the frames built for the first display serve every later one.
@@ -22,7 +22,7 @@ void StartZoomIn(TransitionScope& scope);
 void StartCornerZoomIn(TransitionScope& scope);
 
 // Wait for a zoom-in still running, play the zoom-out on Timer10 or Timer8 and wait for its end;
-// the form is black then; the strip is let go unless its frames serve again. Both return at
+// the form is black then; the frames are let go unless they serve again. Both return at
 // once when the show ends.
 platform::Task ZoomOut(TransitionScope& scope);
 platform::Task CornerZoomOut(TransitionScope& scope);
