@@ -167,4 +167,37 @@ TEST_F(SideDialogsAcrossRestart, ThePictureProjectComesBackAfterARestartOnThePro
     EXPECT_TRUE(messages.Texts().empty()) << messages.Texts()[0];
 }
 
+// The user loses the picture project's name and installation folder when the wizard is closed
+// right after the image page took the pictures back from a projector road.
+TEST_F(SideDialogsAcrossRestart, DISABLED_ThePictureProjectTakenBackSurvivesARestartBeforeTheLaterPages) {
+    temp.Write("pics/show.exe", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(temp.File("pics/show.exe"), std::filesystem::perms::owner_all);
+    {
+        Run projector(*this);
+        projector.wizard.settings.ImageDir = Pictures();
+        wizard::SelDir& page = Start(projector);
+        projector.wizard.startup.Project.SaverName = "Summer";
+        projector.wizard.startup.Project.InstallDir = "/opt/summer";
+        page.FileTypes->SetListIndex(1);
+        const QList<QListWidgetItem*> rows = page.File1->findItems("show.exe", Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        page.File1->SetListIndex(page.File1->row(rows.front()));
+        QTest::mouseClick(page.Command1, Qt::LeftButton);
+        ASSERT_NE(projector.forms.Get<wizard::CustText>(), nullptr);
+        projector.wizard.startup.Project.SaverName = "Flash Show";
+        projector.wizard.startup.Project.InstallDir = "/opt/flash";
+        ASSERT_TRUE(wizard::SaveProjectRecord(projector.wizard.startup.Project, wizard::ProjectRecordPath(projector.wizard.startup)));
+    }
+    {
+        Run pictures(*this);
+        QTest::mouseClick(Start(pictures).Command1, Qt::LeftButton);
+        ASSERT_EQ(pictures.wizard.startup.Project.SaverName, "Summer");
+        ASSERT_NE(pictures.forms.Get<wizard::IntUpdate>(), nullptr);
+    }  // closed on the next page, before any later Next
+    Run third(*this);
+    Start(third);
+    EXPECT_EQ(third.wizard.startup.Project.SaverName, "Summer");
+    EXPECT_EQ(third.wizard.startup.Project.InstallDir, "/opt/summer");
+}
+
 }  // namespace
