@@ -249,6 +249,28 @@ TEST_F(TextDialog, TickingAndUntickingTheBoxKeepsWhatWasTypedForThePicture) {
     EXPECT_EQ(Stored("Common_HEADER_1"), "For every picture") << "an edit of the common text stays with it";
 }
 
+// A size or font typed into the boxes that take typing outlives an edit of another line.
+// The user loses a picture's typed size or font when mending a line of it later.
+TEST_F(TextDialog, DISABLED_ATypedSizeOrFontOutlivesAnEditOfAnotherLine) {
+    SelText& typed = Open("beach.jpg");
+    typed.Footer.FontSize->SetText("36");
+    typed.Header.FontName->SetText("Hand Lettering Not Installed");
+    typed.Header.Text[0]->setText("Beach");
+    typed.Command1->click();
+    saver::ImageTextRecord read;
+    wizard::ReadTextRecord(read, state.startup.WindowsDir, "beach.jpg");
+    ASSERT_EQ(read.FooterFontSize, 36) << "OK takes the typed size";
+    ASSERT_EQ(read.HeaderFontName, "Hand Lettering Not Installed");
+
+    SelText& mended = Open("beach.jpg");
+    mended.Header.Text[0]->setText("Beach at dawn");
+    mended.Command1->click();
+    wizard::ReadTextRecord(read, state.startup.WindowsDir, "beach.jpg");
+    EXPECT_EQ(read.HeaderLines[0], "Beach at dawn");
+    EXPECT_EQ(read.FooterFontSize, 36);
+    EXPECT_EQ(read.HeaderFontName, "Hand Lettering Not Installed");
+}
+
 // Clear All clears the texts on screen; those of the group that does not show stay stored.
 TEST_F(TextDialog, ClearAllWhileTheCommonTextShowsKeepsThePicturesOwn) {
     Store("beach.jpg_HEADER_0", "Own line");
