@@ -167,6 +167,38 @@ TEST_F(SideDialogsAcrossRestart, ThePictureProjectComesBackAfterARestartOnThePro
     EXPECT_TRUE(messages.Texts().empty()) << messages.Texts()[0];
 }
 
+// Back keeps what the image page shows as the other pages' Back does: in the files, for a restart.
+// The user loses the image folder and its options chosen before Back when the wizard is closed.
+TEST_F(SideDialogsAcrossRestart, DISABLED_TheImagePagesBackKeepsItsFolderAndOptionsAcrossARestart) {
+    std::filesystem::create_directories(temp.File("pics/best"));
+    testsupport::SavePicture(temp, "pics/best/Dune.bmp", testsupport::FilledPicture(40, 30, 0xFFC0A020), "BMP");
+    {
+        Run first(*this);
+        first.wizard.settings.ImageDir = Pictures();
+        QTest::mouseClick(Start(first).Command1, Qt::LeftButton);  // the project's folder, stored
+        ASSERT_NE(first.forms.Get<wizard::IntUpdate>(), nullptr);
+    }
+    int enlarge = 0, reverse = 0;
+    {
+        Run second(*this);
+        wizard::SelDir& page = Start(second);
+        ASSERT_EQ(page.Chooser->Folder(), temp.File("pics"));
+        page.Chooser->SetFolder(temp.File("pics/best"));
+        enlarge = 1 - page.EnlargeImageCheck->Value();
+        reverse = 1 - page.Check1->Value();
+        page.EnlargeImageCheck->SetValue(enlarge);
+        page.Check1->SetValue(reverse);
+        QTest::mouseClick(page.Command4, Qt::LeftButton);
+        DeleteUnloaded();
+        ASSERT_NE(second.forms.Get<wizard::Form1>(), nullptr);
+    }  // closed on the welcome page
+    Run third(*this);
+    wizard::SelDir& again = Start(third);
+    EXPECT_EQ(again.Chooser->Folder(), temp.File("pics/best"));
+    EXPECT_EQ(again.EnlargeImageCheck->Value(), enlarge);
+    EXPECT_EQ(again.Check1->Value(), reverse);
+}
+
 // The user loses the picture project's name and installation folder when the wizard is closed
 // right after the image page took the pictures back from a projector road.
 TEST_F(SideDialogsAcrossRestart, DISABLED_ThePictureProjectTakenBackSurvivesARestartBeforeTheLaterPages) {
