@@ -249,6 +249,24 @@ TEST_F(TextDialog, TickingAndUntickingTheBoxKeepsWhatWasTypedForThePicture) {
     EXPECT_EQ(Stored("Common_HEADER_1"), "For every picture") << "an edit of the common text stays with it";
 }
 
+// A bracket inside a name reads back whole as a key; only one that starts the key would not.
+// The user cannot give texts to "Plage [2].jpg" without renaming the photo.
+TEST_F(TextDialog, DISABLED_ANameWithBracketsInsideCarriesItsOwnTexts) {
+    for (const std::string name : {"Plage [2].jpg", "Sunset [HDR] ;final.jpg"}) {
+        testsupport::SavePicture(temp, "pics/" + name, testsupport::FilledPicture(8, 8, 0xFF000000), "JPG");
+        SelText& dialog = Open(name);
+        dialog.Header.Text[0]->setText("Own line");
+        dialog.Command1->click();
+        EXPECT_EQ(Loaded<SelText>(), nullptr) << name;
+        saver::ImageTextRecord read;
+        wizard::ReadTextRecord(read, state.startup.WindowsDir, name);
+        EXPECT_EQ(read.HeaderLines[0], "Own line") << name;
+        if (Loaded<SelText>()) Loaded<SelText>()->Unload();
+        DeleteUnloaded();
+    }
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
 // A size or font typed into the boxes that take typing outlives an edit of another line.
 // The user loses a picture's typed size or font when mending a line of it later.
 TEST_F(TextDialog, DISABLED_ATypedSizeOrFontOutlivesAnEditOfAnotherLine) {
