@@ -249,6 +249,23 @@ TEST_F(TextDialog, TickingAndUntickingTheBoxKeepsWhatWasTypedForThePicture) {
     EXPECT_EQ(Stored("Common_HEADER_1"), "For every picture") << "an edit of the common text stays with it";
 }
 
+// Only a loop flag's sound key is shared by "Flag1_" & a name: the texts' keys of both differ.
+// The user loses a picture's own texts once a photo named Flag1_ and its name joins the folder.
+TEST_F(TextDialog, DISABLED_AFlag1NamesakeLeavesBothPicturesTheirOwnTexts) {
+    Store("beach.jpg_HEADER_0", "The beach's own");
+    testsupport::SavePicture(temp, "pics/Flag1_beach.jpg", testsupport::FilledPicture(8, 8, 0xFF000000), "JPG");
+    SelText& beach = Open("beach.jpg");
+    EXPECT_EQ(beach.Header.Text[0]->text(), "The beach's own");
+    beach.Command2->click();
+    SelText& flagged = Open("Flag1_beach.jpg");
+    flagged.Header.Text[0]->setText("Flag's own");
+    flagged.Command1->click();
+    EXPECT_EQ(Loaded<SelText>(), nullptr);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(Stored("Flag1_beach.jpg_HEADER_0"), "Flag's own");
+    EXPECT_EQ(Stored("beach.jpg_HEADER_0"), "The beach's own");
+}
+
 // A bracket inside a name reads back whole as a key; only one that starts the key would not.
 // The user cannot give texts to "Plage [2].jpg" without renaming the photo.
 TEST_F(TextDialog, DISABLED_ANameWithBracketsInsideCarriesItsOwnTexts) {
