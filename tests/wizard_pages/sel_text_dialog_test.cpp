@@ -249,6 +249,19 @@ TEST_F(TextDialog, TickingAndUntickingTheBoxKeepsWhatWasTypedForThePicture) {
     EXPECT_EQ(Stored("Common_HEADER_1"), "For every picture") << "an edit of the common text stays with it";
 }
 
+// A line cut at the box's length ends on a whole character, never on half of one.
+// The user's header ends in a "?" on the photo when its last emoji did not fit in the box.
+TEST_F(TextDialog, DISABLED_ALineCutToTheBoxEndsOnAWholeCharacter) {
+    const QString sunrise = QString::fromUtf8("\xF0\x9F\x8C\x85");  // two UTF-16 units
+    SelText& dialog = Open("beach.jpg");
+    dialog.Header.Text[0]->setText(QString(79, 'x') + sunrise);
+    dialog.Command1->click();
+    saver::ImageTextRecord read;
+    wizard::ReadTextRecord(read, state.startup.WindowsDir, "beach.jpg");
+    const std::string& line = read.HeaderLines[0];
+    EXPECT_TRUE(line == std::string(79, 'x') || line == std::string(79, 'x') + sunrise.toStdString()) << line;
+}
+
 // Only a loop flag's sound key is shared by "Flag1_" & a name: the texts' keys of both differ.
 // The user loses a picture's own texts once a photo named Flag1_ and its name joins the folder.
 TEST_F(TextDialog, DISABLED_AFlag1NamesakeLeavesBothPicturesTheirOwnTexts) {
