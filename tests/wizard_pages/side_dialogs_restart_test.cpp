@@ -201,7 +201,7 @@ TEST_F(SideDialogsAcrossRestart, DISABLED_TheImagePagesBackKeepsItsFolderAndOpti
 
 // The user loses the picture project's name and installation folder when the wizard is closed
 // right after the image page took the pictures back from a projector road.
-TEST_F(SideDialogsAcrossRestart, DISABLED_ThePictureProjectTakenBackSurvivesARestartBeforeTheLaterPages) {
+TEST_F(SideDialogsAcrossRestart, ThePictureProjectTakenBackSurvivesARestartBeforeTheLaterPages) {
     temp.Write("pics/show.exe", "#!/bin/sh\nexit 0\n");
     std::filesystem::permissions(temp.File("pics/show.exe"), std::filesystem::perms::owner_all);
     {

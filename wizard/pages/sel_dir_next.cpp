@@ -19,6 +19,7 @@
 #include "wizard/core/wizard_settings.h"
 #include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
+#include "wizard/pages/page_store.h"
 
 #include <filesystem>
 #include <optional>
@@ -179,6 +180,8 @@ bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::str
     s.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
     if (!both(WriteEnlargeImage) || !both(WriteImagesLocation) || !both(WriteVideoReversePlay) ||
         !KeysHeld(WriteImgDir(s, windows, kWizardName), windows, kWizardName) ||
+        // The picture project given back lives only in the record once its kept keys are gone.
+        (startup.PictureProjectKept == 0 && !SaveProjectOrSay(startup)) ||
         !KeysHeld(WritePictureProject(startup, windows, kWizardName), windows, kWizardName))
         return false;
 
