@@ -435,7 +435,7 @@ namespace {
 // Two pictures given sounds of one name from two folders (set while they lay in two image
 // folders) cannot both be packed: Next says which one is left without its sound.
 // The user's photo silently loses its sound in the package while its dialog still shows it.
-TEST_F(SelDirPage, DISABLED_NextSaysWhichPictureLosesASoundWhoseNameAnotherTook) {
+TEST_F(SelDirPage, NextSaysWhichPictureLosesASoundWhoseNameAnotherTook) {
     WriteWizardSettings("[csound]\r\nBeach.bmp=/s1/surf.wav\r\ncliff.bmp=/s2/surf.wav\r\nAllImageFiles=\r\n");
     SelDir& page = Open();
     ClickNext(page);

@@ -107,7 +107,7 @@ void SelDir::AcceptImageFolder() {
         settings.FlashFileName.clear();
         settings.FlashExeDir.clear();
     }
-    RebuildSoundList(wizard.sound, wizard.startup.WindowsDir, SoundKeyedFiles(imageDir));
+    const std::vector<std::string> soundless = RebuildSoundList(wizard.sound, wizard.startup.WindowsDir, SoundKeyedFiles(imageDir));
     wizard.build.DiskCount = EstimateDiskCount(wizard, imageDir);
     settings.ImagesLocation = Text2->text().toStdString();
     // Every question comes before the first write, so a No leaves both files as they were.
@@ -119,7 +119,7 @@ void SelDir::AcceptImageFolder() {
         return;
     std::vector<std::string> leftOut;
     if (!StoreFolderChoice(imageDir, leftOut)) return;
-    WarnOfUnfitNames(imageDir, leftOut);
+    WarnOfUnfitNames(imageDir, leftOut, soundless);
 
     if (settings.ImagesOnly != 0)
         ShowDestinationPage(context_);
@@ -195,7 +195,8 @@ bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::str
     return true;
 }
 
-void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std::string>& leftOut) const {
+void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std::string>& leftOut,
+                              const std::vector<std::string>& soundless) const {
     const PageSettingsState& settings = context_.wizard.settings;
     std::vector<std::string> unfit;
     if (settings.FlashMode != 0) {
@@ -205,7 +206,7 @@ void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std
     }
     // A name that also cannot be a key is named in both lists: each says what a different part does without it.
     const std::vector<std::string> unlisted = settings.FlashMode == 0 ? leftOut : std::vector<std::string>{};
-    if (unfit.empty() && unlisted.empty()) return;
+    if (unfit.empty() && unlisted.empty() && soundless.empty()) return;
 
     std::string text;
     if (!unfit.empty())
@@ -213,6 +214,9 @@ void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std
                "first:" + NameLines(unfit);
     if (!unlisted.empty())
         text += std::string(text.empty() ? "" : "\r\r") + "These files are left out of " + kManifestName + ":" + NameLines(unlisted);
+    if (!soundless.empty())
+        text += std::string(text.empty() ? "" : "\r\r") +
+                "These files lose their sound, as another file's sound from another folder has its name:" + NameLines(soundless);
     platform::ShowMessage(text, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 

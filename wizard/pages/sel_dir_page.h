@@ -91,8 +91,10 @@ private:
     // a write did not hold.
     bool StoreFolderChoice(const std::string& imageDir, std::vector<std::string>& leftOut);
     // Names of the folder's media files (or the projector file) that cannot carry texts and
-    // sounds of their own, and those the image list had to leave out, in one warning.
-    void WarnOfUnfitNames(const std::string& imageDir, const std::vector<std::string>& leftOut) const;
+    // sounds of their own, those the image list had to leave out, and those that lost their
+    // sound to another's of the same name, in one warning.
+    void WarnOfUnfitNames(const std::string& imageDir, const std::vector<std::string>& leftOut,
+                          const std::vector<std::string>& soundless) const;
 
     PagesContext& context_;
 };
