@@ -145,8 +145,8 @@ TEST_F(ImageSoundsAndTexts, TextsReadBackByTheEngineAsTyped) {
     EXPECT_EQ(engine.sound.TextRecord.FooterLines, record.FooterLines);
 }
 
-// Names the settings files cannot tell apart, and a name that is another's loop-flag key, carry
-// no keys of their own: each would be the other file's.
+// Names the settings files cannot tell apart carry no keys of their own: each would be the other
+// file's. A name that is another's loop-flag key loses only the sounds of both.
 TEST_F(ImageSoundsAndTexts, NamesWhoseKeysAreAnothersCarryNone) {
     for (const char* name : {"A.jpg", "Flag1_b.jpg"}) temp.Write("pics/" + std::string(name), "x");
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
@@ -160,7 +160,7 @@ TEST_F(ImageSoundsAndTexts, NamesWhoseKeysAreAnothersCarryNone) {
     EXPECT_EQ(ReadSections(temp.Read("home/GLOWMAR.INI")),
               (Sections{{"[GLOWMAR]", kMain},
                         {"[csound]", {"Flag1_c.bmp= 1", "c.bmp=c.wav"}},
-                        {"[TextRec]", {"CommonTextFlag= 0", "c.bmp_HEADER_0=Sea"}}}));
+                        {"[TextRec]", {"CommonTextFlag= 0", "Flag1_b.jpg_HEADER_0=Flag", "b.jpg_HEADER_0=Bee", "c.bmp_HEADER_0=Sea"}}}));
 }
 
 TEST_F(ImageSoundsAndTexts, CancelKeepsTheFilesHandledSoFar) {

@@ -21,14 +21,18 @@ TEST(SettingsKeyNames, NamesASettingsFileWouldReadBackAsSomethingElse) {
 }
 
 TEST(SettingsKeyNames, NamesEqualButForCaseAreAllUnfitAndOrderIsKept) {
-    EXPECT_THAT(NamesUnfitForKeys({"b=1.gif", "Sun.JPG", "moon.jpg", "sun.jpg", "SUN.jpg", "\xC3\x89.jpg", "\xC3\xA9.jpg"}),
-                ElementsAre("b=1.gif", "Sun.JPG", "sun.jpg", "SUN.jpg"))
-        << "case folds for ASCII letters alone, as the settings files match keys";
+    for (const KeyUse use : {KeyUse::Texts, KeyUse::All})
+        EXPECT_THAT(NamesUnfitForKeys({"b=1.gif", "Sun.JPG", "moon.jpg", "sun.jpg", "SUN.jpg", "\xC3\x89.jpg", "\xC3\xA9.jpg"}, use),
+                    ElementsAre("b=1.gif", "Sun.JPG", "sun.jpg", "SUN.jpg"))
+            << "case folds for ASCII letters alone, as the settings files match keys";
 }
 
-TEST(SettingsKeyNames, ANameThatIsAnothersLoopFlagKeyIsUnfitWithIt) {
-    EXPECT_THAT(NamesUnfitForKeys({"beach.jpg", "FLAG1_Beach.JPG", "flag1_sea.jpg", "Flag1_Flag1_x.gif", "Flag1_x.gif", "x.gif"}),
+// Only the sound keys clash: the texts' keys of both names differ.
+TEST(SettingsKeyNames, ANameThatIsAnothersLoopFlagKeyIsUnfitWithItForSoundsAlone) {
+    const std::vector<std::string> names = {"beach.jpg", "FLAG1_Beach.JPG", "flag1_sea.jpg", "Flag1_Flag1_x.gif", "Flag1_x.gif", "x.gif"};
+    EXPECT_THAT(NamesUnfitForKeys(names, KeyUse::All),
                 ElementsAre("beach.jpg", "FLAG1_Beach.JPG", "Flag1_Flag1_x.gif", "Flag1_x.gif", "x.gif"));
+    EXPECT_THAT(NamesUnfitForKeys(names, KeyUse::Texts), ElementsAre());
 }
 
 }  // namespace

@@ -264,7 +264,7 @@ TEST_F(TextDialog, DISABLED_ALineCutToTheBoxEndsOnAWholeCharacter) {
 
 // Only a loop flag's sound key is shared by "Flag1_" & a name: the texts' keys of both differ.
 // The user loses a picture's own texts once a photo named Flag1_ and its name joins the folder.
-TEST_F(TextDialog, DISABLED_AFlag1NamesakeLeavesBothPicturesTheirOwnTexts) {
+TEST_F(TextDialog, AFlag1NamesakeLeavesBothPicturesTheirOwnTexts) {
     Store("beach.jpg_HEADER_0", "The beach's own");
     testsupport::SavePicture(temp, "pics/Flag1_beach.jpg", testsupport::FilledPicture(8, 8, 0xFF000000), "JPG");
     SelText& beach = Open("beach.jpg");

@@ -202,7 +202,7 @@ void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std
     if (settings.FlashMode != 0) {
         if (!FitsSettingsKey(settings.FlashFileName)) unfit.push_back(settings.FlashFileName);
     } else {
-        unfit = NamesUnfitForKeys(SoundKeyedFiles(imageDir));
+        unfit = NamesUnfitForKeys(SoundKeyedFiles(imageDir), KeyUse::All);
     }
     // A name that also cannot be a key is named in both lists: each says what a different part does without it.
     const std::vector<std::string> unlisted = settings.FlashMode == 0 ? leftOut : std::vector<std::string>{};

@@ -125,7 +125,7 @@ void SelText::LoadImageTextDialog() {
     ReadTextGroup(commonText_, windowsDir, saver::kCommonTextPrefix);
     showsCommon_ = commonText_.CommonTextFlag == 1;
     // Keys under a name the settings files cannot tell from another's are the other file's.
-    if (image_.name.empty() || image_.NameFitsKeys())
+    if (image_.name.empty() || image_.NameFitsKeys(KeyUse::Texts))
         ReadTextGroup(ownText_, windowsDir, image_.name);
     else
         ownText_ = saver::DefaultTextGroup();
@@ -264,7 +264,7 @@ void SelText::SaveImageText() {
     }
     TakeShownGroup();
     // Only a group the user edited is written: the other keeps its keys as they stand.
-    if (ownEdited_ && !image_.name.empty() && !image_.NameFitsKeysOrSay()) return;
+    if (ownEdited_ && !image_.name.empty() && !image_.NameFitsKeysOrSay(KeyUse::Texts)) return;
     const auto flag = static_cast<std::int16_t>(CommonText->Value());
     saver::ImageTextRecord& record = context_.wizard.TextRecord;
     record = showsCommon_ ? commonText_ : ownText_;
