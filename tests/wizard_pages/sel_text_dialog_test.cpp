@@ -52,7 +52,8 @@ TEST_F(TextDialog, ShowsTheStoredRecordOfItsPicture) {
     EXPECT_EQ(dialog.Header.Text[1]->text(), "Second line");
     EXPECT_EQ(dialog.Header.FontSize->Text(), " 28") << "every size of the list shows as stored";
     EXPECT_EQ(dialog.Footer.FontSize->Text(), " 8");
-    EXPECT_EQ(dialog.Header.FontName->ListIndex(), 0) << "a font that is not installed selects the first entry";
+    EXPECT_EQ(dialog.Header.FontName->Text(), "No Such Font") << "a font that is not installed shows as stored";
+    EXPECT_EQ(dialog.Header.FontName->ListIndex(), -1);
     EXPECT_EQ(dialog.Footer.FontName->Text(), "Arial");
     EXPECT_EQ(dialog.Header.FontColor->Text(), "Light Red");
     EXPECT_EQ(dialog.Footer.FontColor->ListIndex(), -1);
@@ -299,7 +300,7 @@ TEST_F(TextDialog, DISABLED_ANameWithBracketsInsideCarriesItsOwnTexts) {
 
 // A size or font typed into the boxes that take typing outlives an edit of another line.
 // The user loses a picture's typed size or font when mending a line of it later.
-TEST_F(TextDialog, DISABLED_ATypedSizeOrFontOutlivesAnEditOfAnotherLine) {
+TEST_F(TextDialog, ATypedSizeOrFontOutlivesAnEditOfAnotherLine) {
     SelText& typed = Open("beach.jpg");
     typed.Footer.FontSize->SetText("36");
     typed.Header.FontName->SetText("Hand Lettering Not Installed");
