@@ -169,7 +169,7 @@ TEST_F(SideDialogsAcrossRestart, ThePictureProjectComesBackAfterARestartOnThePro
 
 // Back keeps what the image page shows as the other pages' Back does: in the files, for a restart.
 // The user loses the image folder and its options chosen before Back when the wizard is closed.
-TEST_F(SideDialogsAcrossRestart, DISABLED_TheImagePagesBackKeepsItsFolderAndOptionsAcrossARestart) {
+TEST_F(SideDialogsAcrossRestart, TheImagePagesBackKeepsItsFolderAndOptionsAcrossARestart) {
     std::filesystem::create_directories(temp.File("pics/best"));
     testsupport::SavePicture(temp, "pics/best/Dune.bmp", testsupport::FilledPicture(40, 30, 0xFFC0A020), "BMP");
     {

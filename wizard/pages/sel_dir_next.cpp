@@ -153,16 +153,38 @@ std::vector<std::string> SelDir::SoundKeyedFiles(const std::string& imageDir) co
     return media;
 }
 
+namespace {
+
+using Writer = bool (*)(const PageSettingsState&, const std::string&, const std::string&);
+
+bool SaverKeysHeld(const WizardContext& wizard, Writer writer) {
+    const std::string& home = wizard.startup.HomeDir;
+    return KeysHeld(writer(wizard.settings, home, kSaverName), home, kSaverName);
+}
+
+bool BothKeysHeld(const WizardContext& wizard, Writer writer) {
+    const std::string& windows = wizard.startup.WindowsDir;
+    return SaverKeysHeld(wizard, writer) && KeysHeld(writer(wizard.settings, windows, kWizardName), windows, kWizardName);
+}
+
+}  // namespace
+
+bool SelDir::StorePageOptions() {
+    PageSettingsState& s = context_.wizard.settings;
+    const std::string& windows = context_.wizard.startup.WindowsDir;
+    s.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value() == 1 ? 1 : 0);
+    s.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
+    return BothKeysHeld(context_.wizard, WriteEnlargeImage) && BothKeysHeld(context_.wizard, WriteVideoReversePlay) &&
+           KeysHeld(WriteImgDir(s, windows, kWizardName), windows, kWizardName);
+}
+
 bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::string>& leftOut) {
     const StartupState& startup = context_.wizard.startup;
     PageSettingsState& s = context_.wizard.settings;
     const std::string& home = startup.HomeDir;
     const std::string& windows = startup.WindowsDir;
-    using Writer = bool (*)(const PageSettingsState&, const std::string&, const std::string&);
-    const auto saverOnly = [&](Writer writer) { return KeysHeld(writer(s, home, kSaverName), home, kSaverName); };
-    const auto both = [&](Writer writer) {
-        return saverOnly(writer) && KeysHeld(writer(s, windows, kWizardName), windows, kWizardName);
-    };
+    const auto saverOnly = [&](Writer writer) { return SaverKeysHeld(context_.wizard, writer); };
+    const auto both = [&](Writer writer) { return BothKeysHeld(context_.wizard, writer); };
 
     if (!saverOnly(WriteFlashFileName)) return false;
     std::error_code error;
@@ -176,10 +198,7 @@ bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::str
         s.WPFileName.clear();
         if (!saverOnly(WriteWPFileName)) return false;
     }
-    s.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value() == 1 ? 1 : 0);
-    s.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
-    if (!both(WriteEnlargeImage) || !both(WriteImagesLocation) || !both(WriteVideoReversePlay) ||
-        !KeysHeld(WriteImgDir(s, windows, kWizardName), windows, kWizardName) ||
+    if (!StorePageOptions() || !both(WriteImagesLocation) ||
         // The picture project given back lives only in the record once its kept keys are gone.
         (startup.PictureProjectKept == 0 && !SaveProjectOrSay(startup)) ||
         !KeysHeld(WritePictureProject(startup, windows, kWizardName), windows, kWizardName))
