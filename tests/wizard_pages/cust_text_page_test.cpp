@@ -72,7 +72,7 @@ TEST_F(CustTextPageTest, NextPacksTheSettingsLinesAndSavesTheRecord) {
 
 // A line cut at the box's length ends on a whole character, never on half of one.
 // The user's About line ends in a "?" in the friend's About window when its last emoji did not fit.
-TEST_F(CustTextPageTest, DISABLED_AnAboutLineCutToTheBoxEndsOnAWholeCharacter) {
+TEST_F(CustTextPageTest, AnAboutLineCutToTheBoxEndsOnAWholeCharacter) {
     const QString sunrise = QString::fromUtf8("\xF0\x9F\x8C\x85");  // two UTF-16 units
     CustText& page = Open();
     page.Text1->setText("My Saver");

@@ -252,7 +252,7 @@ TEST_F(TextDialog, TickingAndUntickingTheBoxKeepsWhatWasTypedForThePicture) {
 
 // A line cut at the box's length ends on a whole character, never on half of one.
 // The user's header ends in a "?" on the photo when its last emoji did not fit in the box.
-TEST_F(TextDialog, DISABLED_ALineCutToTheBoxEndsOnAWholeCharacter) {
+TEST_F(TextDialog, ALineCutToTheBoxEndsOnAWholeCharacter) {
     const QString sunrise = QString::fromUtf8("\xF0\x9F\x8C\x85");  // two UTF-16 units
     SelText& dialog = Open("beach.jpg");
     dialog.Header.Text[0]->setText(QString(79, 'x') + sunrise);
