@@ -14,7 +14,8 @@ TEST(SettingsKeyNames, NamesASettingsFileWouldReadBackAsSomethingElse) {
         bool fits;
     };
     for (const Case& c : {Case{"photo.jpg", true}, Case{"my pic;1.jpg", true}, Case{"\xC3\xA9t\xC3\xA9.jpg", true},
-                          Case{"a=b.jpg", false}, Case{"[x].jpg", false}, Case{"x].jpg", false}, Case{";x.jpg", false},
+                          Case{"Plage [2].jpg", true}, Case{"x].jpg", true},
+                          Case{"a=b.jpg", false}, Case{"[x].jpg", false}, Case{"]x.jpg", false}, Case{";x.jpg", false},
                           Case{"tab\t.jpg", false}, Case{"bell\a.jpg", false}, Case{"del\x7F.jpg", false},
                           Case{" lead.jpg", false}, Case{"trail.jpg ", false}})
         EXPECT_EQ(FitsSettingsKey(c.name), c.fits) << c.name;

@@ -282,7 +282,7 @@ TEST_F(TextDialog, AFlag1NamesakeLeavesBothPicturesTheirOwnTexts) {
 
 // A bracket inside a name reads back whole as a key; only one that starts the key would not.
 // The user cannot give texts to "Plage [2].jpg" without renaming the photo.
-TEST_F(TextDialog, DISABLED_ANameWithBracketsInsideCarriesItsOwnTexts) {
+TEST_F(TextDialog, ANameWithBracketsInsideCarriesItsOwnTexts) {
     for (const std::string name : {"Plage [2].jpg", "Sunset [HDR] ;final.jpg"}) {
         testsupport::SavePicture(temp, "pics/" + name, testsupport::FilledPicture(8, 8, 0xFF000000), "JPG");
         SelText& dialog = Open(name);

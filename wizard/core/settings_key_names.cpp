@@ -20,9 +20,12 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 bool FitsSettingsKey(std::string_view name) {
-    if (name.empty() || name.front() == ';' || IsBlank(name.front()) || IsBlank(name.back())) return false;
+    // A line that starts with a bracket is a section's; inside a key, brackets read back whole.
+    if (name.empty() || name.front() == ';' || name.front() == '[' || name.front() == ']' || IsBlank(name.front()) ||
+        IsBlank(name.back()))
+        return false;
     for (char c : name)
-        if (c == '=' || c == '[' || c == ']' || IsControl(c)) return false;
+        if (c == '=' || IsControl(c)) return false;
     return true;
 }
 

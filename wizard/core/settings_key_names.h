@@ -8,8 +8,8 @@
 
 namespace wizard {
 
-// Holds "=", "[", "]" or a control character, starts with ";", or starts or ends with a blank
-// (the reader trims those).
+// False when the name holds "=" or a control character, starts with ";", "[" or "]", or starts or
+// ends with a blank (the reader trims those).
 bool FitsSettingsKey(std::string_view name);
 
 // The keys a name is to carry: its texts alone, or its sound and loop flag as well.
