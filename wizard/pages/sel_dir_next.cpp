@@ -174,8 +174,8 @@ bool SelDir::StorePageOptions() {
     const std::string& windows = context_.wizard.startup.WindowsDir;
     s.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value() == 1 ? 1 : 0);
     s.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
-    return BothKeysHeld(context_.wizard, WriteEnlargeImage) && BothKeysHeld(context_.wizard, WriteVideoReversePlay) &&
-           KeysHeld(WriteImgDir(s, windows, kWizardName), windows, kWizardName);
+    return BothKeysHeld(context_.wizard, WriteEnlargeImage) && BothKeysHeld(context_.wizard, WriteImagesLocation) &&
+           BothKeysHeld(context_.wizard, WriteVideoReversePlay) && KeysHeld(WriteImgDir(s, windows, kWizardName), windows, kWizardName);
 }
 
 bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::string>& leftOut) {
@@ -198,7 +198,7 @@ bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::str
         s.WPFileName.clear();
         if (!saverOnly(WriteWPFileName)) return false;
     }
-    if (!StorePageOptions() || !both(WriteImagesLocation) ||
+    if (!StorePageOptions() ||
         // The picture project given back lives only in the record once its kept keys are gone.
         (startup.PictureProjectKept == 0 && !SaveProjectOrSay(startup)) ||
         !KeysHeld(WritePictureProject(startup, windows, kWizardName), windows, kWizardName))

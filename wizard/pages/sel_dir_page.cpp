@@ -269,6 +269,7 @@ void SelDir::BackFromFolderPage() {
     PageSettingsState& settings = context_.wizard.settings;
     const std::string folder = Chooser->Folder();
     if (!ProjectorMode() && ListableFolder(folder)) settings.ImageDir = folder.ends_with('/') ? folder : folder + "/";
+    settings.ImagesLocation = Text2->text().toStdString();
     if (!StorePageOptions()) return;
     ShowWelcomePage(context_);
     Unload();
