@@ -27,7 +27,32 @@ FormTextBox::FormTextBox(QWidget* parent, const QString& name, int leftTwips, in
     : QLineEdit(parent) {
     setObjectName(name);
     PlaceInTwips(this, leftTwips, topTwips, widthTwips, heightTwips);
-    connect(this, &QLineEdit::textChanged, this, &FormTextBox::Change);
+    connect(this, &QLineEdit::textChanged, this, &FormTextBox::TakeChangedText);
+}
+
+void FormTextBox::TakeChangedText() {
+    // The length counts UTF-16 units, so a cut may split a surrogate pair, which no typed text holds.
+    const QString typed = text();
+    QString whole;
+    whole.reserve(typed.size());
+    const qsizetype at = cursorPosition();
+    qsizetype cursor = at;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (typed[i].isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate()) {
+            whole += typed[i];
+            whole += typed[++i];
+        } else if (typed[i].isSurrogate()) {
+            if (i < at) --cursor;
+        } else {
+            whole += typed[i];
+        }
+    }
+    if (whole.size() == typed.size()) {
+        emit Change();
+        return;
+    }
+    setText(whole);  // raises Change for the whole text
+    setCursorPosition(static_cast<int>(cursor));
 }
 
 void FormTextBox::SetPasswordChar(QChar shown) {

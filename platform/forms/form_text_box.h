@@ -1,6 +1,7 @@
 #pragma once
 // A form's one-line text box; Change is raised by every change of its text, from code too. With a
-// password character it shows that character for each one typed.
+// password character it shows that character for each one typed. A text cut at the box's length
+// keeps whole characters only: the half of a pair the cut left is dropped.
 #include <QLineEdit>
 
 namespace platform {
@@ -17,6 +18,9 @@ public:
 
 signals:
     void Change();
+
+private:
+    void TakeChangedText();
 };
 
 }  // namespace platform

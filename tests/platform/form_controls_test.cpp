@@ -97,6 +97,25 @@ TEST(FormTextBox, APasswordBoxShowsItsCharacterAndSelectsAll) {
     EXPECT_EQ(box.selectedText(), "secret");
 }
 
+// The box's length counts UTF-16 units: the half of a pair that a cut leaves, at the end or where
+// the typing stops inside the text, is dropped and Change sees whole characters only.
+TEST(FormTextBox, ACutAtTheBoxsLengthKeepsWholeCharacters) {
+    const QString sunrise = QString::fromUtf8("\xF0\x9F\x8C\x85");
+    platform::FormTextBox box(nullptr, "Text1", 0, 0, 1800, 285);
+    box.setMaxLength(4);
+    QStringList changes;
+    QObject::connect(&box, &platform::FormTextBox::Change, [&] { changes << box.text(); });
+    box.setText("abc" + sunrise);
+    EXPECT_EQ(box.text(), "abc");
+    box.setCursorPosition(1);
+    box.insert(sunrise);
+    EXPECT_EQ(box.text(), "abc");
+    EXPECT_EQ(box.cursorPosition(), 1);
+    box.setText("ab" + sunrise);
+    EXPECT_EQ(box.text(), "ab" + sunrise) << "a pair that fits stays";
+    EXPECT_EQ(changes, (QStringList{"abc", "abc", "ab" + sunrise})) << changes.join('|').toStdString();
+}
+
 TEST(FormScrollBar, TakesTheFocusAndMovesByKeysAndTrackClicks) {
     struct Case {
         Qt::Key key;

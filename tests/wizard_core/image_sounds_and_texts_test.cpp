@@ -136,17 +136,21 @@ TEST_F(ImageSoundsAndTexts, TextsReadBackByTheEngineAsTyped) {
     std::string accented;  // as many characters as the text dialog's box takes
     for (int i = 0; i < 80; ++i) accented += "\xC3\xA9";
     record.FooterLines = {"'single'", "plain", accented};
-    ASSERT_TRUE(WriteTextRecord(record, wizard.startup.WindowsDir, "a.jpg", kWizardName));
+    temp.Write("pics/Plage [2].jpg", "x");  // brackets inside a key read back whole
+    for (const char* name : {"a.jpg", "Plage [2].jpg"})
+        ASSERT_TRUE(WriteTextRecord(record, wizard.startup.WindowsDir, name, kWizardName));
     ASSERT_TRUE(WriteImageSoundsAndTexts(wizard, folder, {}));
-    saver::SaverContext engine;  // the engine's reader on the saver's file
-    engine.settings.AppName = kSaverName;
-    saver::ReadTextRecord(engine, wizard.startup.HomeDir, "a.jpg");
-    EXPECT_EQ(engine.sound.TextRecord.HeaderLines, record.HeaderLines);
-    EXPECT_EQ(engine.sound.TextRecord.FooterLines, record.FooterLines);
+    for (const char* name : {"a.jpg", "Plage [2].jpg"}) {
+        saver::SaverContext engine;  // the engine's reader on the saver's file
+        engine.settings.AppName = kSaverName;
+        saver::ReadTextRecord(engine, wizard.startup.HomeDir, name);
+        EXPECT_EQ(engine.sound.TextRecord.HeaderLines, record.HeaderLines) << name;
+        EXPECT_EQ(engine.sound.TextRecord.FooterLines, record.FooterLines) << name;
+    }
 }
 
-// Names the settings files cannot tell apart, and a name that is another's loop-flag key, carry
-// no keys of their own: each would be the other file's.
+// Names the settings files cannot tell apart carry no keys of their own: each would be the other
+// file's. A name that is another's loop-flag key loses only the sounds of both.
 TEST_F(ImageSoundsAndTexts, NamesWhoseKeysAreAnothersCarryNone) {
     for (const char* name : {"A.jpg", "Flag1_b.jpg"}) temp.Write("pics/" + std::string(name), "x");
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
@@ -160,7 +164,7 @@ TEST_F(ImageSoundsAndTexts, NamesWhoseKeysAreAnothersCarryNone) {
     EXPECT_EQ(ReadSections(temp.Read("home/GLOWMAR.INI")),
               (Sections{{"[GLOWMAR]", kMain},
                         {"[csound]", {"Flag1_c.bmp= 1", "c.bmp=c.wav"}},
-                        {"[TextRec]", {"CommonTextFlag= 0", "c.bmp_HEADER_0=Sea"}}}));
+                        {"[TextRec]", {"CommonTextFlag= 0", "Flag1_b.jpg_HEADER_0=Flag", "b.jpg_HEADER_0=Bee", "c.bmp_HEADER_0=Sea"}}}));
 }
 
 TEST_F(ImageSoundsAndTexts, CancelKeepsTheFilesHandledSoFar) {

@@ -70,6 +70,19 @@ TEST_F(CustTextPageTest, NextPacksTheSettingsLinesAndSavesTheRecord) {
     EXPECT_NE(Visible<wizard::SetupWebLinks>(), nullptr);
 }
 
+// A line cut at the box's length ends on a whole character, never on half of one.
+// The user's About line ends in a "?" in the friend's About window when its last emoji did not fit.
+TEST_F(CustTextPageTest, AnAboutLineCutToTheBoxEndsOnAWholeCharacter) {
+    const QString sunrise = QString::fromUtf8("\xF0\x9F\x8C\x85");  // two UTF-16 units
+    CustText& page = Open();
+    page.Text1->setText("My Saver");
+    page.Text2[0]->setText(QString(39, 'x') + sunrise);
+    page.Command1->click();
+    DeleteUnloaded();
+    const std::string line = SavedRecord().AboutLines[0];
+    EXPECT_TRUE(line == std::string(39, 'x') || line == std::string(39, 'x') + sunrise.toStdString()) << line;
+}
+
 struct Refusal {
     const char* name;
     const char* saverName;

@@ -432,6 +432,22 @@ TEST_F(SelDirPage, KeysBackCancelAndTheAltShortcuts) {
 namespace {
 
 // Sounds shown after a restart come from the wizard settings; Next makes them the sounds the build packs.
+// Two pictures given sounds of one name from two folders (set while they lay in two image
+// folders) cannot both be packed: Next says which one is left without its sound.
+// The user's photo silently loses its sound in the package while its dialog still shows it.
+TEST_F(SelDirPage, NextSaysWhichPictureLosesASoundWhoseNameAnotherTook) {
+    WriteWizardSettings("[csound]\r\nBeach.bmp=/s1/surf.wav\r\ncliff.bmp=/s2/surf.wav\r\nAllImageFiles=\r\n");
+    SelDir& page = Open();
+    ClickNext(page);
+    ASSERT_NE(Visible<wizard::IntUpdate>(), nullptr);
+    std::vector<std::string> listed;
+    for (int k = 0; k < state.sound.SoundCount; ++k) listed.push_back(state.sound.SoundImageName[k]);
+    ASSERT_EQ(listed, std::vector<std::string>{"Beach.bmp"});
+    bool told = false;
+    for (const std::string& text : messages.Texts()) told = told || text.find("cliff.bmp") != std::string::npos;
+    EXPECT_TRUE(told) << "cliff.bmp's sound is left out of the package without a word";
+}
+
 TEST_F(SelDirPage, NextRebuildsTheSoundListFromTheWizardSettingsOfTheFolder) {
     struct Case {
         std::string csound;

@@ -52,7 +52,8 @@ TEST_F(TextDialog, ShowsTheStoredRecordOfItsPicture) {
     EXPECT_EQ(dialog.Header.Text[1]->text(), "Second line");
     EXPECT_EQ(dialog.Header.FontSize->Text(), " 28") << "every size of the list shows as stored";
     EXPECT_EQ(dialog.Footer.FontSize->Text(), " 8");
-    EXPECT_EQ(dialog.Header.FontName->ListIndex(), 0) << "a font that is not installed selects the first entry";
+    EXPECT_EQ(dialog.Header.FontName->Text(), "No Such Font") << "a font that is not installed shows as stored";
+    EXPECT_EQ(dialog.Header.FontName->ListIndex(), -1);
     EXPECT_EQ(dialog.Footer.FontName->Text(), "Arial");
     EXPECT_EQ(dialog.Header.FontColor->Text(), "Light Red");
     EXPECT_EQ(dialog.Footer.FontColor->ListIndex(), -1);
@@ -247,6 +248,76 @@ TEST_F(TextDialog, TickingAndUntickingTheBoxKeepsWhatWasTypedForThePicture) {
     again.Command1->click();
     EXPECT_EQ(Stored("beach.jpg_HEADER_1"), "");
     EXPECT_EQ(Stored("Common_HEADER_1"), "For every picture") << "an edit of the common text stays with it";
+}
+
+// A line cut at the box's length ends on a whole character, never on half of one.
+// The user's header ends in a "?" on the photo when its last emoji did not fit in the box.
+TEST_F(TextDialog, ALineCutToTheBoxEndsOnAWholeCharacter) {
+    const QString sunrise = QString::fromUtf8("\xF0\x9F\x8C\x85");  // two UTF-16 units
+    SelText& dialog = Open("beach.jpg");
+    dialog.Header.Text[0]->setText(QString(79, 'x') + sunrise);
+    dialog.Command1->click();
+    saver::ImageTextRecord read;
+    wizard::ReadTextRecord(read, state.startup.WindowsDir, "beach.jpg");
+    const std::string& line = read.HeaderLines[0];
+    EXPECT_TRUE(line == std::string(79, 'x') || line == std::string(79, 'x') + sunrise.toStdString()) << line;
+}
+
+// Only a loop flag's sound key is shared by "Flag1_" & a name: the texts' keys of both differ.
+// The user loses a picture's own texts once a photo named Flag1_ and its name joins the folder.
+TEST_F(TextDialog, AFlag1NamesakeLeavesBothPicturesTheirOwnTexts) {
+    Store("beach.jpg_HEADER_0", "The beach's own");
+    testsupport::SavePicture(temp, "pics/Flag1_beach.jpg", testsupport::FilledPicture(8, 8, 0xFF000000), "JPG");
+    SelText& beach = Open("beach.jpg");
+    EXPECT_EQ(beach.Header.Text[0]->text(), "The beach's own");
+    beach.Command2->click();
+    SelText& flagged = Open("Flag1_beach.jpg");
+    flagged.Header.Text[0]->setText("Flag's own");
+    flagged.Command1->click();
+    EXPECT_EQ(Loaded<SelText>(), nullptr);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(Stored("Flag1_beach.jpg_HEADER_0"), "Flag's own");
+    EXPECT_EQ(Stored("beach.jpg_HEADER_0"), "The beach's own");
+}
+
+// A bracket inside a name reads back whole as a key; only one that starts the key would not.
+// The user cannot give texts to "Plage [2].jpg" without renaming the photo.
+TEST_F(TextDialog, ANameWithBracketsInsideCarriesItsOwnTexts) {
+    for (const std::string name : {"Plage [2].jpg", "Sunset [HDR] ;final.jpg"}) {
+        testsupport::SavePicture(temp, "pics/" + name, testsupport::FilledPicture(8, 8, 0xFF000000), "JPG");
+        SelText& dialog = Open(name);
+        dialog.Header.Text[0]->setText("Own line");
+        dialog.Command1->click();
+        EXPECT_EQ(Loaded<SelText>(), nullptr) << name;
+        saver::ImageTextRecord read;
+        wizard::ReadTextRecord(read, state.startup.WindowsDir, name);
+        EXPECT_EQ(read.HeaderLines[0], "Own line") << name;
+        if (Loaded<SelText>()) Loaded<SelText>()->Unload();
+        DeleteUnloaded();
+    }
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// A size or font typed into the boxes that take typing outlives an edit of another line.
+// The user loses a picture's typed size or font when mending a line of it later.
+TEST_F(TextDialog, ATypedSizeOrFontOutlivesAnEditOfAnotherLine) {
+    SelText& typed = Open("beach.jpg");
+    typed.Footer.FontSize->SetText("36");
+    typed.Header.FontName->SetText("Hand Lettering Not Installed");
+    typed.Header.Text[0]->setText("Beach");
+    typed.Command1->click();
+    saver::ImageTextRecord read;
+    wizard::ReadTextRecord(read, state.startup.WindowsDir, "beach.jpg");
+    ASSERT_EQ(read.FooterFontSize, 36) << "OK takes the typed size";
+    ASSERT_EQ(read.HeaderFontName, "Hand Lettering Not Installed");
+
+    SelText& mended = Open("beach.jpg");
+    mended.Header.Text[0]->setText("Beach at dawn");
+    mended.Command1->click();
+    wizard::ReadTextRecord(read, state.startup.WindowsDir, "beach.jpg");
+    EXPECT_EQ(read.HeaderLines[0], "Beach at dawn");
+    EXPECT_EQ(read.FooterFontSize, 36);
+    EXPECT_EQ(read.HeaderFontName, "Hand Lettering Not Installed");
 }
 
 // Clear All clears the texts on screen; those of the group that does not show stay stored.

@@ -167,4 +167,69 @@ TEST_F(SideDialogsAcrossRestart, ThePictureProjectComesBackAfterARestartOnThePro
     EXPECT_TRUE(messages.Texts().empty()) << messages.Texts()[0];
 }
 
+// Back keeps what the image page shows as the other pages' Back does: in the files, for a restart.
+// The user loses the image folder and its options chosen before Back when the wizard is closed.
+TEST_F(SideDialogsAcrossRestart, TheImagePagesBackKeepsItsFolderAndOptionsAcrossARestart) {
+    std::filesystem::create_directories(temp.File("pics/best"));
+    testsupport::SavePicture(temp, "pics/best/Dune.bmp", testsupport::FilledPicture(40, 30, 0xFFC0A020), "BMP");
+    {
+        Run first(*this);
+        first.wizard.settings.ImageDir = Pictures();
+        QTest::mouseClick(Start(first).Command1, Qt::LeftButton);  // the project's folder, stored
+        ASSERT_NE(first.forms.Get<wizard::IntUpdate>(), nullptr);
+    }
+    int enlarge = 0, reverse = 0;
+    {
+        Run second(*this);
+        wizard::SelDir& page = Start(second);
+        ASSERT_EQ(page.Chooser->Folder(), temp.File("pics"));
+        page.Chooser->SetFolder(temp.File("pics/best"));
+        enlarge = 1 - page.EnlargeImageCheck->Value();
+        reverse = 1 - page.Check1->Value();
+        page.EnlargeImageCheck->SetValue(enlarge);
+        page.Check1->SetValue(reverse);
+        QTest::mouseClick(page.Command4, Qt::LeftButton);
+        DeleteUnloaded();
+        ASSERT_NE(second.forms.Get<wizard::Form1>(), nullptr);
+    }  // closed on the welcome page
+    Run third(*this);
+    wizard::SelDir& again = Start(third);
+    EXPECT_EQ(again.Chooser->Folder(), temp.File("pics/best"));
+    EXPECT_EQ(again.EnlargeImageCheck->Value(), enlarge);
+    EXPECT_EQ(again.Check1->Value(), reverse);
+}
+
+// The user loses the picture project's name and installation folder when the wizard is closed
+// right after the image page took the pictures back from a projector road.
+TEST_F(SideDialogsAcrossRestart, ThePictureProjectTakenBackSurvivesARestartBeforeTheLaterPages) {
+    temp.Write("pics/show.exe", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(temp.File("pics/show.exe"), std::filesystem::perms::owner_all);
+    {
+        Run projector(*this);
+        projector.wizard.settings.ImageDir = Pictures();
+        wizard::SelDir& page = Start(projector);
+        projector.wizard.startup.Project.SaverName = "Summer";
+        projector.wizard.startup.Project.InstallDir = "/opt/summer";
+        page.FileTypes->SetListIndex(1);
+        const QList<QListWidgetItem*> rows = page.File1->findItems("show.exe", Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        page.File1->SetListIndex(page.File1->row(rows.front()));
+        QTest::mouseClick(page.Command1, Qt::LeftButton);
+        ASSERT_NE(projector.forms.Get<wizard::CustText>(), nullptr);
+        projector.wizard.startup.Project.SaverName = "Flash Show";
+        projector.wizard.startup.Project.InstallDir = "/opt/flash";
+        ASSERT_TRUE(wizard::SaveProjectRecord(projector.wizard.startup.Project, wizard::ProjectRecordPath(projector.wizard.startup)));
+    }
+    {
+        Run pictures(*this);
+        QTest::mouseClick(Start(pictures).Command1, Qt::LeftButton);
+        ASSERT_EQ(pictures.wizard.startup.Project.SaverName, "Summer");
+        ASSERT_NE(pictures.forms.Get<wizard::IntUpdate>(), nullptr);
+    }  // closed on the next page, before any later Next
+    Run third(*this);
+    Start(third);
+    EXPECT_EQ(third.wizard.startup.Project.SaverName, "Summer");
+    EXPECT_EQ(third.wizard.startup.Project.InstallDir, "/opt/summer");
+}
+
 }  // namespace

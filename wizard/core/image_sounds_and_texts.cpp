@@ -54,14 +54,14 @@ bool WriteImageSoundsAndTexts(WizardContext& wizard, const std::string& folder, 
     std::vector<std::string> media = platform::ListVisibleFiles(folder).value_or(std::vector<std::string>{});
     std::erase_if(media, [&](const std::string& name) { return !IsMediaFile(wizard.settings, name); });
     // Keys under a name the settings files cannot tell from another's would be the other file's.
-    const std::vector<std::string> unfit = NamesUnfitForKeys(media);
+    const std::vector<std::string> unfit = NamesUnfitForKeys(media, KeyUse::All);
+    const std::vector<std::string> unfitForTexts = NamesUnfitForKeys(media, KeyUse::Texts);
     for (const std::string& name : media) {
-        if (std::find(unfit.begin(), unfit.end(), name) == unfit.end()) {
-            if (sound.AllImagesSound.empty()) written = WriteImageSound(file, sound, name) && written;
-            if (!commonText) {
-                ReadTextGroup(text, wizard.startup.WindowsDir, name);
-                written = WriteTextGroup(file, text, name) && written;
-            }
+        if (sound.AllImagesSound.empty() && std::find(unfit.begin(), unfit.end(), name) == unfit.end())
+            written = WriteImageSound(file, sound, name) && written;
+        if (!commonText && std::find(unfitForTexts.begin(), unfitForTexts.end(), name) == unfitForTexts.end()) {
+            ReadTextGroup(text, wizard.startup.WindowsDir, name);
+            written = WriteTextGroup(file, text, name) && written;
         }
         if (pumpEvents) pumpEvents();
         if (wizard.build.CancelBuild == -1) break;

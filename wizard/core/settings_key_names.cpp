@@ -20,20 +20,23 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 bool FitsSettingsKey(std::string_view name) {
-    if (name.empty() || name.front() == ';' || IsBlank(name.front()) || IsBlank(name.back())) return false;
+    // A line that starts with a bracket is a section's; inside a key, brackets read back whole.
+    if (name.empty() || name.front() == ';' || name.front() == '[' || name.front() == ']' || IsBlank(name.front()) ||
+        IsBlank(name.back()))
+        return false;
     for (char c : name)
-        if (c == '=' || c == '[' || c == ']' || IsControl(c)) return false;
+        if (c == '=' || IsControl(c)) return false;
     return true;
 }
 
-std::vector<std::string> NamesUnfitForKeys(const std::vector<std::string>& names) {
+std::vector<std::string> NamesUnfitForKeys(const std::vector<std::string>& names, KeyUse use) {
     std::unordered_map<std::string, int> spellings;
     for (const std::string& name : names) ++spellings[AsciiLowered(name)];
     // A name's loop flag is the sound key "Flag1_" & name: a file so named takes it.
     constexpr std::string_view kFlagPrefix = "flag1_";
     std::unordered_set<std::string> sharing;
     for (const auto& [lowered, count] : spellings) {
-        if (!lowered.starts_with(kFlagPrefix)) continue;
+        if (use != KeyUse::All || !lowered.starts_with(kFlagPrefix)) continue;
         const std::string flagged = lowered.substr(kFlagPrefix.size());
         if (!spellings.contains(flagged)) continue;
         sharing.insert(lowered);

@@ -89,7 +89,8 @@ void SetAllImagesSound(SoundListState& sound, const std::string& path, std::int1
     sound.SoundLoopFlag[0] = loop;
 }
 
-void RebuildSoundList(SoundListState& sound, const std::string& windowsDir, const std::vector<std::string>& imageNames) {
+std::vector<std::string> RebuildSoundList(SoundListState& sound, const std::string& windowsDir,
+                                          const std::vector<std::string>& imageNames) {
     const std::int16_t soundOff = sound.SoundOff;
     sound = SoundListState{};
     sound.SoundOff = soundOff;
@@ -98,12 +99,15 @@ void RebuildSoundList(SoundListState& sound, const std::string& windowsDir, cons
     const std::string allImages = keys.ReadImageSound(sound, "AllImageFiles");
     if (!sound.AllImagesSound.empty()) {
         SetAllImagesSound(sound, allImages, keys.ReadSoundFlag(sound, "All_Images"));
-        return;
+        return {};
     }
+    std::vector<std::string> nameTaken;
     for (const std::string& image : imageNames) {
         const std::string path = keys.ReadImageSound(sound, image);
-        if (!path.empty()) (void)AddImageSound(sound, image, path, keys.ReadSoundFlag(sound, image));
+        if (!path.empty() && AddImageSound(sound, image, path, keys.ReadSoundFlag(sound, image)) == ImageSoundResult::NameTaken)
+            nameTaken.push_back(image);
     }
+    return nameTaken;
 }
 
 bool ResetImageSounds(const SoundListState& sound, const std::string& homeDir) {

@@ -29,8 +29,9 @@ ImageSoundResult AddImageSound(SoundListState& sound, const std::string& imageNa
 void SetAllImagesSound(SoundListState& sound, const std::string& path, std::int16_t loop);
 
 // The list as the wizard settings' "csound" section of windowsDir & "pelmora.ini" holds it for
-// the images of a folder: its all-images sound, else the sounds keyed to imageNames.
-void RebuildSoundList(SoundListState& sound, const std::string& windowsDir, const std::vector<std::string>& imageNames);
+// the images of a folder: its all-images sound, else the sounds keyed to imageNames. Returns the
+// images left without their sound because an earlier image's sound from another folder has its name.
+std::vector<std::string> RebuildSoundList(SoundListState& sound, const std::string& windowsDir, const std::vector<std::string>& imageNames);
 
 // Every image the list's 200 slots still name gets the sound "0" (no file) in the saver settings
 // file homeDir & "GLOWMAR.INI", so the engine plays nothing for it; false when the file could not be

@@ -60,7 +60,7 @@ void ConfSound::LoadSoundDialog() {
 
     std::string path;
     // Keys under a name the settings files cannot tell from another's are the other file's.
-    const bool ownKeys = ImageSelected == 0 || image_.NameFitsKeys();
+    const bool ownKeys = ImageSelected == 0 || image_.NameFitsKeys(KeyUse::All);
     if (ImageSelected == -1) {
         path = ReadImageSound(sound, windowsDir, image_.name);
         if (!ownKeys && sound.AllImagesSound.empty()) path.clear();
@@ -136,7 +136,7 @@ void ConfSound::SaveSoundChoice() {
     if ((choice == SoundChoice::AllImages || choice == SoundChoice::ThisImage) && !SoundFileFitsOrSay(path)) return;
     const bool keysImage = choice == SoundChoice::ThisImage ||
                            (choice == SoundChoice::Deselect && ImageSelected == -1 && sound.AllImagesSound.empty());
-    if (keysImage && !image_.NameFitsKeysOrSay()) return;
+    if (keysImage && !image_.NameFitsKeysOrSay(KeyUse::All)) return;
     SoundListState list = sound;
     if (choice == SoundChoice::ThisImage) {
         if (!list.AllImagesSound.empty()) {

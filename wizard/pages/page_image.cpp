@@ -5,7 +5,6 @@
 #include "platform/forms/message_box.h"
 #include "saverlib/image_list.h"
 #include "saverlib/text_routines.h"
-#include "wizard/core/settings_key_names.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -33,16 +32,16 @@ bool PageImage::IsVideo() const { return EndsWithAny(name, {".AVI", ".MOV", ".MP
 bool PageImage::IsPicture() const { return EndsWithAny(name, {".BMP", ".JPG", ".JPEG", ".GIF"}); }
 bool PageImage::IsProjector() const { return EndsWithAny(name, {".EXE"}); }
 
-bool PageImage::NameFitsKeys() const {
+bool PageImage::NameFitsKeys(KeyUse use) const {
     std::vector<std::string> media = platform::ListVisibleFiles(folder).value_or(std::vector<std::string>{});
     std::erase_if(media, [](const std::string& file) { return !saver::IsImageFileName(file); });
     if (std::find(media.begin(), media.end(), name) == media.end()) media.push_back(name);
-    const std::vector<std::string> unfit = NamesUnfitForKeys(media);
+    const std::vector<std::string> unfit = NamesUnfitForKeys(media, use);
     return std::find(unfit.begin(), unfit.end(), name) == unfit.end();
 }
 
-bool PageImage::NameFitsKeysOrSay() const {
-    if (NameFitsKeys()) return true;
+bool PageImage::NameFitsKeysOrSay(KeyUse use) const {
+    if (NameFitsKeys(use)) return true;
     platform::ShowMessage("The name of " + Path() + " cannot carry texts or sounds of its own; rename the file first.",
                           platform::MessageButtons::Ok, platform::MessageIcon::Warning);
     return false;

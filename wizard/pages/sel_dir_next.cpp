@@ -19,6 +19,7 @@
 #include "wizard/core/wizard_settings.h"
 #include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
+#include "wizard/pages/page_store.h"
 
 #include <filesystem>
 #include <optional>
@@ -106,7 +107,7 @@ void SelDir::AcceptImageFolder() {
         settings.FlashFileName.clear();
         settings.FlashExeDir.clear();
     }
-    RebuildSoundList(wizard.sound, wizard.startup.WindowsDir, SoundKeyedFiles(imageDir));
+    const std::vector<std::string> soundless = RebuildSoundList(wizard.sound, wizard.startup.WindowsDir, SoundKeyedFiles(imageDir));
     wizard.build.DiskCount = EstimateDiskCount(wizard, imageDir);
     settings.ImagesLocation = Text2->text().toStdString();
     // Every question comes before the first write, so a No leaves both files as they were.
@@ -118,7 +119,7 @@ void SelDir::AcceptImageFolder() {
         return;
     std::vector<std::string> leftOut;
     if (!StoreFolderChoice(imageDir, leftOut)) return;
-    WarnOfUnfitNames(imageDir, leftOut);
+    WarnOfUnfitNames(imageDir, leftOut, soundless);
 
     if (settings.ImagesOnly != 0)
         ShowDestinationPage(context_);
@@ -152,16 +153,38 @@ std::vector<std::string> SelDir::SoundKeyedFiles(const std::string& imageDir) co
     return media;
 }
 
+namespace {
+
+using Writer = bool (*)(const PageSettingsState&, const std::string&, const std::string&);
+
+bool SaverKeysHeld(const WizardContext& wizard, Writer writer) {
+    const std::string& home = wizard.startup.HomeDir;
+    return KeysHeld(writer(wizard.settings, home, kSaverName), home, kSaverName);
+}
+
+bool BothKeysHeld(const WizardContext& wizard, Writer writer) {
+    const std::string& windows = wizard.startup.WindowsDir;
+    return SaverKeysHeld(wizard, writer) && KeysHeld(writer(wizard.settings, windows, kWizardName), windows, kWizardName);
+}
+
+}  // namespace
+
+bool SelDir::StorePageOptions() {
+    PageSettingsState& s = context_.wizard.settings;
+    const std::string& windows = context_.wizard.startup.WindowsDir;
+    s.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value() == 1 ? 1 : 0);
+    s.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
+    return BothKeysHeld(context_.wizard, WriteEnlargeImage) && BothKeysHeld(context_.wizard, WriteImagesLocation) &&
+           BothKeysHeld(context_.wizard, WriteVideoReversePlay) && KeysHeld(WriteImgDir(s, windows, kWizardName), windows, kWizardName);
+}
+
 bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::string>& leftOut) {
     const StartupState& startup = context_.wizard.startup;
     PageSettingsState& s = context_.wizard.settings;
     const std::string& home = startup.HomeDir;
     const std::string& windows = startup.WindowsDir;
-    using Writer = bool (*)(const PageSettingsState&, const std::string&, const std::string&);
-    const auto saverOnly = [&](Writer writer) { return KeysHeld(writer(s, home, kSaverName), home, kSaverName); };
-    const auto both = [&](Writer writer) {
-        return saverOnly(writer) && KeysHeld(writer(s, windows, kWizardName), windows, kWizardName);
-    };
+    const auto saverOnly = [&](Writer writer) { return SaverKeysHeld(context_.wizard, writer); };
+    const auto both = [&](Writer writer) { return BothKeysHeld(context_.wizard, writer); };
 
     if (!saverOnly(WriteFlashFileName)) return false;
     std::error_code error;
@@ -175,10 +198,9 @@ bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::str
         s.WPFileName.clear();
         if (!saverOnly(WriteWPFileName)) return false;
     }
-    s.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value() == 1 ? 1 : 0);
-    s.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
-    if (!both(WriteEnlargeImage) || !both(WriteImagesLocation) || !both(WriteVideoReversePlay) ||
-        !KeysHeld(WriteImgDir(s, windows, kWizardName), windows, kWizardName) ||
+    if (!StorePageOptions() ||
+        // The picture project given back lives only in the record once its kept keys are gone.
+        (startup.PictureProjectKept == 0 && !SaveProjectOrSay(startup)) ||
         !KeysHeld(WritePictureProject(startup, windows, kWizardName), windows, kWizardName))
         return false;
 
@@ -192,17 +214,18 @@ bool SelDir::StoreFolderChoice(const std::string& imageDir, std::vector<std::str
     return true;
 }
 
-void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std::string>& leftOut) const {
+void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std::string>& leftOut,
+                              const std::vector<std::string>& soundless) const {
     const PageSettingsState& settings = context_.wizard.settings;
     std::vector<std::string> unfit;
     if (settings.FlashMode != 0) {
         if (!FitsSettingsKey(settings.FlashFileName)) unfit.push_back(settings.FlashFileName);
     } else {
-        unfit = NamesUnfitForKeys(SoundKeyedFiles(imageDir));
+        unfit = NamesUnfitForKeys(SoundKeyedFiles(imageDir), KeyUse::All);
     }
     // A name that also cannot be a key is named in both lists: each says what a different part does without it.
     const std::vector<std::string> unlisted = settings.FlashMode == 0 ? leftOut : std::vector<std::string>{};
-    if (unfit.empty() && unlisted.empty()) return;
+    if (unfit.empty() && unlisted.empty() && soundless.empty()) return;
 
     std::string text;
     if (!unfit.empty())
@@ -210,6 +233,9 @@ void SelDir::WarnOfUnfitNames(const std::string& imageDir, const std::vector<std
                "first:" + NameLines(unfit);
     if (!unlisted.empty())
         text += std::string(text.empty() ? "" : "\r\r") + "These files are left out of " + kManifestName + ":" + NameLines(unlisted);
+    if (!soundless.empty())
+        text += std::string(text.empty() ? "" : "\r\r") +
+                "These files lose their sound, as another file's sound from another folder has its name:" + NameLines(soundless);
     platform::ShowMessage(text, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 

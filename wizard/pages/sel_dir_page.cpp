@@ -265,12 +265,12 @@ void SelDir::PickImageFile() {
 }
 
 void SelDir::BackFromFolderPage() {
-    // What the page shows stays for its next load.
+    // What the page shows stays for its next load, after a restart too, as the other pages' Back.
     PageSettingsState& settings = context_.wizard.settings;
     const std::string folder = Chooser->Folder();
     if (!ProjectorMode() && ListableFolder(folder)) settings.ImageDir = folder.ends_with('/') ? folder : folder + "/";
-    settings.EnlargeImage = static_cast<std::int16_t>(EnlargeImageCheck->Value() == 1 ? 1 : 0);
-    settings.VideoReversePlay = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);
+    settings.ImagesLocation = Text2->text().toStdString();
+    if (!StorePageOptions()) return;
     ShowWelcomePage(context_);
     Unload();
 }

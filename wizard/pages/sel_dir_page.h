@@ -90,9 +90,14 @@ private:
     // The page's keys in both settings files and the image list; false, after one message, when
     // a write did not hold.
     bool StoreFolderChoice(const std::string& imageDir, std::vector<std::string>& leftOut);
+    // The folder, the remote image location and the two options as the page shows them, in the
+    // keys that Next and Back both store; false, after one message, when a write did not hold.
+    bool StorePageOptions();
     // Names of the folder's media files (or the projector file) that cannot carry texts and
-    // sounds of their own, and those the image list had to leave out, in one warning.
-    void WarnOfUnfitNames(const std::string& imageDir, const std::vector<std::string>& leftOut) const;
+    // sounds of their own, those the image list had to leave out, and those that lost their
+    // sound to another's of the same name, in one warning.
+    void WarnOfUnfitNames(const std::string& imageDir, const std::vector<std::string>& leftOut,
+                          const std::vector<std::string>& soundless) const;
 
     PagesContext& context_;
 };

@@ -125,7 +125,7 @@ void SelText::LoadImageTextDialog() {
     ReadTextGroup(commonText_, windowsDir, saver::kCommonTextPrefix);
     showsCommon_ = commonText_.CommonTextFlag == 1;
     // Keys under a name the settings files cannot tell from another's are the other file's.
-    if (image_.name.empty() || image_.NameFitsKeys())
+    if (image_.name.empty() || image_.NameFitsKeys(KeyUse::Texts))
         ReadTextGroup(ownText_, windowsDir, image_.name);
     else
         ownText_ = saver::DefaultTextGroup();
@@ -158,7 +158,7 @@ void SelText::ShowGroup() {
 void SelText::TakeShownGroup() {
     saver::ImageTextRecord shown = showsCommon_ ? commonText_ : ownText_;
     TakeShownRecord(shown);
-    // What the controls could not show as stored (an uninstalled font) stays stored unless edited.
+    // What the controls could not show as stored (a colour or place the lists lack) stays stored unless edited.
     if (shown == shownAsLoaded_) return;
     (showsCommon_ ? commonText_ : ownText_) = shown;
     (showsCommon_ ? commonEdited_ : ownEdited_) = true;
@@ -212,13 +212,9 @@ void SelText::SwitchTextGroup() {
 
 void SelText::LoadBlock(TextBlockControls& block, const std::array<std::string, 3>& lines, const std::string& fontName,
                         std::int16_t fontSize, const std::array<std::int16_t, 3>& style, std::int32_t color, std::int16_t location) {
-    const QString stored = QString::fromStdString(fontName.empty() ? "Arial" : fontName);
-    block.FontName->SetText(stored);
-    const int found = block.FontName->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    block.FontName->SetListIndex(found >= 0 ? found : 0);
-    // Every size the list offers shows as stored.
-    const bool listed = fontSize >= kSmallestSize && fontSize <= kLargestSize;
-    block.FontSize->SetListIndex((listed ? fontSize : 12) - kSmallestSize);
+    // A font or size the lists lack shows as typed, so that OK keeps it as stored.
+    block.FontName->SetText(QString::fromStdString(fontName.empty() ? "Arial" : fontName));
+    block.FontSize->SetText(QString::fromStdString(platform::NumberText(fontSize)));
     block.FontColor->SetListIndex(color >= 0 && color < static_cast<std::int32_t>(saver::kTextColorCount) ? color : -1);
     for (std::size_t i = 0; i < style.size(); ++i) block.FontStyle[i]->SetValue(style[i] == 1 ? 1 : 0);
     for (std::size_t i = 0; i < lines.size(); ++i) block.Text[i]->setText(QString::fromStdString(lines[i]));
@@ -264,7 +260,7 @@ void SelText::SaveImageText() {
     }
     TakeShownGroup();
     // Only a group the user edited is written: the other keeps its keys as they stand.
-    if (ownEdited_ && !image_.name.empty() && !image_.NameFitsKeysOrSay()) return;
+    if (ownEdited_ && !image_.name.empty() && !image_.NameFitsKeysOrSay(KeyUse::Texts)) return;
     const auto flag = static_cast<std::int16_t>(CommonText->Value());
     saver::ImageTextRecord& record = context_.wizard.TextRecord;
     record = showsCommon_ ? commonText_ : ownText_;

@@ -86,7 +86,7 @@ void SetWP::SaveWallpaperSettings() {
     PageSettingsState& settings = context_.wizard.settings;
     const StartupState& startup = context_.wizard.startup;
     const bool install = Check3->isEnabled() && Check3->Value() == 1;
-    if (install && !image_.NameFitsKeysOrSay()) return;
+    if (install && !image_.NameFitsKeysOrSay(KeyUse::All)) return;
     settings.WPFileName = install ? image_.name : "";
     bool saverWritten = WriteWPFileName(settings, startup.HomeDir, kSaverName);
     settings.WPCreateType = Check2->Value() == 1 ? 1 : 0;
