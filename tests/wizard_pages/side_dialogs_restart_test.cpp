@@ -69,6 +69,27 @@ protected:
         const wizard::Form2* page = run.forms.Get<wizard::Form2>();
         return {page->Label12->Caption(), page->Label18->Caption()};
     }
+
+    // A session that sets the picture project "Summer" aside for a projector road, whose pages
+    // and build store the projector's name and folder in the project record.
+    void BuildOnTheProjectorRoad() {
+        temp.Write("pics/show.exe", "#!/bin/sh\nexit 0\n");
+        std::filesystem::permissions(temp.File("pics/show.exe"), std::filesystem::perms::owner_all);
+        Run projector(*this);
+        projector.wizard.settings.ImageDir = Pictures();
+        wizard::SelDir& page = Start(projector);
+        projector.wizard.startup.Project.SaverName = "Summer";
+        projector.wizard.startup.Project.InstallDir = "/opt/summer";
+        page.FileTypes->SetListIndex(1);
+        const QList<QListWidgetItem*> rows = page.File1->findItems("show.exe", Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        page.File1->SetListIndex(page.File1->row(rows.front()));
+        QTest::mouseClick(page.Command1, Qt::LeftButton);
+        ASSERT_NE(projector.forms.Get<wizard::CustText>(), nullptr);
+        projector.wizard.startup.Project.SaverName = "Flash Show";
+        projector.wizard.startup.Project.InstallDir = "/opt/flash";
+        ASSERT_TRUE(wizard::SaveProjectRecord(projector.wizard.startup.Project, wizard::ProjectRecordPath(projector.wizard.startup)));
+    }
 };
 
 TEST_F(SideDialogsAcrossRestart, ChoicesShowAgainAndTheDestinationCountsTheSoundsPacked) {
@@ -137,25 +158,7 @@ TEST_F(SideDialogsAcrossRestart, ChoicesShowAgainAndTheDestinationCountsTheSound
 // A projector build stores the projector's name and folder in the project record; the picture
 // project's, set aside for it, come back with the pictures after a restart.
 TEST_F(SideDialogsAcrossRestart, ThePictureProjectComesBackAfterARestartOnTheProjectorRoad) {
-    temp.Write("pics/show.exe", "#!/bin/sh\nexit 0\n");
-    std::filesystem::permissions(temp.File("pics/show.exe"), std::filesystem::perms::owner_all);
-    {
-        Run first(*this);
-        first.wizard.settings.ImageDir = Pictures();
-        wizard::SelDir& page = Start(first);
-        first.wizard.startup.Project.SaverName = "Summer";
-        first.wizard.startup.Project.InstallDir = "/opt/summer";
-        page.FileTypes->SetListIndex(1);
-        const QList<QListWidgetItem*> rows = page.File1->findItems("show.exe", Qt::MatchExactly);
-        ASSERT_EQ(rows.size(), 1);
-        page.File1->SetListIndex(page.File1->row(rows.front()));
-        QTest::mouseClick(page.Command1, Qt::LeftButton);
-        ASSERT_NE(first.forms.Get<wizard::CustText>(), nullptr);
-        // What the projector road's pages and build store.
-        first.wizard.startup.Project.SaverName = "Flash Show";
-        first.wizard.startup.Project.InstallDir = "/opt/flash";
-        ASSERT_TRUE(wizard::SaveProjectRecord(first.wizard.startup.Project, wizard::ProjectRecordPath(first.wizard.startup)));
-    }
+    ASSERT_NO_FATAL_FAILURE(BuildOnTheProjectorRoad());
     Run second(*this);
     wizard::SelDir& page = Start(second);
     ASSERT_EQ(second.wizard.startup.Project.SaverName, "Flash Show");
@@ -202,24 +205,7 @@ TEST_F(SideDialogsAcrossRestart, TheImagePagesBackKeepsItsFolderAndOptionsAcross
 // The user loses the picture project's name and installation folder when the wizard is closed
 // right after the image page took the pictures back from a projector road.
 TEST_F(SideDialogsAcrossRestart, ThePictureProjectTakenBackSurvivesARestartBeforeTheLaterPages) {
-    temp.Write("pics/show.exe", "#!/bin/sh\nexit 0\n");
-    std::filesystem::permissions(temp.File("pics/show.exe"), std::filesystem::perms::owner_all);
-    {
-        Run projector(*this);
-        projector.wizard.settings.ImageDir = Pictures();
-        wizard::SelDir& page = Start(projector);
-        projector.wizard.startup.Project.SaverName = "Summer";
-        projector.wizard.startup.Project.InstallDir = "/opt/summer";
-        page.FileTypes->SetListIndex(1);
-        const QList<QListWidgetItem*> rows = page.File1->findItems("show.exe", Qt::MatchExactly);
-        ASSERT_EQ(rows.size(), 1);
-        page.File1->SetListIndex(page.File1->row(rows.front()));
-        QTest::mouseClick(page.Command1, Qt::LeftButton);
-        ASSERT_NE(projector.forms.Get<wizard::CustText>(), nullptr);
-        projector.wizard.startup.Project.SaverName = "Flash Show";
-        projector.wizard.startup.Project.InstallDir = "/opt/flash";
-        ASSERT_TRUE(wizard::SaveProjectRecord(projector.wizard.startup.Project, wizard::ProjectRecordPath(projector.wizard.startup)));
-    }
+    ASSERT_NO_FATAL_FAILURE(BuildOnTheProjectorRoad());
     {
         Run pictures(*this);
         QTest::mouseClick(Start(pictures).Command1, Qt::LeftButton);
