@@ -131,6 +131,12 @@ public:
             case XCB_CIRCULATE_NOTIFY:
                 Cover();
                 break;
+            case XCB_FOCUS_IN:
+            case XCB_FOCUS_OUT:
+                // Another program let go of the keyboard it held (a screen-saver host handing
+                // the screen over): taken at once, not at the next retry.
+                if (refused_ && reinterpret_cast<xcb_focus_in_event_t*>(event)->mode == XCB_NOTIFY_MODE_UNGRAB) Hold();
+                break;
             default: break;
         }
         return false;

@@ -9,8 +9,9 @@
 
 namespace idlehost {
 
-// Runs until the autostart entry goes, a termination request arrives or the X session ends; no
-// show outlives it. inhibits may be null (no session bus). The exit status.
+// Runs until the autostart entry goes, a termination request arrives or the X session ends; an
+// unlocked show ends with it, a locked one only through its password, which the host then waits
+// for. inhibits may be null (no session bus). The exit status.
 int RunHost(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits);
 
 }  // namespace idlehost

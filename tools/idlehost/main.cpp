@@ -1,7 +1,8 @@
 // idlehost: the desktop's screen-saver host. Started at log-in by its autostart entry, it starts
 // the program that the registry store's SCRNSAVE.EXE names with /s once the X server has seen no
 // input for ScreenSaveTimeOut seconds while ScreenSaveActive is 1, one show at a time. It ends
-// when its autostart entry goes (the last saver was removed), on SIGTERM, or with the X session.
+// when its autostart entry goes (the last saver was removed), on SIGTERM, or with the X session;
+// a locked show ends only through its password, and the host waits for it.
 // Programs that play hold it off through the server's suspend or the session bus's inhibit.
 #include "platform/desktop/single_instance.h"
 #include "platform/files/file_names.h"
