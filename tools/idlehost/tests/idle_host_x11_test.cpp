@@ -4,6 +4,7 @@
 #include "platform/files/registry_store.h"
 #include "platform/files/screen_saver_password.h"
 #include "platform/files/whole_file.h"
+#include "platform/files/windows_folder.h"
 #include "platform/runtime/process.h"
 #include "tools/setup/setup_list.h"
 #include "tools/setup/tests/package_fixture.h"
@@ -348,6 +349,13 @@ public:
 
     ::Window WindowId() const { return window_; }
 
+    // Raises its window over every other, as a program that opens a window does.
+    void Raise() {
+        XMapRaised(typist_, window_);
+        XRaiseWindow(typist_, window_);
+        XSync(typist_, False);
+    }
+
     // Takes the focus and types a key, as fast as it can.
     void Type() {
         XSetInputFocus(typist_, window_, RevertToParent, CurrentTime);
@@ -396,7 +404,7 @@ protected:
         ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3600"));
     }
 
-    // The highest window on the screen is not the desktop's.
+    // The highest window on the screen that shows anything is not the desktop's.
     bool Covered() {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
@@ -404,7 +412,9 @@ protected:
         if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
             for (unsigned i = count; i > 0 && top == 0; --i) {
                 XWindowAttributes attributes{};
-                if (XGetWindowAttributes(display_, children[i - 1], &attributes) && attributes.map_state == IsViewable)
+                // An input-only window (the grabber's) shows nothing: what lies under it is seen.
+                if (XGetWindowAttributes(display_, children[i - 1], &attributes) && attributes.map_state == IsViewable &&
+                    attributes.c_class == InputOutput)
                     top = children[i - 1];
             }
             XFree(children);
@@ -440,6 +450,35 @@ protected:
         });
         EXPECT_TRUE(back) << "no new show holds the screen";
         return gap;
+    }
+
+    // The show's own window once it is on the screen (the host's cover comes first); 0 when none.
+    Window ShowWindowOnScreen() {
+        Window window = 0;
+        WaitUntil([&] {
+            const std::optional<pid_t> show = Show();
+            return show && (window = platform::ViewableWindowOfProcess(display_, *show)) != 0;
+        });
+        return window;
+    }
+
+    // The top-level window directly under window: the host's cover under the show's.
+    Window WindowUnder(Window window) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window under = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+            for (unsigned i = 1; i < count; ++i)
+                if (children[i] == window) under = children[i - 1];
+            XFree(children);
+        }
+        return under;
+    }
+
+    // Types into the desktop window as often as the grab test looks: the keys that reach it.
+    int KeysReachingTheDesktop() {
+        for (int look = 0; look < 200; ++look) desktop_->Type();
+        return desktop_->KeysTyped();
     }
 
     // A viewable window smaller than the screen that is not the desktop's: the password window.
@@ -550,6 +589,63 @@ TEST_F(LockedShowSession, ALockedShowThatEndsWithoutThePasswordStartsAgainAtOnce
         EXPECT_TRUE(WaitUntil([&] { return Show() && *Show() != show && ShowOnScreen(); }))
             << "the desktop is left open";
     }
+}
+
+// Another program closes the host's X connection and then the show's (as xkill does to the
+// client of a window it names; no signal is needed, only the display): the X session goes on.
+// The user loses the lock: the host is gone without a word, nothing starts the show again, and the desktop gets the keys.
+TEST_F(LockedShowSession, DISABLED_TheHostsAndTheShowsConnectionsClosedByAnotherProgramLeaveNoKeyToTheDesktop) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const Window cover = WindowUnder(show);
+    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    WaitUntil([&] { return !host_->Running(); }, kQuietTime);
+    XKillClient(display_, show);
+    XSync(display_, False);
+    XWindowAttributes attributes;
+    ASSERT_TRUE(WaitUntil([&] { return !XGetWindowAttributes(display_, show, &attributes); })) << "the show's window stays";
+    EXPECT_EQ(KeysReachingTheDesktop(), 0) << "keys reach the desktop";
+}
+
+// A locked show that another program stops (SIGSTOP) still holds its grabs, but answers nothing:
+// a window that then comes over it stays, and no key brings the password window.
+// The user loses the screen: another program's window stands over the locked show, and the password no longer ends it.
+TEST_F(LockedShowSession, DISABLED_AStoppedLockedShowIsNoticedAndTheScreenStaysCovered) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    ASSERT_EQ(kill(show, SIGSTOP), 0);
+    desktop_->Raise();
+    EXPECT_TRUE(WaitUntil([&] { return Covered(); }, kQuietTime)) << "a window stays over the stopped locked show";
+    EXPECT_EQ(KeysReachingTheDesktop(), 0);
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end a stopped locked show";
+    kill(show, SIGCONT);
+}
+
+// Another program destroys the host's black cover under the locked show; the show is then killed.
+// The user loses the screen: the desktop, with what its windows show, is seen until the new show is up.
+TEST_F(LockedShowSession, DISABLED_TheHostsCoverDestroyedByAnotherProgramIsMadeAnew) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const Window cover = WindowUnder(show);
+    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
+    XDestroyWindow(display_, cover);
+    XSync(display_, False);
+    const Gap gap = KillShowAndWatch(SIGKILL);
+    EXPECT_EQ(gap.uncoveredLooks, 0) << "the desktop shows between the shows";
+    EXPECT_EQ(desktop_->KeysTyped(), 0);
+}
+
+// The host and the show killed together by another program of the user's.
+// The user loses the lock: the desktop shows and gets the keys.
+TEST_F(LockedShowSession, DISABLED_TheHostAndTheShowKilledTogetherLeaveNoKeyToTheDesktop) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    ASSERT_EQ(kill(host_->Pid(), SIGKILL), 0);
+    ASSERT_EQ(kill(show, SIGKILL), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !fs::exists("/proc/" + std::to_string(show)); })) << "the show stays";
+    EXPECT_EQ(KeysReachingTheDesktop(), 0) << "keys reach the desktop";
 }
 
 // The setup starts the host on the display it runs on. A client that suspends the server's saver,
