@@ -29,6 +29,7 @@
 // Xlib's macros (Status, None, Bool) clash with the headers above: it comes last.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
 
@@ -404,7 +405,8 @@ protected:
         ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3600"));
     }
 
-    // The highest window on the screen that shows anything is not the desktop's.
+    // The highest window on the screen that shows anything is not the desktop's, and the desktop
+    // window is not seen through it.
     bool Covered() {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
@@ -419,7 +421,16 @@ protected:
             }
             XFree(children);
         }
-        return top != 0 && top != desktop_->WindowId();
+        return top != 0 && top != desktop_->WindowId() && !DesktopSeen();
+    }
+
+    // The desktop window's white shows in its middle: nothing covers it there.
+    bool DesktopSeen() {
+        XImage* const image = XGetImage(display_, DefaultRootWindow(display_), 200, 150, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return false;
+        const bool white = (XGetPixel(image, 0, 0) & 0xFFFFFF) == 0xFFFFFF;
+        XDestroyImage(image);
+        return white;
     }
 
     struct Gap {
@@ -623,19 +634,43 @@ TEST_F(LockedShowSession, DISABLED_AStoppedLockedShowIsNoticedAndTheScreenStaysC
     kill(show, SIGCONT);
 }
 
-// Another program destroys the host's black cover under the locked show; the show is then killed.
+// Another program changes the host's black cover under the locked show as any client may change
+// another's window: it destroys it, makes it small, puts it into a small window of its own or
+// shapes it to a corner; the show is then killed.
 // The user loses the screen: the desktop, with what its windows show, is seen until the new show is up.
-TEST_F(LockedShowSession, DISABLED_TheHostsCoverDestroyedByAnotherProgramIsMadeAnew) {
+class HostCoverChanged : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HostCoverChanged, DISABLED_TheDesktopStaysCoveredBetweenTheShows) {
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
     const Window cover = WindowUnder(show);
     ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
-    XDestroyWindow(display_, cover);
+    const std::string change = GetParam();
+    if (change == "destroyed") {
+        XDestroyWindow(display_, cover);
+    } else if (change == "made small") {
+        XMoveResizeWindow(display_, cover, 0, 0, 10, 10);
+    } else if (change == "reparented") {
+        const Window small = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+        XLowerWindow(display_, small);
+        XMapWindow(display_, small);
+        XReparentWindow(display_, cover, small, 0, 0);
+    } else {
+        XRectangle corner{0, 0, 10, 10};
+        XShapeCombineRectangles(display_, cover, ShapeBounding, 0, 0, &corner, 1, ShapeSet, Unsorted);
+    }
     XSync(display_, False);
     const Gap gap = KillShowAndWatch(SIGKILL);
     EXPECT_EQ(gap.uncoveredLooks, 0) << "the desktop shows between the shows";
     EXPECT_EQ(desktop_->KeysTyped(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, HostCoverChanged, testing::Values("destroyed", "made small", "reparented", "shaped"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // The host and the show killed together by another program of the user's.
 // The user loses the lock: the desktop shows and gets the keys.
