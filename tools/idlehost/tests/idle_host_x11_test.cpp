@@ -646,7 +646,8 @@ TEST_P(HostCoverChanged, DISABLED_TheDesktopStaysCoveredBetweenTheShows) {
     const Window cover = WindowUnder(show);
     ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
     const std::string change = GetParam();
-    if (change == "destroyed") {
+    if (change == "unmapped") XUnmapWindow(display_, cover);
+    else if (change == "destroyed") {
         XDestroyWindow(display_, cover);
     } else if (change == "made small") {
         XMoveResizeWindow(display_, cover, 0, 0, 10, 10);
@@ -665,7 +666,7 @@ TEST_P(HostCoverChanged, DISABLED_TheDesktopStaysCoveredBetweenTheShows) {
     EXPECT_EQ(desktop_->KeysTyped(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, HostCoverChanged, testing::Values("destroyed", "made small", "reparented", "shaped"),
+INSTANTIATE_TEST_SUITE_P(Changes, HostCoverChanged, testing::Values("unmapped", "destroyed", "made small", "reparented", "shaped"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), ' ', '_');
