@@ -16,6 +16,7 @@
 #include <QDBusMessage>
 #include <QImage>
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <chrono>
@@ -620,19 +621,38 @@ TEST_F(LockedShowSession, DISABLED_TheHostsAndTheShowsConnectionsClosedByAnother
     EXPECT_EQ(KeysReachingTheDesktop(), 0) << "keys reach the desktop";
 }
 
-// A locked show that another program stops (SIGSTOP) still holds its grabs, but answers nothing:
-// a window that then comes over it stays, and no key brings the password window.
-// The user loses the screen: another program's window stands over the locked show, and the password no longer ends it.
-TEST_F(LockedShowSession, DISABLED_AStoppedLockedShowIsNoticedAndTheScreenStaysCovered) {
+// Another program stops (SIGSTOP) the locked show, or stops the host and then kills the show:
+// what is stopped holds its grabs and its windows but answers nothing, so a window that then
+// comes over the screen stays, and no key brings the password window.
+// The user loses the screen and the desktop: another program's window stands over the lock, and the password no longer ends it.
+class LockStopped : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LockStopped, DISABLED_IsNoticedAndTheScreenStaysCoveredAndUnlockable) {
     ASSERT_NE(ShowWindowOnScreen(), 0u);
     const pid_t show = *Show();
-    ASSERT_EQ(kill(show, SIGSTOP), 0);
+    const bool hostStopped = std::string(GetParam()) == "host stopped, show killed";
+    if (hostStopped) {
+        ASSERT_EQ(kill(host_->Pid(), SIGSTOP), 0);
+        ASSERT_EQ(kill(show, SIGKILL), 0);
+        ASSERT_TRUE(WaitUntil([&] { return platform::ViewableWindowOfProcess(display_, show) == 0; })) << "the show stays";
+    } else {
+        ASSERT_EQ(kill(show, SIGSTOP), 0);
+    }
     desktop_->Raise();
-    EXPECT_TRUE(WaitUntil([&] { return Covered(); }, kQuietTime)) << "a window stays over the stopped locked show";
+    EXPECT_TRUE(WaitUntil([&] { return Covered(); }, kQuietTime)) << "a window stays over the stopped lock";
     EXPECT_EQ(KeysReachingTheDesktop(), 0);
-    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end a stopped locked show";
-    kill(show, SIGCONT);
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the stopped lock";
+    kill(hostStopped ? host_->Pid() : show, SIGCONT);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, LockStopped, testing::Values("show stopped", "host stopped, show killed"),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                                 else if (*c == ' ') name += '_';
+                             return name;
+                         });
 
 // Another program changes the host's black cover under the locked show as any client may change
 // another's window: it destroys it, makes it small, puts it into a small window of its own or
