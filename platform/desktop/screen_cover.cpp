@@ -7,6 +7,7 @@
 // The X headers define macros such as None and Bool.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 namespace platform {
 
@@ -57,6 +58,9 @@ std::uint64_t OpenScreenCover(Display* display) {
                                        static_cast<unsigned int>(DisplayWidth(display, screen)),
                                        static_cast<unsigned int>(DisplayHeight(display, screen)), 0, CopyFromParent,
                                        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    // Its shape's changes come on no other event.
+    int shapeEvents = 0, shapeErrors = 0;
+    if (XShapeQueryExtension(display, &shapeEvents, &shapeErrors)) XShapeSelectInput(display, cover, ShapeNotifyMask);
     XMapRaised(display, cover);
     XFlush(display);
     return cover;
@@ -66,6 +70,51 @@ void RaiseScreenCover(Display* display, std::uint64_t cover) {
     if (cover == 0) return;
     const XErrorTrap trap(display);
     XRaiseWindow(display, cover);
+}
+
+KeptCover KeepScreenCover(Display* display, std::uint64_t cover) {
+    if (cover == 0) return {};
+    const XErrorTrap trap(display);
+    const Window rootWindow = DefaultRootWindow(display);
+    XWindowAttributes attributes, screen;
+    if (!XGetWindowAttributes(display, cover, &attributes)) return {OpenScreenCover(display), true};
+    if (!XGetWindowAttributes(display, rootWindow, &screen)) return {cover, false};
+    bool mended = false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, cover, &root, &parent, &children, &count) && parent != rootWindow) {
+        XReparentWindow(display, cover, rootWindow, 0, 0);
+        XRaiseWindow(display, cover);
+        mended = true;
+    }
+    if (children) XFree(children);
+    if (attributes.x != 0 || attributes.y != 0 || attributes.width != screen.width || attributes.height != screen.height ||
+        attributes.border_width != 0) {
+        XWindowChanges full{};
+        full.width = screen.width;
+        full.height = screen.height;
+        XConfigureWindow(display, cover, CWX | CWY | CWWidth | CWHeight | CWBorderWidth, &full);
+        mended = true;
+    }
+    int shapeEvents = 0, shapeErrors = 0;
+    if (XShapeQueryExtension(display, &shapeEvents, &shapeErrors)) {
+        Bool boundingShaped = False, clipShaped = False;
+        int x = 0, y = 0, clipX = 0, clipY = 0;
+        unsigned int width = 0, height = 0, clipWidth = 0, clipHeight = 0;
+        XShapeQueryExtents(display, cover, &boundingShaped, &x, &y, &width, &height, &clipShaped, &clipX, &clipY,
+                           &clipWidth, &clipHeight);
+        for (const auto& [shaped, kind] : {std::pair{boundingShaped, ShapeBounding}, std::pair{clipShaped, ShapeClip}})
+            if (shaped) {
+                XShapeCombineMask(display, cover, kind, 0, 0, None, ShapeSet);
+                mended = true;
+            }
+    }
+    if (mended || attributes.map_state == IsUnmapped) {
+        XMapWindow(display, cover);
+        mended = true;
+    }
+    if (mended) XFlush(display);
+    return {cover, mended};
 }
 
 void PlaceScreenCoverUnder(Display* display, std::uint64_t cover, std::uint64_t window) {
@@ -131,8 +180,8 @@ void WatchMappedWindows(Display* display, bool watching) {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, root, &attributes)) return;
-    XSelectInput(display, root,
-                 watching ? attributes.your_event_mask | SubstructureNotifyMask : attributes.your_event_mask & ~SubstructureNotifyMask);
+    constexpr long kChanges = SubstructureNotifyMask | StructureNotifyMask;
+    XSelectInput(display, root, watching ? attributes.your_event_mask | kChanges : attributes.your_event_mask & ~kChanges);
     XFlush(display);
 }
 

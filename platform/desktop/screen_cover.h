@@ -13,6 +13,13 @@ namespace platform {
 std::uint64_t OpenScreenCover(_XDisplay* display);
 // Puts it back over every other window.
 void RaiseScreenCover(_XDisplay* display, std::uint64_t cover);
+// Any client may change another's window: the cover as opened again, under the root, mapped, as
+// large as the screen now is and unshaped, or a new one where it is gone. mended: it was changed.
+struct KeptCover {
+    std::uint64_t cover = 0;
+    bool mended = false;
+};
+KeptCover KeepScreenCover(_XDisplay* display, std::uint64_t cover);
 // Keeps it directly under window's place on the screen (itself, or a window manager's frame
 // around it), so that nothing lies between them.
 void PlaceScreenCoverUnder(_XDisplay* display, std::uint64_t cover, std::uint64_t window);
@@ -23,7 +30,8 @@ void CloseScreenCover(_XDisplay* display, std::uint64_t cover);
 // program already asked for; false when some were. Off: they reach the desktop again.
 bool CatchFreeInput(_XDisplay* display, bool catching);
 
-// While on, windows that come on the screen are told to the program's connection.
+// While on, windows that come on the screen, change on it or go, and the screen's size, are told
+// to the program's connection.
 void WatchMappedWindows(_XDisplay* display, bool watching);
 
 // The lowest window of process pid that is on the screen, directly under the root or in a window

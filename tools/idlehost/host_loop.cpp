@@ -212,14 +212,15 @@ private:
         if (!show_) restartAt_ = Now() + kLockedRetryWait;
     }
 
-    // The hold of a locked show that is away: the next attempt when its time comes, the grab
-    // again while another program holds the input, and the hand-over once the new show is on the
-    // screen.
+    // The hold of a locked show that is away: the next attempt when its time comes, the cover
+    // put back where another program changed it, the grab again while another program holds the
+    // input, and the hand-over once the new show is on the screen.
     void KeepHolding(bool windowsChanged) {
         if (restartAt_ && Now() >= *restartAt_) StartLockedShowAgain();
         if (!hold_.Covering()) return;
+        const bool coverChanged = hold_.Cover();
         if (hold_.WantsInput()) hold_.Take();
-        if (show_ && (windowsChanged || hold_.WantsInput())) hold_.FollowShow(show_->Pid());
+        if (windowsChanged || coverChanged || hold_.WantsInput()) hold_.FollowShow(show_ ? show_->Pid() : 0);
     }
 
     std::optional<Milliseconds> HoldLookAgainIn() const {

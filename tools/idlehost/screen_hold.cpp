@@ -17,13 +17,18 @@ constexpr std::chrono::milliseconds kGrabRetriesFor{250};
 
 }  // namespace
 
-void ScreenHold::Cover() {
-    if (cover_) return;
+bool ScreenHold::Cover() {
+    if (cover_) {
+        const platform::KeptCover kept = platform::KeepScreenCover(display_, cover_);
+        cover_ = kept.cover;
+        return kept.mended;
+    }
     cover_ = platform::OpenScreenCover(display_);
     platform::WatchMappedWindows(display_, true);
     if (!platform::CatchFreeInput(display_, true))
         std::cerr << "idlehost: the window manager keeps some keys for itself; pressed just as a locked show goes, "
                      "they reach it\n";
+    return true;
 }
 
 bool ScreenHold::Take() {
@@ -45,7 +50,7 @@ bool ScreenHold::Take() {
 
 void ScreenHold::FollowShow(pid_t pid) {
     if (!cover_) return;
-    const std::uint64_t window = platform::ViewableWindowOfProcess(display_, pid);
+    const std::uint64_t window = pid ? platform::ViewableWindowOfProcess(display_, pid) : 0;
     if (!window) {
         platform::RaiseScreenCover(display_, cover_);
         return;

@@ -19,7 +19,9 @@ public:
     ScreenHold& operator=(const ScreenHold&) = delete;
 
     // Before a locked show starts: the cover over the desktop, and free keys and buttons caught.
-    void Cover();
+    // Again while covering: the cover as it was made, where another program changed it. True
+    // when it was made or mended, and so is to be placed again.
+    bool Cover();
     bool Covering() const { return cover_ != 0; }
     // The show's process went: the cover over every window, and the keyboard and the pointer
     // taken; true when both are held. Asked again while another program holds them.
@@ -28,7 +30,7 @@ public:
     // Between a locked show's going and the next one's coming on the screen.
     bool StandsIn() const { return wantsInput_; }
     // Windows came or moved: the cover goes directly under the show of pid, or over everything
-    // while it has no window on the screen. Once it has one, a hold of the input is handed over:
+    // while it has no window on the screen (or pid is 0: no show runs). Once it has one, a hold of the input is handed over:
     // the window gets the keyboard's focus and the input is let go for its program to take.
     void FollowShow(pid_t pid);
     // No locked show any more: the cover goes, the input is let go, and the desktop gets its keys.

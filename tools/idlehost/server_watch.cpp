@@ -55,8 +55,8 @@ ServerWatch::ServerEvents ServerWatch::TakeEvents() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        events.windowsChanged = events.windowsChanged || event.type == MapNotify || event.type == ConfigureNotify ||
-                                event.type == CirculateNotify;
+        for (const int change : {MapNotify, UnmapNotify, DestroyNotify, ReparentNotify, ConfigureNotify, CirculateNotify})
+            events.windowsChanged = events.windowsChanged || event.type == change;
         if (event.type != eventBase_ + ScreenSaverNotify) continue;
         const auto& notify = reinterpret_cast<XScreenSaverNotifyEvent&>(event);
         if (notify.state != ScreenSaverOn) continue;

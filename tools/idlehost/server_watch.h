@@ -25,7 +25,7 @@ public:
     ServerIdle Query();
     // Reads every event that has arrived and tells whether the server's own saver went on among
     // them (its time came, or a client such as "xset s activate" forced it), and whether windows
-    // came on the screen or moved while they are watched.
+    // came on the screen, moved or went while they are watched.
     struct ServerEvents {
         bool wentOn = false;
         bool forced = false;

@@ -660,7 +660,7 @@ INSTANTIATE_TEST_SUITE_P(Stops, LockStopped, testing::Values("show stopped", "ho
 // The user loses the screen: the desktop, with what its windows show, is seen until the new show is up.
 class HostCoverChanged : public LockedShowSession, public testing::WithParamInterface<const char*> {};
 
-TEST_P(HostCoverChanged, DISABLED_TheDesktopStaysCoveredBetweenTheShows) {
+TEST_P(HostCoverChanged, TheDesktopStaysCoveredBetweenTheShows) {
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
     const Window cover = WindowUnder(show);
