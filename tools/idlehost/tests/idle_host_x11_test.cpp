@@ -516,12 +516,12 @@ protected:
     // ignored for a while after a refused password: tried until the show ends.
     bool EndShowWithPassword() {
         return WaitUntil([&] {
-            Window prompt = 0;
-            if (!WaitUntil([&] {
-                    PressKey();
-                    return (prompt = PasswordWindow()) != 0;
-                }, 3s))
-                return false;
+            // One key, then the window awaited: a second would be typed into it.
+            Window prompt = PasswordWindow();
+            if (!prompt) {
+                PressKey();
+                if (!WaitUntil([&] { return (prompt = PasswordWindow()) != 0; }, 3s)) return false;
+            }
             XSetInputFocus(display_, prompt, RevertToParent, CurrentTime);
             for (const char* key : {"s", "e", "c", "r", "e", "t", "Return"}) PressNamedKey(key);
             return WaitUntil([&] { return NoShow(); }, 3s);
