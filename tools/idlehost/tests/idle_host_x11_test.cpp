@@ -553,6 +553,7 @@ TEST_F(LockedShowSession, BetweenALockedShowAndItsRestartTheDesktopStaysCoveredA
         grabs.pointerGrabs += gap.pointerGrabs;
     }
     EXPECT_EQ(Said("the locked show keeps ending without the password; the screen stays covered and held"), 1) << ErrorText();
+    EXPECT_EQ(Said("the screen is not locked until"), 0) << "a new show takes the host's hold for another program's\n" << ErrorText();
     RecordProperty("keyboard_grabs_between_shows", grabs.keyboardGrabs);
     RecordProperty("pointer_grabs_between_shows", grabs.pointerGrabs);
     std::cout << "another program's grabs between the shows in 7 restarts: keyboard " << grabs.keyboardGrabs << ", pointer "
