@@ -105,6 +105,19 @@ int ChildProcess::Wait() {
     return status_;
 }
 
+bool ChildProcess::Stopped() const {
+    if (reaped_) return false;
+    siginfo_t info{};
+    int result;
+    do result = waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WNOHANG | WNOWAIT);
+    while (result < 0 && errno == EINTR);
+    return result == 0 && info.si_pid == pid_ && info.si_code == CLD_STOPPED;
+}
+
+void ChildProcess::Kill() {
+    if (!reaped_) kill(leadsGroup_ ? -pid_ : pid_, SIGKILL);
+}
+
 // Until it is reaped the pid stays ours (at worst a zombie), so the signals cannot reach another process.
 // A group is signalled while its leader is at worst unreaped, so its id cannot name another group;
 // what is left of it once the leader has gone is killed.

@@ -29,6 +29,10 @@ public:
     void Terminate();
     // Waits for the end; the exit status, or -1 when it was ended by a signal.
     int Wait();
+    // True while the child is stopped (SIGSTOP, or a terminal's stop signals).
+    bool Stopped() const;
+    // Kills the child (a group's leader with its whole group) at once, stopped or not; Wait reaps it.
+    void Kill();
 
 private:
     void Reaped(pid_t waitResult, int waitStatus);

@@ -62,11 +62,12 @@ public:
         server_->AtSessionEnd([](void* host) { static_cast<Host*>(host)->EndShow(); }, this);
         std::optional<Milliseconds> lookAgainIn = Judge({});
         for (;;) {
-            std::array<pollfd, 5> fds{{{server_->Fd(), POLLIN, 0},
+            std::array<pollfd, 6> fds{{{server_->Fd(), POLLIN, 0},
                                         {signals_.Get(), POLLIN, 0},
                                         {changes_.Get(), POLLIN, 0},
                                         {showEnd_.Get(), POLLIN, 0},
-                                        {inhibits_ ? inhibits_->Fd() : -1, POLLIN, 0}}};
+                                        {inhibits_ ? inhibits_->Fd() : -1, POLLIN, 0},
+                                        {childChanges_.Get(), POLLIN, 0}}};
             // Events that a query's reply brought along wait in the queue, not on the connection.
             const std::optional<Milliseconds> wait = Earlier(lookAgainIn, HoldLookAgainIn());
             const int timeout = server_->EventsQueued() ? 0
@@ -82,6 +83,10 @@ public:
                 Drain(changes_.Get());
                 // The last saver went.
                 if (!EntryExists() && !StayForLockedShow("its autostart entry went")) break;
+            }
+            if (fds[5].revents) {
+                Drain(childChanges_.Get());
+                EndStoppedLockedShow();
             }
             if (fds[3].revents) ShowEnded();
             if (fds[4].revents) {
@@ -115,10 +120,16 @@ private:
         for (const int request : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&requests, request);
         sigprocmask(SIG_BLOCK, &requests, nullptr);
         signals_.Reset(signalfd(-1, &requests, SFD_NONBLOCK | SFD_CLOEXEC));
+        // A child's stop is told only to a parent that asks (SIGCHLD blocked is not ignored).
+        sigset_t childChanges;
+        sigemptyset(&childChanges);
+        sigaddset(&childChanges, SIGCHLD);
+        sigprocmask(SIG_BLOCK, &childChanges, nullptr);
+        childChanges_.Reset(signalfd(-1, &childChanges, SFD_NONBLOCK | SFD_CLOEXEC));
         changes_.Reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
         // The entry's folder for its removal, the Windows folder for the registry store's changes.
         const uint32_t gone = IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF;
-        const bool watching = signals_.Get() >= 0 && changes_.Get() >= 0 &&
+        const bool watching = signals_.Get() >= 0 && childChanges_.Get() >= 0 && changes_.Get() >= 0 &&
                               inotify_add_watch(changes_.Get(), AutostartFolder().c_str(), gone) >= 0 &&
                               inotify_add_watch(changes_.Get(), platform::WindowsFolderPath().c_str(),
                                                 IN_CLOSE_WRITE | IN_MOVED_TO) >= 0;
@@ -205,6 +216,14 @@ private:
         if (!show_) restartAt_ = Now() + kLockedRetryWait;
     }
 
+    // A stopped show holds its grabs and its windows but answers nothing: no key brings its
+    // password window, and a window that comes over it stays. Killed, it is started again.
+    void EndStoppedLockedShow() {
+        if (!show_ || !showSettings_.passwordRequired || !show_->Stopped()) return;
+        std::cerr << "idlehost: the locked show was stopped; it is ended and starts again\n";
+        show_->Kill();
+    }
+
     // A locked show that keeps failing is tried again and again, a while apart: a lock fails closed.
     void StartLockedShowAgain() {
         restartAt_.reset();
@@ -247,7 +266,7 @@ private:
     std::unique_ptr<InhibitService> inhibits_;
     bool inhibited_ = false;
     bool serverKeepsTheTime_ = true;
-    platform::FileDescriptor signals_, changes_, showEnd_;
+    platform::FileDescriptor signals_, childChanges_, changes_, showEnd_;
     std::optional<platform::ChildProcess> show_;
     SaverSettings showSettings_;  // those the running or last show was started with
     int lockedRestarts_ = 0;
