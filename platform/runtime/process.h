@@ -45,6 +45,10 @@ private:
     int status_ = -1;
 };
 
+// Runs argv[0] (a path) in this process's place, with its pid, its children and its blocked and
+// pending signals; returns only when it cannot.
+void ReplaceProcess(const std::vector<std::string>& argv);
+
 // Whether a process of this pid runs, of any user; false for a pid of 0 or below.
 bool ProcessExists(pid_t pid);
 

@@ -1,5 +1,6 @@
 #include "tools/idlehost/host_loop.h"
 
+#include "platform/files/file_names.h"
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/file_descriptor.h"
@@ -54,13 +55,14 @@ void Drain(int fd) {
 
 class Host {
 public:
-    Host(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits)
-        : server_(std::move(server)), inhibits_(std::move(inhibits)) {}
+    Host(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits, std::optional<CarriedLockedShow> carried)
+        : server_(std::move(server)), inhibits_(std::move(inhibits)), carried_(carried) {}
 
     int Run() {
         if (!Prepare()) return 1;
-        server_->AtSessionEnd([](void* host) { static_cast<Host*>(host)->EndShow(); }, this);
-        std::optional<Milliseconds> lookAgainIn = Judge({});
+        server_->AtSessionEnd([](void* host) { static_cast<Host*>(host)->ConnectionLost(); }, this);
+        if (carried_) GoOnWithLockedShow(*carried_);
+        std::optional<Milliseconds> lookAgainIn = leaving_ ? std::nullopt : Judge({});
         for (;;) {
             std::array<pollfd, 6> fds{{{server_->Fd(), POLLIN, 0},
                                         {signals_.Get(), POLLIN, 0},
@@ -106,6 +108,42 @@ public:
         return 0;
     }
 
+    // Another program may close the host's connection (as xkill does) while the session goes on:
+    // a locked show must not lose its host then. The host starts again in its own place, keeping
+    // the show as its child, and goes on with it on a new connection.
+    void ConnectionLost() {
+        if (LockedShowPending()) {
+            std::cerr << "idlehost: the connection to the X server went; the host connects again and goes on with the "
+                         "locked show\n";
+            std::vector<std::string> arguments{platform::ModuleFileName(), kCarriedLockedShowOption,
+                                               std::to_string(show_ ? show_->Pid() : 0)};
+            if (leaving_) arguments.push_back(kCarriedLeavingOption);
+            platform::ReplaceProcess(arguments);
+            std::cerr << "idlehost: cannot start " << arguments.front() << " again; the locked show is left to itself\n";
+        }
+        EndShow();
+    }
+
+    // The locked show of the host this process was: covered and held as before, started again
+    // when it is gone.
+    void GoOnWithLockedShow(const CarriedLockedShow& carried) {
+        showSettings_ = ReadSaverSettings();
+        showSettings_.passwordRequired = true;
+        leaving_ = carried.leaving || !EntryExists();
+        hold_.Cover();
+        if (carried.pid > 0) {
+            show_.emplace(carried.pid, true);
+            showEnd_.Reset(static_cast<int>(syscall(SYS_pidfd_open, carried.pid, 0)));
+            server_->TakeServerTimeout(showSettings_.timeout, true);
+            hold_.FollowShow(carried.pid);
+        }
+        if (showEnd_.Get() < 0) {
+            show_.reset();
+            hold_.Take();
+            StartLockedShowAgain();
+        }
+    }
+
     // Touches no X connection: it also runs when the session's has gone.
     void EndShow() {
         if (show_) show_->Terminate();
@@ -134,8 +172,8 @@ private:
                               inotify_add_watch(changes_.Get(), platform::WindowsFolderPath().c_str(),
                                                 IN_CLOSE_WRITE | IN_MOVED_TO) >= 0;
         if (!watching) std::cerr << "idlehost: cannot watch " << AutostartFolder() << " and the Windows folder\n";
-        else if (!EntryExists()) std::cerr << "idlehost: not set up: " << AutostartEntryPath() << " is missing\n";
-        return watching && EntryExists();
+        else if (!EntryExists() && !carried_) std::cerr << "idlehost: not set up: " << AutostartEntryPath() << " is missing\n";
+        return watching && (EntryExists() || carried_);
     }
 
     // Starts a show when one is due; how long until the next look, if a time can tell.
@@ -264,6 +302,7 @@ private:
 
     std::unique_ptr<ServerWatch> server_;
     std::unique_ptr<InhibitService> inhibits_;
+    std::optional<CarriedLockedShow> carried_;
     bool inhibited_ = false;
     bool serverKeepsTheTime_ = true;
     platform::FileDescriptor signals_, childChanges_, changes_, showEnd_;
@@ -279,8 +318,9 @@ private:
 
 }  // namespace
 
-int RunHost(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits) {
-    return Host(std::move(server), std::move(inhibits)).Run();
+int RunHost(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits,
+            std::optional<CarriedLockedShow> carried) {
+    return Host(std::move(server), std::move(inhibits), carried).Run();
 }
 
 }  // namespace idlehost

@@ -129,6 +129,8 @@ void ServerWatch::GiveBackServerTimeout() {
 void ServerWatch::AtSessionEnd(void (*ending)(void*), void* context) {
     ending_ = ending;
     endingContext_ = context;
+    // The default handler ends the process before the exit handler is asked.
+    XSetIOErrorHandler([](Display*) { return 0; });
     XSetIOErrorExitHandler(display_, ConnectionLost, this);
 }
 

@@ -618,21 +618,26 @@ TEST_F(LockedShowSession, ALockedShowThatEndsWithoutThePasswordStartsAgainAtOnce
 }
 
 // Another program closes the host's X connection and then the show's (as xkill does to the
-// client of a window it names; no signal is needed, only the display): the X session goes on.
-// The user loses the lock: the host is gone without a word, nothing starts the show again, and the desktop gets the keys.
-TEST_F(LockedShowSession, DISABLED_TheHostsAndTheShowsConnectionsClosedByAnotherProgramLeaveNoKeyToTheDesktop) {
+// client of a window it names; no signal is needed, only the display): the X session goes on, and
+// so does the lock: the host connects again, and the show starts again when its connection goes.
+TEST_F(LockedShowSession, TheHostsAndTheShowsConnectionsClosedByAnotherProgramLeaveNoKeyToTheDesktop) {
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
+    const pid_t showPid = *Show();
     const Window cover = WindowUnder(show);
     ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
     XKillClient(display_, cover);
     XSync(display_, False);
-    WaitUntil([&] { return !host_->Running(); }, kQuietTime);
+    const std::string reconnected = "the connection to the X server went; the host connects again and goes on with the locked show";
+    ASSERT_TRUE(WaitUntil([&] { return Said(reconnected) == 1; })) << ErrorText();
+    // The new connection may get the old one's range of ids, and so the old cover's id.
+    EXPECT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host does not cover the screen again";
+    EXPECT_TRUE(host_->Running());
     XKillClient(display_, show);
     XSync(display_, False);
-    XWindowAttributes attributes;
-    ASSERT_TRUE(WaitUntil([&] { return !XGetWindowAttributes(display_, show, &attributes); })) << "the show's window stays";
+    ASSERT_TRUE(WaitUntil([&] { return Show() && *Show() != showPid && ShowOnScreen(); })) << "no new show\n" << ErrorText();
     EXPECT_EQ(KeysReachingTheDesktop(), 0) << "keys reach the desktop";
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock";
 }
 
 // Another program stops (SIGSTOP) the locked show: stopped, it holds its grabs and its windows
