@@ -2,6 +2,7 @@
 
 #include "platform/desktop/program_display.h"
 #include "platform/desktop/screen_lock_x11.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/error_line.h"
 
 #include <QAbstractNativeEventFilter>
@@ -22,6 +23,9 @@ namespace {
 
 constexpr const char* kKeeperName = "screen_saver_grabs";
 constexpr std::chrono::milliseconds kRetryInterval{100};
+// A screen-saver host that held the screen until the show came lets go of it once the show's
+// window is there: only a refusal that lasts longer is another program's hold.
+constexpr std::chrono::milliseconds kRefusalToReport{1000};
 // Looks at the stack that found the show covered each time, the last second: a window manager that
 // keeps another window over it.
 constexpr int kCoveredLooksToReport = 10;
@@ -131,6 +135,12 @@ public:
             case XCB_CIRCULATE_NOTIFY:
                 Cover();
                 break;
+            case XCB_FOCUS_IN:
+            case XCB_FOCUS_OUT:
+                // Another program let go of the keyboard it held (a screen-saver host handing
+                // the screen over): taken at once, not at the next retry.
+                if (refused_ && reinterpret_cast<xcb_focus_in_event_t*>(event)->mode == XCB_NOTIFY_MODE_UNGRAB) Hold();
+                break;
             default: break;
         }
         return false;
@@ -182,13 +192,18 @@ private:
 
     void Hold() {
         const HeldInput held = GrabScreenInput(display_);
-        if (!held.Both() && !refused_)
+        const std::chrono::milliseconds now = CurrentClock().Elapsed();
+        if (!held.Both() && !refused_) refusedSince_ = now;
+        if (!held.Both() && !refusalSaid_ && now - refusedSince_ >= kRefusalToReport) {
             ReportErrorLine(held.keyboard  ? "another program holds the pointer; the screen is not locked until it is free"
                             : held.pointer ? "another program holds the keyboard; the screen is not locked until it is free"
                                            : "another program holds the keyboard and the pointer; the screen is not locked "
                                              "until they are free");
-        if (held.Both() && refused_) ReportErrorLine("the keyboard and the pointer are held now; the screen is locked");
+            refusalSaid_ = true;
+        }
+        if (held.Both() && refusalSaid_) ReportErrorLine("the keyboard and the pointer are held now; the screen is locked");
         refused_ = !held.Both();
+        refusalSaid_ = refusalSaid_ && refused_;
         if (window_->isVisible() && !WindowExists(display_, window_->internalWinId())) return MakeAnew();
         TakeBack();
         KeepCovering();
@@ -209,6 +224,8 @@ private:
     QTimer retry_;  // also renews grabs held, which a toolkit's own release may have ended
     ScreenEvents events_;
     bool refused_ = false;
+    bool refusalSaid_ = false;
+    std::chrono::milliseconds refusedSince_{0};
     bool covered_ = false;          // the show has covered the screen once
     bool askedFullScreen_ = false;  // said once until it covers it again
     bool heldToTheEnd_ = false;

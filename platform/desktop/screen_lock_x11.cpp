@@ -131,7 +131,8 @@ ScreenEvents WatchScreenWindows(Display* display) {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, root, &attributes)) return events;
-    XSelectInput(display, root, attributes.your_event_mask | SubstructureNotifyMask);
+    // The focus changes of the root include another program's keyboard grab ending.
+    XSelectInput(display, root, attributes.your_event_mask | SubstructureNotifyMask | FocusChangeMask);
     int event = 0, error = 0;
     if (XQueryExtension(display, "XInputExtension", &events.inputExtension, &event, &error)) {
         // Added to what the toolkit selects on the root for all devices, which it keeps.

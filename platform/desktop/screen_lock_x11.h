@@ -31,8 +31,8 @@ struct ScreenEvents {
     int shapeNotify = -1;
 };
 
-// Every window that comes, goes or moves on the screen, and every change of the input devices'
-// hierarchy, is told to the program's event handling.
+// Every window that comes, goes or moves on the screen, every keyboard grab that ends and every
+// change of the input devices' hierarchy is told to the program's event handling.
 ScreenEvents WatchScreenWindows(_XDisplay* display);
 // The XInput 2 event that says masters or devices came, went or moved.
 constexpr int kInputHierarchyEvent = 11;

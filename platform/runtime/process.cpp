@@ -105,6 +105,19 @@ int ChildProcess::Wait() {
     return status_;
 }
 
+bool ChildProcess::Stopped() const {
+    if (reaped_) return false;
+    siginfo_t info{};
+    int result;
+    do result = waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WNOHANG | WNOWAIT);
+    while (result < 0 && errno == EINTR);
+    return result == 0 && info.si_pid == pid_ && info.si_code == CLD_STOPPED;
+}
+
+void ChildProcess::Kill() {
+    if (!reaped_) kill(leadsGroup_ ? -pid_ : pid_, SIGKILL);
+}
+
 // Until it is reaped the pid stays ours (at worst a zombie), so the signals cannot reach another process.
 // A group is signalled while its leader is at worst unreaped, so its id cannot name another group;
 // what is left of it once the leader has gone is killed.
@@ -117,6 +130,13 @@ void ChildProcess::Terminate() {
     while (Running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kTerminatePoll);
     if (leadsGroup_ || Running()) kill(target, SIGKILL);
     Wait();
+}
+
+void ReplaceProcess(const std::vector<std::string>& argv) {
+    std::vector<char*> pointers;
+    for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+    pointers.push_back(nullptr);
+    execv(pointers[0], pointers.data());
 }
 
 bool ProcessExists(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno != ESRCH); }

@@ -29,6 +29,10 @@ public:
     void Terminate();
     // Waits for the end; the exit status, or -1 when it was ended by a signal.
     int Wait();
+    // True while the child is stopped (SIGSTOP, or a terminal's stop signals).
+    bool Stopped() const;
+    // Kills the child (a group's leader with its whole group) at once, stopped or not; Wait reaps it.
+    void Kill();
 
 private:
     void Reaped(pid_t waitResult, int waitStatus);
@@ -40,6 +44,10 @@ private:
     bool leadsGroup_;
     int status_ = -1;
 };
+
+// Runs argv[0] (a path) in this process's place, with its pid, its children and its blocked and
+// pending signals; returns only when it cannot.
+void ReplaceProcess(const std::vector<std::string>& argv);
 
 // Whether a process of this pid runs, of any user; false for a pid of 0 or below.
 bool ProcessExists(pid_t pid);

@@ -6,11 +6,25 @@
 #include "tools/idlehost/server_watch.h"
 
 #include <memory>
+#include <optional>
+#include <sys/types.h>
 
 namespace idlehost {
 
-// Runs until the autostart entry goes, a termination request arrives or the X session ends; no
-// show outlives it. inhibits may be null (no session bus). The exit status.
-int RunHost(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits);
+// A locked show that a host of this process ran, or was to start again (pid 0), before the host
+// lost its X connection and started again in its own place; leaving: the host was asked to end.
+struct CarriedLockedShow {
+    pid_t pid = 0;
+    bool leaving = false;
+};
+// The arguments that carry it over: the host's program, then these.
+constexpr const char* kCarriedLockedShowOption = "--locked-show";
+constexpr const char* kCarriedLeavingOption = "--leaving";
+
+// Runs until the autostart entry goes, a termination request arrives or the X session ends; an
+// unlocked show ends with it, a locked one only through its password, which the host then waits
+// for. inhibits may be null (no session bus). The exit status.
+int RunHost(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits,
+            std::optional<CarriedLockedShow> carried = std::nullopt);
 
 }  // namespace idlehost

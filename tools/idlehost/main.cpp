@@ -1,22 +1,43 @@
 // idlehost: the desktop's screen-saver host. Started at log-in by its autostart entry, it starts
 // the program that the registry store's SCRNSAVE.EXE names with /s once the X server has seen no
 // input for ScreenSaveTimeOut seconds while ScreenSaveActive is 1, one show at a time. It ends
-// when its autostart entry goes (the last saver was removed), on SIGTERM, or with the X session.
+// when its autostart entry goes (the last saver was removed), on SIGTERM, or with the X session;
+// a locked show ends only through its password, and the host waits for it.
 // Programs that play hold it off through the server's suspend or the session bus's inhibit.
 #include "platform/desktop/single_instance.h"
 #include "platform/files/file_names.h"
 #include "platform/files/windows_folder.h"
+#include "platform/runtime/process.h"
 #include "tools/idlehost/host_loop.h"
 #include "tools/idlehost/server_watch.h"
 
 #include <QCoreApplication>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
+namespace {
+
+// The host's own arguments when it starts again in its place with a locked show (host_loop.h).
+std::optional<idlehost::CarriedLockedShow> CarriedLockedShow(int argc, char** argv, bool& understood) {
+    understood = argc == 1;
+    if (argc < 3 || argc > 4 || std::string(argv[1]) != idlehost::kCarriedLockedShowOption) return std::nullopt;
+    char* end = nullptr;
+    const long pid = std::strtol(argv[2], &end, 10);
+    if (*argv[2] == '\0' || *end != '\0' || pid < 0) return std::nullopt;
+    if (argc == 4 && std::string(argv[3]) != idlehost::kCarriedLeavingOption) return std::nullopt;
+    understood = true;
+    return idlehost::CarriedLockedShow{static_cast<pid_t>(pid), argc == 4};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc > 1) {
+    bool understood = false;
+    const std::optional<idlehost::CarriedLockedShow> carried = CarriedLockedShow(argc, argv, understood);
+    if (!understood) {
         std::cerr << "usage: idlehost\nStarts the installed screen saver when the desktop has been idle.\n";
         return 2;
     }
@@ -32,11 +53,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<idlehost::ServerWatch> server = idlehost::ServerWatch::Open(problem);
     if (!server) {
         std::cerr << "idlehost: " << problem << "\n";
+        // The session went with the connection: so does the show it carried.
+        if (carried) platform::ChildProcess(carried->pid, true).Terminate();
         return 1;
     }
     // The session bus's inhibits are answered on a thread of their own; the host's loop stays its own.
     const QCoreApplication application(argc, argv);
     std::unique_ptr<idlehost::InhibitService> inhibits = idlehost::InhibitService::Start(problem);
     if (!inhibits) std::cerr << "idlehost: " << problem << "; inhibits on the session bus are not answered\n";
-    return idlehost::RunHost(std::move(server), std::move(inhibits));
+    return idlehost::RunHost(std::move(server), std::move(inhibits), carried);
 }

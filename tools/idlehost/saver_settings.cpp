@@ -31,8 +31,10 @@ SaverSettings ReadSaverSettings() {
     if (!key) return settings;
     settings.active = Number(key->QueryText("ScreenSaveActive").value_or("")) == 1;
     // Beyond 68 years a time-out is as good as none, and its milliseconds still fit.
-    const long timeout = std::clamp(Number(key->QueryText("ScreenSaveTimeOut").value_or("")).value_or(0), 0L,
+    const std::optional<std::string> timeoutText = key->QueryText("ScreenSaveTimeOut");
+    const long timeout = std::clamp(Number(timeoutText.value_or("")).value_or(0), 0L,
                                     static_cast<long>(std::numeric_limits<std::int32_t>::max()));
+    if (timeoutText && timeout == 0) settings.unusableTimeout = timeoutText;
     settings.timeout = std::chrono::seconds(timeout);
     settings.program = key->QueryText("SCRNSAVE.EXE").value_or("");
     settings.passwordRequired =

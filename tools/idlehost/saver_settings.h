@@ -2,6 +2,7 @@
 // The desktop's screen-saver values, read from the registry store each time they are needed, so
 // that a change takes effect without a restart.
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace idlehost {
@@ -12,6 +13,8 @@ struct SaverSettings {
     std::string program;               // SCRNSAVE.EXE
     // ScreenSaveUsePassword is 1 and a password is stored: the show locks the desktop.
     bool passwordRequired = false;
+    // The ScreenSaveTimeOut stored when it is not a positive number (which starts no show).
+    std::optional<std::string> unusableTimeout{};
 
     // A show starts only with all three.
     bool StartsShows() const { return active && timeout.count() > 0 && !program.empty(); }

@@ -1,5 +1,7 @@
 #include "tools/idlehost/server_watch.h"
 
+#include "platform/desktop/x_error_trap.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
@@ -26,6 +28,7 @@ std::unique_ptr<ServerWatch> ServerWatch::Open(std::string& problem) {
 }
 
 ServerWatch::~ServerWatch() {
+    DrawNothingAsServerSaver(false);
     GiveBackServerTimeout();
     XCloseDisplay(display_);
 }
@@ -47,18 +50,20 @@ ServerIdle ServerWatch::Query() {
     return idle;
 }
 
-ServerWatch::ServerSaverStart ServerWatch::TakeEvents() {
-    ServerSaverStart start;
+ServerWatch::ServerEvents ServerWatch::TakeEvents() {
+    ServerEvents events;
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        for (const int change : {MapNotify, UnmapNotify, DestroyNotify, ReparentNotify, ConfigureNotify, CirculateNotify})
+            events.windowsChanged = events.windowsChanged || event.type == change;
         if (event.type != eventBase_ + ScreenSaverNotify) continue;
         const auto& notify = reinterpret_cast<XScreenSaverNotifyEvent&>(event);
         if (notify.state != ScreenSaverOn) continue;
-        start.wentOn = true;
-        start.forced = start.forced || notify.forced;
+        events.wentOn = true;
+        events.forced = events.forced || notify.forced;
     }
-    return start;
+    return events;
 }
 
 bool ServerWatch::EventsQueued() { return XEventsQueued(display_, QueuedAlready) > 0; }
@@ -81,7 +86,11 @@ bool ServerWatch::TakeServerTimeout(std::chrono::seconds timeout, bool showRuns)
     XGetScreenSaver(display_, &current, &interval, &preferBlanking, &allowExposures);
     // The protocol's time-out is 16 bits: a longer one of ours cannot be the server's.
     const bool keepsTheTime = timeout.count() <= kLongestServerTimeout;
-    const int wanted = showRuns || !keepsTheTime ? 0 : static_cast<int>(timeout.count());
+    // Over a show the server's saver draws nothing, so the time-out stays as it is and a client
+    // that switches it off meanwhile is seen; where another program draws the server's saver, it
+    // is switched off instead.
+    const bool drawsNothing = DrawNothingAsServerSaver(showRuns && keepsTheTime);
+    const int wanted = (showRuns && !drawsNothing) || !keepsTheTime ? 0 : static_cast<int>(timeout.count());
     const bool offByAClient = current == 0 && takenTimeout_ != 0;
     if (!offByAClient && current != wanted) {
         if (current != takenTimeout_) ownTimeout_ = current;  // a client set it since: that is the server's own now
@@ -90,6 +99,22 @@ bool ServerWatch::TakeServerTimeout(std::chrono::seconds timeout, bool showRuns)
         XFlush(display_);
     }
     return keepsTheTime;
+}
+
+// The server shows a saver window of ours instead of its blank: one it cannot draw, off the screen.
+bool ServerWatch::DrawNothingAsServerSaver(bool nothing) {
+    if (nothing == drawsNothing_) return drawsNothing_;
+    const Window root = DefaultRootWindow(display_);
+    platform::XErrorTrap trap(display_);
+    if (nothing) {
+        XSetWindowAttributes attributes{};
+        XScreenSaverSetAttributes(display_, root, -1, -1, 1, 1, 0, 0, InputOnly, static_cast<Visual*>(CopyFromParent), 0,
+                                  &attributes);
+    } else {
+        XScreenSaverUnsetAttributes(display_, root);
+    }
+    drawsNothing_ = nothing && trap.Failures().empty();
+    return drawsNothing_;
 }
 
 void ServerWatch::GiveBackServerTimeout() {
@@ -104,6 +129,8 @@ void ServerWatch::GiveBackServerTimeout() {
 void ServerWatch::AtSessionEnd(void (*ending)(void*), void* context) {
     ending_ = ending;
     endingContext_ = context;
+    // The default handler ends the process before the exit handler is asked.
+    XSetIOErrorHandler([](Display*) { return 0; });
     XSetIOErrorExitHandler(display_, ConnectionLost, this);
 }
 

@@ -24,12 +24,14 @@ public:
     int Fd() const;
     ServerIdle Query();
     // Reads every event that has arrived and tells whether the server's own saver went on among
-    // them: its time came, or a client such as "xset s activate" forced it.
-    struct ServerSaverStart {
+    // them (its time came, or a client such as "xset s activate" forced it), and whether windows
+    // came on the screen, moved or went while they are watched.
+    struct ServerEvents {
         bool wentOn = false;
         bool forced = false;
+        bool windowsChanged = false;
     };
-    ServerSaverStart TakeEvents();
+    ServerEvents TakeEvents();
     // Events already read from the connection that TakeEvents has not taken yet.
     bool EventsQueued();
     // The server's blank goes, so that the show is seen instead.
@@ -37,13 +39,19 @@ public:
     // While held (a program inhibits), the server's own saver and its power saving do not come.
     void HoldServerSaver(bool hold);
     // The server's own saver becomes due after timeout, so that a client's suspend shows at the
-    // host's time-out; while a show runs, or when timeout is longer than the server can count, it
-    // is switched off instead (power saving goes on as the server has it). The server's own is
-    // given back at the end, unless a client changed it since; switched off by a client, it stays
+    // host's time-out; while a show runs it draws nothing when it comes (power saving goes on as
+    // the server has it), and where it cannot be made so, or when timeout is longer than the
+    // server can count, it is switched off instead. The server's own is given back at the end,
+    // unless a client changed it since; switched off by a client, also during a show, it stays
     // off. False when the server's saver does not keep the host's time.
     static constexpr int kLongestServerTimeout = 32767;
     bool TakeServerTimeout(std::chrono::seconds timeout, bool showRuns);
     void GiveBackServerTimeout();
+    // While a show runs and the server's saver draws nothing, its coming over the show is let be.
+    bool ServerSaverDrawsNothing() const { return drawsNothing_; }
+
+    // The connection, for the host's own hold of the screen.
+    _XDisplay* Connection() const { return display_; }
 
     // Called, and then the process ends, when the connection is lost: the X session has ended.
     void AtSessionEnd(void (*ending)(void* context), void* context);
@@ -51,12 +59,14 @@ public:
 private:
     explicit ServerWatch(_XDisplay* display, int eventBase) : display_(display), eventBase_(eventBase) {}
     static void ConnectionLost(_XDisplay* display, void* watch);
+    bool DrawNothingAsServerSaver(bool nothing);
 
     _XDisplay* display_;
     int eventBase_;
     int ownTimeout_ = -1;    // the server's time-out before the host took it; -1 while not taken
     int takenTimeout_ = -1;  // the one the host gave it
     bool held_ = false;
+    bool drawsNothing_ = false;
     void (*ending_)(void*) = nullptr;
     void* endingContext_ = nullptr;
 };

@@ -1,8 +1,10 @@
 // A saver installed on a fresh home and Windows folder, the host started from its autostart entry
 // as at log-in, and the desktop left alone, on an X server of the test's own.
+#include "platform/desktop/screen_cover.h"
 #include "platform/files/registry_store.h"
 #include "platform/files/screen_saver_password.h"
 #include "platform/files/whole_file.h"
+#include "platform/files/windows_folder.h"
 #include "platform/runtime/process.h"
 #include "tools/setup/setup_list.h"
 #include "tools/setup/tests/package_fixture.h"
@@ -14,18 +16,21 @@
 #include <QDBusMessage>
 #include <QImage>
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <thread>
 
 // Xlib's macros (Status, None, Bool) clash with the headers above: it comes last.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
 
@@ -177,11 +182,22 @@ protected:
         ASSERT_NE(exec, std::string::npos) << text;
         const std::string line = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
         EnterSession();
-        host_ = platform::StartProcess(setup::SplitCommand(line));
+        // Its standard error (and its shows') is kept; exec keeps the pid.
+        std::vector<std::string> command{"sh", "-c", "exec \"$@\" 2>>\"$0\"", Errors()};
+        for (const std::string& word : setup::SplitCommand(line)) command.push_back(word);
+        host_ = platform::StartProcess(command);
         ASSERT_TRUE(host_) << line;
     }
 
     std::string Entry() const { return target->Home() + "/.config/autostart/glowmar-idlehost.desktop"; }
+    std::string Errors() const { return target->Home() + "/idlehost.err"; }
+    std::string ErrorText() const { return platform::ReadWholeFile(Errors()).bytes; }
+    int Said(const std::string& line) const {
+        const std::string text = ErrorText();
+        int count = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+        return count;
+    }
 
     std::optional<setuptest::InstallTarget> target;
 };
@@ -241,7 +257,14 @@ TEST_F(InstalledHostSession, TheShowStartsAtTheTimeOutNotAtTheServersOwn) {
     })) << "no show after the time-out";
     EXPECT_GE(idleWithoutShow, 4s) << "the show started at the server's own time-out";
     EXPECT_EQ(timeoutWithoutShow, 6) << "the server's saver is not due at the host's time-out";
-    EXPECT_EQ(ServerTimeout(), 0) << "the server's blank can come over the show";
+    // Its time comes again over the show: it draws nothing there.
+    XScreenSaverInfo info{};
+    ASSERT_TRUE(WaitUntil([&] {
+        XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), &info);
+        return info.state == ScreenSaverOn;
+    })) << "the server's saver does not come over the show";
+    EXPECT_EQ(info.kind, ScreenSaverExternal) << "the server's blank comes over the show";
+    EXPECT_TRUE(ShowOnScreen());
     host_->Terminate();
     host_.reset();
     EXPECT_EQ(ServerTimeout(), 2) << "the server's own time-out is not given back";
@@ -273,13 +296,318 @@ TEST_F(InstalledHostSession, AnInhibitOnTheSessionBusHoldsTheShowOffUntilItEnds)
     QDBusConnection::disconnectFromBus("player");
 }
 
+// The server's saver switched off by the user while a show runs stays off after it.
+TEST_F(InstalledHostSession, TheServersSaverSwitchedOffDuringAShowStaysOffAfterIt) {
+    ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "no show after the time-out";
+    Xset({"s", "off"});
+    PressKey();
+    ASSERT_TRUE(WaitUntil([&] { return NoShow(); })) << "a key does not end the show";
+    std::this_thread::sleep_for(kQuietTime);
+    EXPECT_EQ(ServerTimeout(), 0) << "the user's setting is lost after the show";
+    EXPECT_TRUE(NoShow()) << "the server's saver switched off does not hold the show off";
+}
+
+// A time-out that starts no show is said once for each value stored.
+TEST_F(InstalledHostSession, ATimeOutThatIsNoPositiveNumberIsSaidOnce) {
+    const std::vector<std::string> timeouts{"0", "-5", "ten", "0.5"};
+    const auto line = [](const std::string& timeout) {
+        return "ScreenSaveTimeOut \"" + timeout + "\" is not a positive number of seconds; no screen saver starts";
+    };
+    for (const std::string& timeout : timeouts) {
+        ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", timeout.c_str()));
+        ASSERT_TRUE(WaitUntil([&] { return Said(line(timeout)) > 0; })) << timeout << ErrorText();
+        // The host looks again at each change of the store.
+        ASSERT_TRUE(SetDesktopValue("ScreenSaveActive", "0"));
+        ASSERT_TRUE(SetDesktopValue("ScreenSaveActive", "1"));
+    }
+    for (const std::string& timeout : timeouts) EXPECT_EQ(Said(line(timeout)), 1) << ErrorText();
+    EXPECT_TRUE(NoShow());
+}
+
+// Another program on the display: a desktop window that takes the keyboard's focus and counts
+// the keys typed into it, and another connection that tries to grab the keyboard and the pointer
+// and lets go at once of what it got.
+class DesktopProgram {
+public:
+    explicit DesktopProgram(const std::string& display)
+        : typist_(XOpenDisplay(display.c_str())), grabber_(XOpenDisplay(display.c_str())) {
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = KeyPressMask;
+        attributes.background_pixel = WhitePixel(typist_, DefaultScreen(typist_));
+        window_ = XCreateWindow(typist_, DefaultRootWindow(typist_), 0, 0, 400, 300, 0, CopyFromParent, InputOutput,
+                                CopyFromParent, CWEventMask | CWBackPixel, &attributes);
+        XMapRaised(typist_, window_);
+        grabWindow_ = XCreateWindow(grabber_, DefaultRootWindow(grabber_), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+        XMapWindow(grabber_, grabWindow_);
+        XSync(typist_, False);
+        XSync(grabber_, False);
+    }
+    ~DesktopProgram() {
+        XCloseDisplay(typist_);
+        XCloseDisplay(grabber_);
+    }
+    DesktopProgram(const DesktopProgram&) = delete;
+    DesktopProgram& operator=(const DesktopProgram&) = delete;
+
+    ::Window WindowId() const { return window_; }
+
+    // Raises its window over every other, as a program that opens a window does.
+    void Raise() {
+        XMapRaised(typist_, window_);
+        XRaiseWindow(typist_, window_);
+        XSync(typist_, False);
+    }
+
+    // Takes the focus and types a key, as fast as it can.
+    void Type() {
+        XSetInputFocus(typist_, window_, RevertToParent, CurrentTime);
+        const KeyCode key = XKeysymToKeycode(typist_, XK_x);
+        XTestFakeKeyEvent(typist_, key, True, 0);
+        XTestFakeKeyEvent(typist_, key, False, 0);
+        XSync(typist_, False);
+        XEvent event;
+        while (XCheckTypedWindowEvent(typist_, window_, KeyPress, &event)) ++keysTyped_;
+    }
+    struct Grabs {
+        bool keyboard = false;
+        bool pointer = false;
+    };
+    Grabs Grab() {
+        const bool keyboard = XGrabKeyboard(grabber_, grabWindow_, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        const bool pointer = XGrabPointer(grabber_, grabWindow_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                                          CurrentTime) == GrabSuccess;
+        XUngrabKeyboard(grabber_, CurrentTime);
+        XUngrabPointer(grabber_, CurrentTime);
+        XSync(grabber_, False);
+        return {keyboard, pointer};
+    }
+    int KeysTyped() const { return keysTyped_; }
+
+private:
+    Display* typist_;
+    Display* grabber_;
+    ::Window window_ = 0, grabWindow_ = 0;
+    int keysTyped_ = 0;
+};
+
+// A show that locks the desktop, on the screen over a desktop window, and the idle time-out an
+// hour away by then, so that only the host can bring a new show.
+class LockedShowSession : public InstalledHostSession {
+protected:
+    void SetUp() override {
+        InstalledHostSession::SetUp();
+        if (HasFatalFailure()) return;
+        // Windows of the show go while the test looks at them.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        desktop_.emplace(displayName_);
+        ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "1"));
+        ASSERT_TRUE(platform::StoreScreenSaverPassword("secret"));
+        ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "no show after the time-out";
+        ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3600"));
+    }
+
+    // The highest window on the screen that shows anything is not the desktop's, and the desktop
+    // window is not seen through it.
+    bool Covered() {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window top = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+            for (unsigned i = count; i > 0 && top == 0; --i) {
+                XWindowAttributes attributes{};
+                // An input-only window (the grabber's) shows nothing: what lies under it is seen.
+                if (XGetWindowAttributes(display_, children[i - 1], &attributes) && attributes.map_state == IsViewable &&
+                    attributes.c_class == InputOutput)
+                    top = children[i - 1];
+            }
+            XFree(children);
+        }
+        return top != 0 && top != desktop_->WindowId() && !DesktopSeen();
+    }
+
+    // The desktop window's white shows in its middle: nothing covers it there.
+    bool DesktopSeen() {
+        XImage* const image = XGetImage(display_, DefaultRootWindow(display_), 200, 150, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return false;
+        const bool white = (XGetPixel(image, 0, 0) & 0xFFFFFF) == 0xFFFFFF;
+        XDestroyImage(image);
+        return white;
+    }
+
+    struct Gap {
+        int uncoveredLooks = 0;
+        int keyboardGrabs = 0;
+        int pointerGrabs = 0;
+    };
+    // Kills the show and, until a new one is on the screen and holds the input, types into the
+    // desktop window, tries to grab and looks whether the screen is covered, in a tight loop.
+    Gap KillShowAndWatch(int signal) {
+        Gap gap;
+        const std::optional<pid_t> show = Show();
+        EXPECT_TRUE(show);
+        if (!show) return gap;
+        kill(*show, signal);
+        int refusedInARow = 0;
+        const bool back = WaitUntil([&] {
+            for (int look = 0; look < 50; ++look) {
+                desktop_->Type();
+                const DesktopProgram::Grabs grabs = desktop_->Grab();
+                gap.keyboardGrabs += grabs.keyboard;
+                gap.pointerGrabs += grabs.pointer;
+                refusedInARow = grabs.keyboard || grabs.pointer ? 0 : refusedInARow + 1;
+                gap.uncoveredLooks += !Covered();
+            }
+            const std::optional<pid_t> now = Show();
+            return now && *now != *show && platform::ViewableWindowOfProcess(display_, *now) != 0 && refusedInARow >= 100;
+        });
+        EXPECT_TRUE(back) << "no new show holds the screen";
+        return gap;
+    }
+
+    // The show's own window once it is on the screen (the host's cover comes first); 0 when none.
+    Window ShowWindowOnScreen() {
+        Window window = 0;
+        WaitUntil([&] {
+            const std::optional<pid_t> show = Show();
+            return show && (window = platform::ViewableWindowOfProcess(display_, *show)) != 0;
+        });
+        return window;
+    }
+
+    // The top-level window directly under window: the host's cover under the show's.
+    Window WindowUnder(Window window) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window under = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+            for (unsigned i = 1; i < count; ++i)
+                if (children[i] == window) under = children[i - 1];
+            XFree(children);
+        }
+        return under;
+    }
+
+    // A window directly under the root, viewable, as large as the screen and unshaped.
+    bool CoversTheScreen(Window window) {
+        XWindowAttributes attributes{};
+        if (!window || !XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable) return false;
+        Bool boundingShaped = False, clipShaped = False;
+        int x = 0, y = 0, clipX = 0, clipY = 0;
+        unsigned width = 0, height = 0, clipWidth = 0, clipHeight = 0;
+        XShapeQueryExtents(display_, window, &boundingShaped, &x, &y, &width, &height, &clipShaped, &clipX, &clipY, &clipWidth,
+                           &clipHeight);
+        return attributes.x == 0 && attributes.y == 0 && attributes.width == DisplayWidth(display_, DefaultScreen(display_)) &&
+               attributes.height == DisplayHeight(display_, DefaultScreen(display_)) && !boundingShaped;
+    }
+
+    // Types into the desktop window as often as the grab test looks: the keys that reach it.
+    int KeysReachingTheDesktop() {
+        for (int look = 0; look < 200; ++look) desktop_->Type();
+        return desktop_->KeysTyped();
+    }
+
+    // A viewable window smaller than the screen that is not the desktop's: the password window.
+    Window PasswordWindow() {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes{};
+                if (children[i] != desktop_->WindowId() && XGetWindowAttributes(display_, children[i], &attributes) &&
+                    attributes.map_state == IsViewable && attributes.c_class == InputOutput &&
+                    attributes.width < DisplayWidth(display_, DefaultScreen(display_)))
+                    found = children[i];
+            }
+            XFree(children);
+        }
+        return found;
+    }
+
+    // As a person does: a key brings the password window, a click into it gives it the keys
+    // (the desktop program took the focus), the password and Enter end the show. Keys are
+    // ignored for a while after a refused password: tried until the show ends.
+    bool EndShowWithPassword() {
+        return WaitUntil([&] {
+            // One key, then the window awaited: a second would be typed into it.
+            Window prompt = PasswordWindow();
+            if (!prompt) {
+                PressKey();
+                if (!WaitUntil([&] { return (prompt = PasswordWindow()) != 0; }, 3s)) return false;
+            }
+            XSetInputFocus(display_, prompt, RevertToParent, CurrentTime);
+            for (const char* key : {"s", "e", "c", "r", "e", "t", "Return"}) PressNamedKey(key);
+            return WaitUntil([&] { return NoShow(); }, 3s);
+        }, 40s);
+    }
+
+    void PressNamedKey(const char* name) {
+        const KeyCode key = XKeysymToKeycode(display_, XStringToKeysym(name));
+        XTestFakeKeyEvent(display_, key, True, 0);
+        XTestFakeKeyEvent(display_, key, False, 0);
+        XFlush(display_);
+    }
+
+    std::optional<DesktopProgram> desktop_;
+};
+
+// Killed, crashed or ended by another program, a locked show starts again; between the two the
+// host covers the screen and takes the keyboard and the pointer, so that no key typed meanwhile
+// reaches the desktop, and it goes on when the show keeps failing. Another program's grab in the
+// moment the server lets the dead show's grabs go, before the host's, is the one gap X leaves.
+TEST_F(LockedShowSession, BetweenALockedShowAndItsRestartTheDesktopStaysCoveredAndHeld) {
+    Gap grabs;
+    for (int round = 1; round <= 7; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const Gap gap = KillShowAndWatch(round % 3 == 0 ? SIGTERM : round % 2 == 0 ? SIGKILL : SIGSEGV);
+        EXPECT_EQ(desktop_->KeysTyped(), 0) << "keys reach the desktop between the shows";
+        EXPECT_EQ(gap.uncoveredLooks, 0) << "the desktop shows between the shows";
+        grabs.keyboardGrabs += gap.keyboardGrabs;
+        grabs.pointerGrabs += gap.pointerGrabs;
+    }
+    EXPECT_EQ(Said("the locked show keeps ending without the password; the screen stays covered and held"), 1) << ErrorText();
+    EXPECT_EQ(Said("the screen is not locked until"), 0) << "a new show takes the host's hold for another program's\n" << ErrorText();
+    RecordProperty("keyboard_grabs_between_shows", grabs.keyboardGrabs);
+    RecordProperty("pointer_grabs_between_shows", grabs.pointerGrabs);
+    std::cout << "another program's grabs between the shows in 7 restarts: keyboard " << grabs.keyboardGrabs << ", pointer "
+              << grabs.pointerGrabs << "\n";
+
+    // Unlocked, the desktop gets its keys again.
+    ASSERT_TRUE(EndShowWithPassword()) << "the password does not end the show";
+    EXPECT_TRUE(WaitUntil([&] {
+        desktop_->Type();
+        return desktop_->KeysTyped() > 0;
+    })) << "the desktop gets no keys after the password";
+}
+
+// A locked show ends only through its password: asked to end, the host stays while it runs,
+// still starts it again when it fails, and ends after it.
+class HostEndingUnderALockedShow : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HostEndingUnderALockedShow, LeavesTheLockedShowToItsPassword) {
+    const std::string ending = GetParam();
+    if (ending == "autostart entry removed") fs::remove(Entry());
+    else kill(host_->Pid(), ending == "SIGTERM" ? SIGTERM : SIGHUP);
+    ASSERT_TRUE(WaitUntil([&] { return Said("the locked show stays until its password is given") == 1; })) << ErrorText();
+    const pid_t show = *Show();
+    std::this_thread::sleep_for(kQuietTime);
+    ASSERT_TRUE(fs::exists("/proc/" + std::to_string(show))) << "the host's end ends the locked show";
+    KillShowAndWatch(SIGSEGV);
+    ASSERT_TRUE(EndShowWithPassword()) << "the password does not end the show\n" << ErrorText();
+    EXPECT_TRUE(WaitUntil([&] { return !host_->Running(); })) << "the host outlives the locked show it waited for";
+    host_.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, HostEndingUnderALockedShow, testing::Values("SIGTERM", "SIGHUP", "autostart entry removed"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
 // A show that locks the desktop and ends without the password, killed or ended by another
 // program, starts again at once: the idle time-out, an hour away by then, cannot be what starts it.
-TEST_F(InstalledHostSession, ALockedShowThatEndsWithoutThePasswordStartsAgainAtOnce) {
-    ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "1"));
-    ASSERT_TRUE(platform::StoreScreenSaverPassword("secret"));
-    ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "no show after the time-out";
-    ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3600"));
+TEST_F(LockedShowSession, ALockedShowThatEndsWithoutThePasswordStartsAgainAtOnce) {
     for (const int ending : {SIGKILL, SIGTERM}) {
         SCOPED_TRACE(strsignal(ending));
         const pid_t show = *Show();
@@ -288,6 +616,86 @@ TEST_F(InstalledHostSession, ALockedShowThatEndsWithoutThePasswordStartsAgainAtO
             << "the desktop is left open";
     }
 }
+
+// Another program closes the host's X connection and then the show's (as xkill does to the
+// client of a window it names; no signal is needed, only the display): the X session goes on, and
+// so does the lock: the host connects again, and the show starts again when its connection goes.
+TEST_F(LockedShowSession, TheHostsAndTheShowsConnectionsClosedByAnotherProgramLeaveNoKeyToTheDesktop) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const pid_t showPid = *Show();
+    const Window cover = WindowUnder(show);
+    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    const std::string reconnected = "the connection to the X server went; the host connects again and goes on with the locked show";
+    ASSERT_TRUE(WaitUntil([&] { return Said(reconnected) == 1; })) << ErrorText();
+    // The new connection may get the old one's range of ids, and so the old cover's id.
+    EXPECT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host does not cover the screen again";
+    EXPECT_TRUE(host_->Running());
+    XKillClient(display_, show);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return Show() && *Show() != showPid && ShowOnScreen(); })) << "no new show\n" << ErrorText();
+    EXPECT_EQ(KeysReachingTheDesktop(), 0) << "keys reach the desktop";
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock";
+}
+
+// Another program stops (SIGSTOP) the locked show: stopped, it holds its grabs and its windows
+// but answers nothing, so a window that then comes over the screen would stay, and no key would
+// bring the password window. The host ends it and starts it again.
+TEST_F(LockedShowSession, AStoppedLockedShowIsEndedAndTheScreenStaysCoveredAndUnlockable) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    ASSERT_EQ(kill(show, SIGSTOP), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Show() && *Show() != show && ShowOnScreen(); })) << "the stopped show stays\n" << ErrorText();
+    desktop_->Raise();
+    EXPECT_TRUE(WaitUntil([&] { return Covered(); }, kQuietTime)) << "a window stays over the lock";
+    EXPECT_EQ(KeysReachingTheDesktop(), 0);
+    EXPECT_EQ(Said("the locked show was stopped; it is ended and starts again"), 1) << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock";
+}
+
+// Another program changes the host's black cover under the locked show as any client may change
+// another's window: it destroys it, makes it small, puts it into a small window of its own or
+// shapes it to a corner; the show is then killed.
+// The user loses the screen: the desktop, with what its windows show, is seen until the new show is up.
+class HostCoverChanged : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HostCoverChanged, TheDesktopStaysCoveredBetweenTheShows) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const Window cover = WindowUnder(show);
+    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
+    const std::string change = GetParam();
+    if (change == "unmapped") XUnmapWindow(display_, cover);
+    else if (change == "destroyed") {
+        XDestroyWindow(display_, cover);
+    } else if (change == "made small") {
+        XMoveResizeWindow(display_, cover, 0, 0, 10, 10);
+    } else if (change == "reparented") {
+        const Window small = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+        XLowerWindow(display_, small);
+        XMapWindow(display_, small);
+        XReparentWindow(display_, cover, small, 0, 0);
+    } else {
+        XRectangle corner{0, 0, 10, 10};
+        XShapeCombineRectangles(display_, cover, ShapeBounding, 0, 0, &corner, 1, ShapeSet, Unsorted);
+    }
+    XSync(display_, False);
+    // Put back at once, as the host sees the change: a kill that comes before it can see it finds
+    // the change in place, as with any other program that is slower than the attacker.
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the cover is not put back";
+    const Gap gap = KillShowAndWatch(SIGKILL);
+    EXPECT_EQ(gap.uncoveredLooks, 0) << "the desktop shows between the shows";
+    EXPECT_EQ(desktop_->KeysTyped(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, HostCoverChanged, testing::Values("unmapped", "destroyed", "made small", "reparented", "shaped"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // The setup starts the host on the display it runs on. A client that suspends the server's saver,
 // as a video player does, holds the show off, though the server's own time-out (600 s) is far
