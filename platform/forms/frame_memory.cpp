@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <sys/mman.h>
 
 namespace platform {
@@ -51,11 +52,13 @@ QImage FrameMemory::DrawingOf(QSize size) {
         holder);
 }
 
-QImage FrameMemory::Lend(QSize size) {
+QImage FrameMemory::Lend(QSize size, QRgb fill) {
     if (size.isEmpty() || !ready_.load(std::memory_order_acquire) || BytesOf(size) > block_->length) return {};
     int none = 0;
     if (!block_->drawings.compare_exchange_strong(none, 1)) return {};
-    return DrawingOf(size);
+    QImage drawing = DrawingOf(size);
+    if (std::exchange(lent_, true) || (fill & 0x00FFFFFFu) != 0) drawing.fill(fill);
+    return drawing;
 }
 
 bool FrameMemory::Resize(QImage& drawing, QSize size, QRgb fill) {

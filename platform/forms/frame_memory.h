@@ -16,10 +16,11 @@ public:
     // do nothing. A worker thread may do it while the drawing thread lends.
     void Prepare(QSize size);
 
-    // An RGB32 drawing of size in the memory, its pixels as they were left; null while the
-    // memory is not prepared, too small, or lent to a drawing that still exists (a copy of it
-    // included). It is free again once that drawing and all its copies are gone.
-    QImage Lend(QSize size);
+    // An RGB32 drawing of size in the memory, filled with fill; null while the memory is not
+    // prepared, too small, or lent to a drawing that still exists (a copy of it included). It is
+    // free again once that drawing and all its copies are gone. The memory holds zero bytes until
+    // first lent, which are black in RGB32: a black first drawing is not written again.
+    QImage Lend(QSize size, QRgb fill);
 
     // When drawing is the one lent, held by nobody else, and size fits: drawing laid out anew at
     // size where it lies, its top-left kept and the new area filled with fill; true. False, with
@@ -34,6 +35,7 @@ private:
     // Set once by Prepare; read only after ready_.
     std::shared_ptr<Block> block_;
     std::atomic<bool> ready_{false};
+    bool lent_ = false;  // only the drawing thread lends
 };
 
 }  // namespace platform

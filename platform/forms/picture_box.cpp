@@ -37,10 +37,8 @@ void PictureBox::SetSize(std::int32_t widthTwips, std::int32_t heightTwips) {
 }
 
 QImage PictureBox::NewDrawing() const {
-    QImage drawing = frameMemory_ ? frameMemory_->Lend(size_) : QImage();
-    if (drawing.isNull()) return FilledImage(size_, backColor_);
-    drawing.fill(backColor_);
-    return drawing;
+    QImage drawing = frameMemory_ ? frameMemory_->Lend(size_, backColor_) : QImage();
+    return drawing.isNull() ? FilledImage(size_, backColor_) : drawing;
 }
 
 void PictureBox::SetBackColor(QRgb color) {

@@ -18,10 +18,12 @@ constexpr int kEndedLockedStatus = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Pictures and frames of a megabyte or more get pages of their own, given back when freed:
-    // the allocator's own threshold grows with each large buffer freed, after which such buffers
-    // would stay in its heaps between pictures.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Pictures larger than a full-HD frame get pages of their own, given back when freed: the
+    // allocator's own threshold grows with each large buffer freed, after which such buffers would
+    // stay in its heaps between pictures. Frames up to that size (a zoom's, a reduced picture)
+    // come from the heap, where the next picture's frames find their pages still mapped: fresh
+    // pages fault in one by one, which under a hypervisor costs more than the scaling.
+    mallopt(M_MMAP_THRESHOLD, 9 << 20);
     platform::HoldTerminationRequests();
     const std::string commandLine = show::JoinCommandLine(argc, argv);
     show::ToolkitArguments toolkit(argc, argv, show::ModeOfCommandLine(commandLine));

@@ -121,13 +121,12 @@ struct Decode {
 
 // The decode as work of its own, holding copies of all it reads. Made outside the coroutine: a
 // lambda that copies the coroutine's parameters must not be built inside it.
-// The frame's memory is mapped there too, once: a frame is at most the screen's size.
+// The show's memories are mapped there too, once: a frame is at most the screen's size.
 std::function<void()> DecodeWork(const std::shared_ptr<Decode>& decode, const ShowState::PictureReader& read,
                                  const std::string& path, const ShowGeometry& geometry, std::int16_t type,
-                                 const std::shared_ptr<platform::FrameMemory>& frame) {
-    return [decode, read, path, geometry, type, frame] {
-        if (frame)
-            frame->Prepare({platform::TwipsToPixels(geometry.screenWidth), platform::TwipsToPixels(geometry.screenHeight)});
+                                 const ShowMemories& memories) {
+    return [decode, read, path, geometry, type, memories] {
+        memories.Prepare({platform::TwipsToPixels(geometry.screenWidth), platform::TwipsToPixels(geometry.screenHeight)});
         // The types that build frames keep the picture's own size, but a JPEG of twice the screen
         // or more comes from its decoder reduced to no less than the screen: their frames are at
         // most the screen's size, and the whole picture would hold many times their memory.
@@ -149,8 +148,8 @@ bool SameGeometry(const ShowGeometry& a, const ShowGeometry& b) {
 
 class EarlyDecode {
 public:
-    EarlyDecode(std::string path, const ShowGeometry& geometry, std::int16_t type, std::shared_ptr<platform::FrameMemory> frame)
-        : path_(std::move(path)), geometry_(geometry), type_(type), frame_(std::move(frame)) {}
+    EarlyDecode(std::string path, const ShowGeometry& geometry, std::int16_t type, ShowMemories memories)
+        : path_(std::move(path)), geometry_(geometry), type_(type), memories_(std::move(memories)) {}
 
     bool Serves(const std::string& path, const ShowGeometry& geometry, std::int16_t type) const {
         return path == path_ && type == type_ && SameGeometry(geometry, geometry_);
@@ -158,7 +157,7 @@ public:
 
     // Detached like the scheduler's own work: ending the program never waits for it.
     void Start(const ShowState::PictureReader& read) {
-        std::thread([work = DecodeWork(decode, read, path_, geometry_, type_, frame_), done = std::make_shared<std::promise<void>>(
+        std::thread([work = DecodeWork(decode, read, path_, geometry_, type_, memories_), done = std::make_shared<std::promise<void>>(
                                                                                   std::move(done_))] {
             work();
             done->set_value();
@@ -176,14 +175,14 @@ private:
     std::string path_;
     ShowGeometry geometry_;
     std::int16_t type_;
-    std::shared_ptr<platform::FrameMemory> frame_;
+    ShowMemories memories_;
     std::promise<void> done_;
     std::shared_future<void> ended_ = done_.get_future().share();
 };
 
 std::shared_ptr<EarlyDecode> StartEarlyDecode(const Engine& engine, const ShowGeometry& geometry, const std::string& path,
-                                              std::int16_t type, std::shared_ptr<platform::FrameMemory> frame) {
-    auto early = std::make_shared<EarlyDecode>(path, geometry, type, std::move(frame));
+                                              std::int16_t type, const ShowMemories& memories) {
+    auto early = std::make_shared<EarlyDecode>(path, geometry, type, memories);
     early->Start(engine.show.readPicture);
     return early;
 }
@@ -216,7 +215,7 @@ platform::Task LoadShowImage(Engine& engine, ShowPictures& pictures, ShowGeometr
             decode = early->decode;
             work = early->Wait();
         } else {
-            work = DecodeWork(decode, engine.show.readPicture, path, geometry, type, pictures.FrameMemory);
+            work = DecodeWork(decode, engine.show.readPicture, path, geometry, type, pictures.Memories);
         }
         co_await engine.scheduler.Elsewhere(std::move(work));
         if (engine.saver.QuitFlag == -1) co_return;

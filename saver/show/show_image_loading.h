@@ -38,8 +38,8 @@ platform::Task LoadShowImage(Engine& engine, ShowPictures& pictures, ShowGeometr
                              std::int16_t type, std::function<void()> pumpEvents, std::shared_ptr<EarlyDecode> early = {});
 
 // Starts the decode that LoadShowImage would do, on a thread of its own at once: the first
-// picture decodes while the show window comes up, and the frame's memory is mapped meanwhile.
+// picture decodes while the show window comes up, and the show's memories are mapped meanwhile.
 std::shared_ptr<EarlyDecode> StartEarlyDecode(const Engine& engine, const ShowGeometry& geometry, const std::string& path,
-                                              std::int16_t type, std::shared_ptr<platform::FrameMemory> frame);
+                                              std::int16_t type, const ShowMemories& memories);
 
 }  // namespace show

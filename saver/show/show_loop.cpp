@@ -194,7 +194,7 @@ void Form1::ChooseFirstItem() {
     first.type = ChooseInType(previous);
     saver::NextImage(engine_.saver, first.name);
     if (engine_.saver.QuitFlag != -1 && !IsVideoName(first.name))
-        first.decode = StartEarlyDecode(engine_, Geometry(), settings.ImageDir + first.name, first.type, pictures_.FrameMemory);
+        first.decode = StartEarlyDecode(engine_, Geometry(), settings.ImageDir + first.name, first.type, pictures_.Memories);
 }
 
 platform::Task Form1::ShowDemoStep(std::int16_t& type) {

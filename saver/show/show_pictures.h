@@ -3,18 +3,33 @@
 #include "platform/forms/frame_memory.h"
 #include "platform/forms/picture_box.h"
 
+#include <QSize>
 #include <memory>
 
 namespace show {
 
 inline constexpr QRgb kBlack = 0xFF000000;
 
-struct ShowPictures {
-    ShowPictures() { Picture2.UseFrameMemory(FrameMemory); }
+// The memories the frame and the blank picture draw in for the whole show, mapped on the decode
+// thread before the first transition draws: a fresh full-screen drawing would fault its pages in
+// during a transition's first steps.
+struct ShowMemories {
+    void Prepare(QSize screen) const {
+        frame->Prepare(screen);
+        blank->Prepare(screen);
+    }
 
-    // The frame's memory for the whole show, mapped on the decode thread before the first
-    // transition draws.
-    std::shared_ptr<platform::FrameMemory> FrameMemory = std::make_shared<platform::FrameMemory>();
+    std::shared_ptr<platform::FrameMemory> frame = std::make_shared<platform::FrameMemory>();
+    std::shared_ptr<platform::FrameMemory> blank = std::make_shared<platform::FrameMemory>();
+};
+
+struct ShowPictures {
+    ShowPictures() {
+        Picture2.UseFrameMemory(Memories.frame);
+        Picture3.UseFrameMemory(Memories.blank);
+    }
+
+    ShowMemories Memories;
     // The newly loaded picture, fitted for the coming in-transition.
     platform::PictureBox Picture1{{.AutoSize = true, .AutoRedraw = true, .Visible = false}};
     // The visible frame, centred on the form.

@@ -3,26 +3,21 @@
 #include "platform/forms/frame_memory.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/twips.h"
+#include "tests/support/page_faults.h"
 #include "tests/support/picture_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
 
 using platform::FrameMemory;
 using platform::PictureBox;
+using testsupport::PageFaultsOfThisThread;
 
 constexpr QSize kScreen(1920, 1080);
 constexpr QRgb kBlack = 0xFF000000;
-
-long PageFaultsOfThisThread() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-}
 
 // A frame box as the show has it, given memory prepared on another thread.
 struct FrameBox : ::testing::Test {
@@ -58,9 +53,8 @@ TEST_F(FrameBox, EverySizeUpToTheScreenIsDrawnInTheMemory) {
     // Where the memory lies: lent once as a drawing of its own, left dirty and given back.
     const uchar* start = nullptr;
     {
-        QImage whole = memory->Lend(kScreen);
+        const QImage whole = memory->Lend(kScreen, 0xFF123456);
         ASSERT_FALSE(whole.isNull());
-        whole.fill(0xFF123456);
         start = whole.constBits();
     }
     const auto inMemory = [&] { return box.Image().constBits() == start; };
@@ -87,18 +81,21 @@ TEST_F(FrameBox, EverySizeUpToTheScreenIsDrawnInTheMemory) {
 
 TEST(FrameMemory, LendsOnlyOnceItIsPreparedAndOnlyWhatFits) {
     FrameMemory memory;
-    EXPECT_TRUE(memory.Lend({10, 10}).isNull()) << "not prepared";
+    EXPECT_TRUE(memory.Lend({10, 10}, kBlack).isNull()) << "not prepared";
     memory.Prepare({100, 50});
     memory.Prepare({4000, 4000});  // once only
-    EXPECT_TRUE(memory.Lend({101, 50}).isNull());
-    EXPECT_TRUE(memory.Lend({0, 50}).isNull());
-    QImage lent = memory.Lend({50, 100});
+    EXPECT_TRUE(memory.Lend({101, 50}, kBlack).isNull());
+    EXPECT_TRUE(memory.Lend({0, 50}, kBlack).isNull());
+    QImage lent = memory.Lend({50, 100}, kBlack);
     ASSERT_FALSE(lent.isNull());
     EXPECT_EQ(lent.size(), QSize(50, 100));
     EXPECT_EQ(lent.format(), QImage::Format_RGB32);
-    EXPECT_TRUE(memory.Lend({10, 10}).isNull()) << "lent already";
+    EXPECT_TRUE(memory.Lend({10, 10}, kBlack).isNull()) << "lent already";
+    lent.fill(0xFF00FF00);
     lent = QImage();
-    EXPECT_FALSE(memory.Lend({10, 10}).isNull()) << "given back";
+    const QImage again = memory.Lend({10, 10}, kBlack);
+    ASSERT_FALSE(again.isNull()) << "given back";
+    EXPECT_EQ(again.pixel(9, 9), kBlack) << "filled anew";
 }
 
 TEST(FrameMemory, ADrawingOutlivesTheMemoryThatLentIt) {
@@ -106,7 +103,7 @@ TEST(FrameMemory, ADrawingOutlivesTheMemoryThatLentIt) {
     {
         FrameMemory memory;
         memory.Prepare({64, 64});
-        lent = memory.Lend({64, 64});
+        lent = memory.Lend({64, 64}, kBlack);
     }
     lent.fill(0xFF00FF00);
     EXPECT_EQ(lent.pixel(63, 63), 0xFF00FF00);

@@ -1,6 +1,7 @@
 #include "platform/runtime/manual_clock.h"
 #include "saver/show/show_image_loading.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/page_faults.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
 
@@ -120,6 +121,24 @@ TEST_F(ShowImageLoading, AJpegForTheFrameBuildingTypesIsDecodedReducedToNoLessTh
         EXPECT_GT(qRed(image.pixel(0, 37)), 200);
         EXPECT_GT(qBlue(image.pixel(99, 37)), 200);
     }
+}
+
+// The decode maps the memories of the frame and of the blank picture: an out-transition's first
+// copies of the blank picture over a full-screen frame fault no pages in on the drawing thread.
+TEST_F(ShowImageLoading, TheFrameAndTheBlankPictureFindTheirPagesMappedByTheDecode) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "a sanitizer's shadow memory takes page faults of its own on every first touch";
+#endif
+    constexpr int kWidth = 1920, kHeight = 1080;
+    Load(SaveHalves(40, 30), 1, {kWidth * 15, kHeight * 15, kWidth * 15, kHeight * 15});
+    pictures.Picture2.SetSize(kWidth * 15, kHeight * 15);
+    pictures.Picture3.SetSize(kWidth * 15, kHeight * 15);
+    const long before = testsupport::PageFaultsOfThisThread();
+    pictures.Picture2.CopyRect(pictures.Picture3, 0, 0, kWidth, kHeight / 2, 0, 0);  // wide rows, read and compared
+    const long faults = testsupport::PageFaultsOfThisThread() - before;
+    // A fresh blank picture of zero pages takes over a thousand faults for these rows.
+    EXPECT_LT(faults, 50);
+    EXPECT_EQ(pictures.Picture2.Image().pixel(kWidth - 1, kHeight - 1), show::kBlack);
 }
 
 TEST_F(ShowImageLoading, ASmallPictureIsEnlargedOnlyByTheScreenTypes) {

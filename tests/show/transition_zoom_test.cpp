@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -187,6 +188,23 @@ TEST_F(ZoomTransitions, ASecondCornerZoomOutLeavesTheTrailsAtTheCornersToItsEnd)
     Start(TransitionOut(scope, 23));
     scheduler.RunFor(60ms);
     EXPECT_EQ(Screen().pixel(10, 8), firstCopy);
+}
+
+// A picture of several screens is scaled whole once, to the largest frame; the smaller frames
+// come from that.
+TEST_F(ZoomTransitions, TheFramesComeFromThePictureReducedOnceToTheLargestFrame) {
+    for (const auto& [type, largest] : {std::pair<std::int16_t, std::size_t>{21, 15}, {22, 9}}) {
+        SCOPED_TRACE(type);
+        SetUpScreen(kScreen, {960, 720}, 1);
+        Prepare(type);
+        const QSize size(state.FrameWidth[largest], state.FrameHeight[largest]);
+        const QImage reduced = platform::SmoothScaled(NewPicture(960, 720), size);
+        EXPECT_EQ(state.Zoom.FrameSource, reduced);
+        Start(TransitionIn(scope, type, "a.bmp"));
+        scheduler.RunFor(1s);
+        EXPECT_EQ(Frame(largest), reduced);
+        EXPECT_EQ(Frame(3), platform::SmoothScaled(reduced, {state.FrameWidth[3], state.FrameHeight[3]}));
+    }
 }
 
 TEST_F(ZoomTransitions, OneTypeAndOnePictureBuildTheFramesOnce) {

@@ -43,9 +43,9 @@ struct ZoomFields {
     // The frames, smallest first, each the picture scaled to its size in the frame tables: each
     // an image of its own, copied from where the scaling made it to the form.
     std::array<QImage, kZoomFrameCount> Frames;
-    // The picture the frames are drawn from, each when it is first shown, and how many of them
-    // (from the smallest) are drawn: the next picture may be loaded while a zoom still runs.
-    // Null once the frames are let go.
+    // The picture the frames are drawn from, each when it is first shown (the picture at the
+    // largest frame's size), and how many of them (from the smallest) are drawn: the next picture
+    // may be loaded while a zoom still runs. Null once the frames are let go.
     QImage FrameSource;
     std::int16_t FramesDrawn = 0;
     std::int16_t ZoomInStep = 0;

@@ -140,7 +140,9 @@ platform::Task PrepareZoomFrames(TransitionScope& scope, std::int16_t type) {
                                                NearestLong(twips.height() * factor * (i + 1) / n)};
     FitFrames(scope, frames, picture.Width(), picture.Height());
     LetFramesGo(scope.state.Zoom);
-    scope.state.Zoom.FrameSource = picture.Picture();
+    // The picture reduced once to the largest frame: each smaller frame's scaling then reads a
+    // screen's worth of pixels at most, not all of a picture of several screens.
+    scope.state.Zoom.FrameSource = platform::SmoothScaled(picture.Picture(), FrameSize(scope, static_cast<std::size_t>(n - 1)));
 
     // Frame 3 comes into view in the centre band by band while the later frames are made.
     const QSize screen = ScreenPixels(scope);
