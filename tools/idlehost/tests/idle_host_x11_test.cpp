@@ -708,7 +708,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, HostCoverChanged, testing::Values("unmapped", 
 // Another program of the user's removes the stored password while a locked show runs: the show
 // no longer asks it, and the next key ends the show, which the host takes for the password.
 // The user loses the lock: the desktop gets the keys without the password.
-TEST_F(LockedShowSession, DISABLED_TheStoredPasswordRemovedDuringALockedShowDoesNotEndIt) {
+TEST_F(LockedShowSession, TheStoredPasswordRemovedDuringALockedShowDoesNotEndIt) {
     ASSERT_NE(ShowWindowOnScreen(), 0u);
     ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop is open without the password\n" << ErrorText();
@@ -718,7 +718,7 @@ TEST_F(LockedShowSession, DISABLED_TheStoredPasswordRemovedDuringALockedShowDoes
 // show runs, closes the host's X connection (the host starts again and reads the store anew) and
 // kills the show: the host starts the named program in its place and takes its end for the password.
 // The user loses the lock: the desktop gets its keys without the password.
-TEST_F(LockedShowSession, DISABLED_AScreenSaverProgramChangedDuringALockedShowDoesNotEndTheLock) {
+TEST_F(LockedShowSession, AScreenSaverProgramChangedDuringALockedShowDoesNotEndTheLock) {
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
     ASSERT_TRUE(SetDesktopValue("SCRNSAVE.EXE", "/bin/true"));
