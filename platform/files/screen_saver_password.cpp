@@ -50,9 +50,12 @@ std::string StoredHash() {
 
 bool ScreenSaverPasswordIsSet() { return !StoredHash().empty(); }
 
-bool VerifyScreenSaverPassword(std::string_view password) {
-    const std::string hash = StoredHash();
-    return !hash.empty() && PasswordMatchesHash(password, hash);
+std::string StoredScreenSaverPasswordHash() { return StoredHash(); }
+
+bool VerifyScreenSaverPassword(std::string_view password) { return VerifyScreenSaverPassword(password, StoredHash()); }
+
+bool VerifyScreenSaverPassword(std::string_view password, const std::string& storedHash) {
+    return !storedHash.empty() && PasswordMatchesHash(password, storedHash);
 }
 
 bool StoreScreenSaverPassword(std::string_view password) {

@@ -8,8 +8,13 @@ namespace platform {
 
 bool ScreenSaverPasswordIsSet();
 
-// Constant-time comparison against the stored hash; false when none is stored.
+// The stored hash as it is now; empty when none is stored.
+std::string StoredScreenSaverPasswordHash();
+
+// Constant-time comparison against the stored hash, or against storedHash as read earlier; false
+// when there is none.
 bool VerifyScreenSaverPassword(std::string_view password);
+bool VerifyScreenSaverPassword(std::string_view password, const std::string& storedHash);
 
 // Stores the hash of password (replacing the file atomically); an empty password removes it.
 bool StoreScreenSaverPassword(std::string_view password);

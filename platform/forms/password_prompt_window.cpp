@@ -9,9 +9,12 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace platform {
 
-PasswordPromptWindow::PasswordPromptWindow(QWidget* parent) : QDialog(parent) {
+PasswordPromptWindow::PasswordPromptWindow(QWidget* parent, std::string storedHash)
+    : QDialog(parent), storedHash_(std::move(storedHash)) {
     setWindowTitle("Screen Saver");
     password_ = new QLineEdit(this);
     password_->setObjectName("Password");
@@ -28,7 +31,7 @@ PasswordPromptWindow::PasswordPromptWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void PasswordPromptWindow::Confirm() {
-    const bool right = VerifyScreenSaverPassword(password_->text().toStdString());
+    const bool right = VerifyScreenSaverPassword(password_->text().toStdString(), storedHash_);
     password_->clear();  // the typed text stays in the window no longer than needed
     if (right)
         accept();
@@ -36,8 +39,8 @@ void PasswordPromptWindow::Confirm() {
         reject();
 }
 
-bool AskScreenSaverPassword(QWidget* owner) {
-    PasswordPromptWindow window(owner);
+bool AskScreenSaverPassword(QWidget* owner, const std::string& storedHash) {
+    PasswordPromptWindow window(owner, storedHash);
     const ScreenSaverInputLoan loan(owner, &window);
     return window.exec() == QDialog::Accepted;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <string>
 
 namespace show {
 
@@ -21,8 +22,12 @@ std::int16_t Coordinate(double value) {
 
 }  // namespace
 
-ExitOnInput::ExitOnInput(ExitInputScope scope)
-    : AskPassword(platform::AskScreenSaverPassword), PasswordStored(platform::ScreenSaverPasswordIsSet), scope_(scope) {
+// The password a locked show asks is the one stored when it started: another program that removes
+// or replaces the file meanwhile neither unlocks the show nor locks the user out.
+ExitOnInput::ExitOnInput(ExitInputScope scope) : scope_(scope) {
+    const std::string stored = platform::StoredScreenSaverPasswordHash();
+    AskPassword = [stored](QWidget* owner) { return platform::AskScreenSaverPassword(owner, stored); };
+    PasswordStored = [stored] { return !stored.empty(); };
     using namespace std::chrono_literals;
     scope_.timers.Timer13.SetInterval(2000ms);
     scope_.timers.Timer13.SetStepHandler([this] { ReArmExitTick(); });

@@ -63,7 +63,7 @@ public:
 
     // Asks the password over the given window; true when it was accepted.
     std::function<bool(QWidget*)> AskPassword;
-    // True when a screen-saver password is stored; read at each input.
+    // True when a screen-saver password was stored as the show started.
     std::function<bool()> PasswordStored;
     // In Flash mode: the projector, whose window the password hides and which the end terminates.
     FlashProjector* Projector = nullptr;

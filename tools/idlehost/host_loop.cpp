@@ -116,7 +116,7 @@ public:
             std::cerr << "idlehost: the connection to the X server went; the host connects again and goes on with the "
                          "locked show\n";
             std::vector<std::string> arguments{platform::ModuleFileName(), kCarriedLockedShowOption,
-                                               std::to_string(show_ ? show_->Pid() : 0)};
+                                               std::to_string(show_ ? show_->Pid() : 0), showSettings_.program};
             if (leaving_) arguments.push_back(kCarriedLeavingOption);
             platform::ReplaceProcess(arguments);
             std::cerr << "idlehost: cannot start " << arguments.front() << " again; the locked show is left to itself\n";
@@ -128,6 +128,7 @@ public:
     // when it is gone.
     void GoOnWithLockedShow(const CarriedLockedShow& carried) {
         showSettings_ = ReadSaverSettings();
+        showSettings_.program = carried.program;
         showSettings_.passwordRequired = true;
         leaving_ = carried.leaving || !EntryExists();
         hold_.Cover();

@@ -7,14 +7,17 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 
 namespace idlehost {
 
 // A locked show that a host of this process ran, or was to start again (pid 0), before the host
-// lost its X connection and started again in its own place; leaving: the host was asked to end.
+// lost its X connection and started again in its own place: its program as the host started it
+// (the store may name another since); leaving: the host was asked to end.
 struct CarriedLockedShow {
     pid_t pid = 0;
+    std::string program;
     bool leaving = false;
 };
 // The arguments that carry it over: the host's program, then these.

@@ -23,13 +23,13 @@ namespace {
 // The host's own arguments when it starts again in its place with a locked show (host_loop.h).
 std::optional<idlehost::CarriedLockedShow> CarriedLockedShow(int argc, char** argv, bool& understood) {
     understood = argc == 1;
-    if (argc < 3 || argc > 4 || std::string(argv[1]) != idlehost::kCarriedLockedShowOption) return std::nullopt;
+    if (argc < 4 || argc > 5 || std::string(argv[1]) != idlehost::kCarriedLockedShowOption) return std::nullopt;
     char* end = nullptr;
     const long pid = std::strtol(argv[2], &end, 10);
-    if (*argv[2] == '\0' || *end != '\0' || pid < 0) return std::nullopt;
-    if (argc == 4 && std::string(argv[3]) != idlehost::kCarriedLeavingOption) return std::nullopt;
+    if (*argv[2] == '\0' || *end != '\0' || pid < 0 || *argv[3] == '\0') return std::nullopt;
+    if (argc == 5 && std::string(argv[4]) != idlehost::kCarriedLeavingOption) return std::nullopt;
     understood = true;
-    return idlehost::CarriedLockedShow{static_cast<pid_t>(pid), argc == 4};
+    return idlehost::CarriedLockedShow{static_cast<pid_t>(pid), argv[3], argc == 5};
 }
 
 }  // namespace

@@ -506,6 +506,14 @@ protected:
         return desktop_->KeysTyped();
     }
 
+    // Types into the desktop window until a key reaches it, for as long as the show takes to end.
+    bool DesktopGetsKeys() {
+        return WaitUntil([&] {
+            desktop_->Type();
+            return desktop_->KeysTyped() > 0;
+        }, kQuietTime);
+    }
+
     // A viewable window smaller than the screen that is not the desktop's: the password window.
     Window PasswordWindow() {
         Window root = 0, parent = 0, *children = nullptr;
@@ -696,6 +704,33 @@ INSTANTIATE_TEST_SUITE_P(Changes, HostCoverChanged, testing::Values("unmapped", 
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+// Another program of the user's removes the stored password while a locked show runs: the show
+// no longer asks it, and the next key ends the show, which the host takes for the password.
+// The user loses the lock: the desktop gets the keys without the password.
+TEST_F(LockedShowSession, TheStoredPasswordRemovedDuringALockedShowDoesNotEndIt) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop is open without the password\n" << ErrorText();
+}
+
+// Another program names a program that ends at once with status 0 as SCRNSAVE.EXE while a locked
+// show runs, closes the host's X connection (the host starts again and reads the store anew) and
+// kills the show: the host starts the named program in its place and takes its end for the password.
+// The user loses the lock: the desktop gets its keys without the password.
+TEST_F(LockedShowSession, AScreenSaverProgramChangedDuringALockedShowDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(SetDesktopValue("SCRNSAVE.EXE", "/bin/true"));
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const Window cover = WindowUnder(show);
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again and goes on with the locked show") == 1; })) << ErrorText();
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host does not cover the screen again";
+    kill(*Show(), SIGKILL);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
+}
 
 // The setup starts the host on the display it runs on. A client that suspends the server's saver,
 // as a video player does, holds the show off, though the server's own time-out (600 s) is far
