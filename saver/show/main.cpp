@@ -4,11 +4,11 @@
 
 #include "platform/desktop/display_colours.h"
 #include "platform/desktop/saver_running.h"
+#include "platform/runtime/memory_return.h"
 #include "platform/runtime/termination_request.h"
 
 #include <QApplication>
 #include <QWidget>
-#include <malloc.h>
 #include <optional>
 
 namespace {
@@ -18,10 +18,8 @@ constexpr int kEndedLockedStatus = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Pictures and frames of a megabyte or more get pages of their own, given back when freed:
-    // the allocator's own threshold grows with each large buffer freed, after which such buffers
-    // would stay in its heaps between pictures.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Pictures and frames are given back between pictures.
+    platform::ReturnLargeBlocksWhenFreed();
     platform::HoldTerminationRequests();
     const std::string commandLine = show::JoinCommandLine(argc, argv);
     show::ToolkitArguments toolkit(argc, argv, show::ModeOfCommandLine(commandLine));
