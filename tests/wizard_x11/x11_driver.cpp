@@ -53,7 +53,7 @@ X11Driver::X11Driver() {
     if (!display_) return;
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     // A program answers a ping to the root window, where those who watch it hear it.
-    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSelectInput(display_, DefaultRootWindow(display_), StructureNotifyMask | SubstructureNotifyMask);
 }
 
 std::vector<unsigned long> X11Driver::PingedWindows() const {
@@ -84,20 +84,26 @@ bool X11Driver::Ping(unsigned long window) {
     request.xclient.data.l[0] = static_cast<long>(ping);
     request.xclient.data.l[1] = mark;
     request.xclient.data.l[2] = static_cast<long>(window);
+    // A window gone before the ping gets none; one that goes after it says so on the root window.
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) return false;
     XSendEvent(display_, window, False, NoEventMask, &request);
     XFlush(display_);
-    return WaitUntil(
+    bool answered = false;
+    WaitUntil(
         [&] {
             while (XPending(display_)) {
                 XEvent reply;
                 XNextEvent(display_, &reply);
-                if (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
-                    reply.xclient.data.l[0] == static_cast<long>(ping) && reply.xclient.data.l[1] == mark)
-                    return true;
+                if (reply.type == DestroyNotify && reply.xdestroywindow.window == window) return true;
+                answered = reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                           reply.xclient.data.l[0] == static_cast<long>(ping) && reply.xclient.data.l[1] == mark;
+                if (answered) return true;
             }
             return false;
         },
         10s);
+    return answered;
 }
 
 // The program handles a ping after every event sent before it; the second ping comes after what
