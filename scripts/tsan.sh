@@ -18,6 +18,8 @@ cmake --build "$build" -j "$jobs"
 # The toolkit, the media framework and the C library's helpers are not built with the sanitizer:
 # their own locks and atomics are invisible to it, so what they touch inside is not looked at; what
 # our code touches always is. scripts/tsan.supp names where the media framework's threads call ours.
-export TSAN_OPTIONS="suppressions=$top/scripts/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=1:abort_on_error=1:second_deadlock_stack=1"
+# The media framework forks its plugin scanner from a process with threads, and the scanner starts
+# threads of its own: the sanitizer lets that child live.
+export TSAN_OPTIONS="suppressions=$top/scripts/tsan.supp:ignore_noninstrumented_modules=1:die_after_fork=0:halt_on_error=1:abort_on_error=1:second_deadlock_stack=1"
 single_threaded='CellTransitions|Types/CellTypeEnds|FloatTransitions|FlyingImages|StepDelayPacing|TransitionFrames|TransitionPace|Types/SteppedTypePace|WipeSteps|ZoomTransitions'
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -E "^(Setup/InterruptedRun|$single_threaded)\."
