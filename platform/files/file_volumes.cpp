@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kMagic = "GLVOLUM1";
+constexpr std::size_t kMagicSize = 8;
 constexpr std::size_t kChunk = 1 << 20;
 
 void Put(std::string& bytes, std::uint64_t value, int count) {
@@ -55,10 +55,16 @@ bool ReadAt(int fd, char* bytes, std::size_t count, std::uint64_t offset) {
     return true;
 }
 
+std::string MagicBytes(std::string_view magic) {
+    std::string bytes(magic.substr(0, kMagicSize));
+    bytes.resize(kMagicSize, '\0');
+    return bytes;
+}
+
 }  // namespace
 
-std::string EncodeVolumeTrailer(const VolumeTrailer& trailer) {
-    std::string bytes(kMagic);
+std::string EncodeVolumeTrailer(std::string_view magic, const VolumeTrailer& trailer) {
+    std::string bytes = MagicBytes(magic);
     Put(bytes, trailer.setId, 8);
     Put(bytes, trailer.number, 4);
     Put(bytes, trailer.offset, 8);
@@ -70,8 +76,8 @@ std::string EncodeVolumeTrailer(const VolumeTrailer& trailer) {
     return bytes;
 }
 
-std::optional<VolumeTrailer> DecodeVolumeTrailer(std::string_view bytes) {
-    if (bytes.size() != kVolumeTrailerSize || !bytes.starts_with(kMagic) ||
+std::optional<VolumeTrailer> DecodeVolumeTrailer(std::string_view magic, std::string_view bytes) {
+    if (bytes.size() != kVolumeTrailerSize || !bytes.starts_with(MagicBytes(magic)) ||
         Get(bytes, kVolumeTrailerSize - 4, 4) != Crc(0, bytes.data(), kVolumeTrailerSize - 4) ||
         Get(bytes, kVolumeTrailerSize - 8, 4) != 0)
         return std::nullopt;
@@ -88,7 +94,7 @@ std::optional<VolumeTrailer> DecodeVolumeTrailer(std::string_view bytes) {
     return trailer;
 }
 
-std::optional<VolumeTrailer> ReadVolumeTrailer(const std::string& path) {
+std::optional<VolumeTrailer> ReadVolumeTrailer(std::string_view magic, const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat info {};
@@ -98,7 +104,7 @@ std::optional<VolumeTrailer> ReadVolumeTrailer(const std::string& path) {
                       ReadAt(fd, bytes.data(), bytes.size(), static_cast<std::uint64_t>(info.st_size) - kVolumeTrailerSize);
     ::close(fd);
     if (!read) return std::nullopt;
-    std::optional<VolumeTrailer> trailer = DecodeVolumeTrailer(bytes);
+    std::optional<VolumeTrailer> trailer = DecodeVolumeTrailer(magic, bytes);
     if (trailer && trailer->size + kVolumeTrailerSize != static_cast<std::uint64_t>(info.st_size)) return std::nullopt;
     return trailer;
 }
@@ -111,7 +117,8 @@ std::string VolumeFileName(const std::string& firstName, std::uint32_t number) {
     return firstName.substr(0, dot == 0 ? std::string::npos : dot) + "." + digits;
 }
 
-bool WriteVolume(int sourceFd, VolumeTrailer& trailer, const std::string& target, mode_t mode, std::string& error) {
+bool WriteVolume(std::string_view magic, int sourceFd, VolumeTrailer& trailer, const std::string& target, mode_t mode,
+                 std::string& error) {
     const std::string part = target + ".part" + std::to_string(::getpid());
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -128,7 +135,7 @@ bool WriteVolume(int sourceFd, VolumeTrailer& trailer, const std::string& target
         done += count;
     }
     trailer.crc = crc;
-    const std::string tail = EncodeVolumeTrailer(trailer);
+    const std::string tail = EncodeVolumeTrailer(magic, trailer);
     ok = ok && WriteAll(fd, tail.data(), tail.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = std::rename(part.c_str(), target.c_str()) == 0;

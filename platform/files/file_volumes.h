@@ -22,11 +22,14 @@ struct VolumeTrailer {
 
 inline constexpr std::size_t kVolumeTrailerSize = 56;
 
-std::string EncodeVolumeTrailer(const VolumeTrailer& trailer);
-// Nothing unless the bytes are a whole trailer, its own check matches and its numbers agree.
-std::optional<VolumeTrailer> DecodeVolumeTrailer(std::string_view bytes);
-// The trailer a file ends in, or nothing.
-std::optional<VolumeTrailer> ReadVolumeTrailer(const std::string& path);
+// A trailer starts with the 8 bytes of magic its writer gives (cut or padded with NULs to 8), which
+// tell its sets from others; its reader gives the same.
+std::string EncodeVolumeTrailer(std::string_view magic, const VolumeTrailer& trailer);
+// Nothing unless the bytes are a whole trailer with this magic, its own check matches and its
+// numbers agree.
+std::optional<VolumeTrailer> DecodeVolumeTrailer(std::string_view magic, std::string_view bytes);
+// The trailer with this magic a file ends in, or nothing.
+std::optional<VolumeTrailer> ReadVolumeTrailer(std::string_view magic, const std::string& path);
 
 // Writes the trailer's stretch of the file open at sourceFd, and the trailer, as target: under a
 // temporary name, flushed to the medium, then renamed; trailer.crc is filled in.
@@ -34,7 +37,8 @@ std::optional<VolumeTrailer> ReadVolumeTrailer(const std::string& path);
 // the extension and the number in three digits ("saver.exe", "saver.002", ...).
 std::string VolumeFileName(const std::string& firstName, std::uint32_t number);
 
-bool WriteVolume(int sourceFd, VolumeTrailer& trailer, const std::string& target, mode_t mode, std::string& error);
+bool WriteVolume(std::string_view magic, int sourceFd, VolumeTrailer& trailer, const std::string& target, mode_t mode,
+                 std::string& error);
 
 enum class VolumeRead { Appended, Unreadable, Damaged, NotWritten };
 // Appends the bytes of the volume at path, which ends in trailer, to outputFd. Unreadable when the

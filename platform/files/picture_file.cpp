@@ -7,7 +7,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <fcntl.h>
-#include <limits>
+#include <mutex>
 #include <unistd.h>
 #include <utility>
 
@@ -35,12 +35,12 @@ std::int64_t DecodeBytes(const QImageReader& reader, const JpegHeldBytes& jpeg, 
     return decoder + PixelBytes(decoded) + PixelBytes(shown);
 }
 
-// Qt's own allocation limit (process-wide, in MiB) must not refuse a picture that the budget lets
-// through.
-void AllowDecodingUpTo(std::int64_t bytes) {
-    const std::int64_t mebibytes = std::min<std::int64_t>((bytes >> 20) + 1, std::numeric_limits<int>::max());
-    const int limit = QImageReader::allocationLimit();  // 0: none
-    if (limit != 0 && limit < mebibytes) QImageReader::setAllocationLimit(static_cast<int>(mebibytes));
+// The toolkit's allocation limit is one setting for the whole process, read by every decoder
+// thread: it is switched off once, before the first decode, and each reading's own budget (checked
+// above before any pixel is decoded) is the limit of that reader alone.
+void LeaveLimitsToEachReading() {
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(0); });
 }
 
 }  // namespace
@@ -53,6 +53,7 @@ std::optional<QImage> ReadPicture(const std::string& path, const PictureReading&
         if (fd >= 0) close(fd);
         return std::nullopt;
     }
+    LeaveLimitsToEachReading();
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     if (!IsToolkitFormat(reader.format())) return std::nullopt;
@@ -68,7 +69,6 @@ std::optional<QImage> ReadPicture(const std::string& path, const PictureReading&
     if (reading.decoderStepsOnly)
         shown = reader.supportsOption(QImageIOHandler::ScaledSize) ? ReducedDecodeSize(size, shown) : size;
     if (DecodeBytes(reader, jpeg, size, shown) > reading.memoryBudget) return std::nullopt;
-    AllowDecodingUpTo(reading.memoryBudget);
 
     if (shown != size) reader.setScaledSize(shown);
     QImage picture = reader.read();

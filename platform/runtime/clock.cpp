@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace platform {
 
@@ -22,6 +23,7 @@ public:
     std::chrono::milliseconds Elapsed() const override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
     }
+    void Pass(std::chrono::milliseconds span) const override { std::this_thread::sleep_for(span); }
 };
 
 const SystemClock systemClock;

@@ -17,6 +17,8 @@ public:
     virtual LocalTime Now() const = 0;
     // Steady time for intervals and deadlines; never goes back.
     virtual std::chrono::milliseconds Elapsed() const = 0;
+    // Lets span pass by this clock: the system's sleeps, a test's clock moves on at once.
+    virtual void Pass(std::chrono::milliseconds span) const = 0;
 };
 
 // The clock in force: the system's, unless a test installed its own.

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <cerrno>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace platform {
 
@@ -17,7 +20,10 @@ Task RunToEnd(Task task, bool& finished, std::function<void()> onDone) {
 
 }  // namespace
 
-EventScheduler::EventScheduler(ManualClock* virtualClock) : virtualClock_(virtualClock) {
+EventScheduler::EventScheduler(ManualClock* virtualClock)
+    : virtualClock_(virtualClock), finishedEvent_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      finishedNotifier_(finishedEvent_.Get(), QSocketNotifier::Read) {
+    connect(&finishedNotifier_, &QSocketNotifier::activated, this, [this] { TakeFinished(); });
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&wake_, &QTimer::timeout, this, [this] { RunDue(); });
@@ -44,11 +50,31 @@ std::shared_ptr<EventScheduler::OutsideWork> EventScheduler::StartElsewhere(std:
     std::thread([outside, work = std::move(work)] {
         work();
         const std::lock_guard lock(outside->mutex);
-        if (outside->scheduler)
-            QMetaObject::invokeMethod(outside->scheduler, [outside] { outside->scheduler->FinishElsewhere(outside); },
-                                      Qt::QueuedConnection);
+        if (outside->scheduler) outside->scheduler->NoteFinished(outside);
     }).detach();
     return outside;
+}
+
+void EventScheduler::NoteFinished(std::shared_ptr<OutsideWork> outside) {
+    {
+        const std::lock_guard lock(finishedMutex_);
+        finished_.push_back(std::move(outside));
+    }
+    const std::uint64_t one = 1;
+    while (write(finishedEvent_.Get(), &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+void EventScheduler::TakeFinished() {
+    std::uint64_t count = 0;
+    while (read(finishedEvent_.Get(), &count, sizeof count) < 0 && errno == EINTR) {
+    }
+    std::vector<std::shared_ptr<OutsideWork>> finished;
+    {
+        const std::lock_guard lock(finishedMutex_);
+        finished.swap(finished_);
+    }
+    for (const std::shared_ptr<OutsideWork>& outside : finished) FinishElsewhere(outside);
 }
 
 void EventScheduler::FinishElsewhere(const std::shared_ptr<OutsideWork>& outside) {

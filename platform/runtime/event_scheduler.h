@@ -3,10 +3,12 @@
 // pause between their steps. In real time a single precise Qt timer wakes it for the next
 // deadline, so an idle program sleeps in the event loop; in virtual time (tests) nothing fires by
 // itself and RunFor moves a manual clock from deadline to deadline.
+#include "platform/runtime/file_descriptor.h"
 #include "platform/runtime/manual_clock.h"
 #include "platform/runtime/task.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
 #include <coroutine>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -106,6 +109,10 @@ private:
     using Key = std::pair<Milliseconds, Id>;
 
     std::shared_ptr<OutsideWork> StartElsewhere(std::function<void()> work, std::coroutine_handle<> task);
+    // Any thread: outside work has ended.
+    void NoteFinished(std::shared_ptr<OutsideWork> outside);
+    // The event loop's thread: goes on with the tasks whose outside work has ended.
+    void TakeFinished();
     void FinishElsewhere(const std::shared_ptr<OutsideWork>& outside);
 
     bool RunOne(Milliseconds dueBy, Id newestAllowed);
@@ -127,6 +134,13 @@ private:
     };
     std::list<Spawned> spawned_;
     std::list<std::shared_ptr<OutsideWork>> outside_;
+    // Ended outside work comes to the event loop's thread under this lock, which makes plain to a
+    // thread sanitizer too that what the work wrote is seen there; a count on the event
+    // descriptor wakes the loop.
+    std::mutex finishedMutex_;
+    std::vector<std::shared_ptr<OutsideWork>> finished_;
+    FileDescriptor finishedEvent_;
+    QSocketNotifier finishedNotifier_;
 };
 
 }  // namespace platform

@@ -24,7 +24,6 @@ constexpr int kWidth = 5400;
 constexpr int kHeight = 2340;
 constexpr int kButtonTop = 1620;
 constexpr auto kAnswerTime = 30000ms;
-// Metric-compatible with the sans serif face the window was laid out for.
 
 // The show window stays topmost unless asked otherwise; without that the prompt would open
 // behind it. Changing the flag hides a window, so a shown one is shown again as it was.

@@ -27,8 +27,6 @@ using platform::FormScrollBar;
 using platform::kButtonHeight;
 using platform::kButtonWidth;
 
-// Metric-compatible with the sans serif face the window was laid out for.
-
 constexpr int kBoxHeight = 255;
 constexpr int kWideButtonWidth = 1815;
 constexpr int kWideButtonHeight = 495;

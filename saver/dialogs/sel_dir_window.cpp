@@ -31,8 +31,6 @@ using platform::FormLabel;
 using platform::kButtonHeight;
 using platform::kButtonWidth;
 
-// Metric-compatible with the sans serif face the window was laid out for.
-
 constexpr int kWidth = 6420;
 constexpr int kHeight = 4245;
 constexpr int kMargin = 120;

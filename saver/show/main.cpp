@@ -4,11 +4,11 @@
 
 #include "platform/desktop/display_colours.h"
 #include "platform/desktop/saver_running.h"
+#include "platform/runtime/memory_return.h"
 #include "platform/runtime/termination_request.h"
 
 #include <QApplication>
 #include <QWidget>
-#include <malloc.h>
 #include <optional>
 
 namespace {
@@ -18,12 +18,7 @@ constexpr int kEndedLockedStatus = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Pictures larger than a full-HD frame get pages of their own, given back when freed: the
-    // allocator's own threshold grows with each large buffer freed, after which such buffers would
-    // stay in its heaps between pictures. Frames up to that size (a zoom's, a reduced picture)
-    // come from the heap, where the next picture's frames find their pages still mapped: fresh
-    // pages fault in one by one, which under a hypervisor costs more than the scaling.
-    mallopt(M_MMAP_THRESHOLD, 9 << 20);
+    platform::ReturnLargeBlocksWhenFreed();
     platform::HoldTerminationRequests();
     const std::string commandLine = show::JoinCommandLine(argc, argv);
     show::ToolkitArguments toolkit(argc, argv, show::ModeOfCommandLine(commandLine));

@@ -25,7 +25,7 @@ void Form1::EndRun() {
     runEnded_ = true;
     // An update still waiting ends with the show: its program is ended, its marker taken away.
     engine_.dialogs.intUpdStatus.Unload();
-    for (platform::FormTimer* timer : {&timers_.Timer2, &timers_.Timer3, &timers_.Timer4, &timers_.Timer5, &timers_.Timer7,
+    for (platform::FormTimer* timer : {&timers_.Timer3, &timers_.Timer4, &timers_.Timer5, &timers_.Timer7,
                                        &timers_.Timer8, &timers_.Timer9, &timers_.Timer10, &timers_.Timer12})
         timer->SetEnabled(false);
     timers_.Timer1.SetInterval(1ms);

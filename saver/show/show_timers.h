@@ -6,12 +6,11 @@ namespace show {
 
 struct ShowTimers {
     explicit ShowTimers(platform::EventScheduler& scheduler)
-        : Timer1(scheduler), Timer2(scheduler), Timer3(scheduler), Timer4(scheduler), Timer5(scheduler),
+        : Timer1(scheduler), Timer3(scheduler), Timer4(scheduler), Timer5(scheduler),
           Timer7(scheduler), Timer8(scheduler), Timer9(scheduler), Timer10(scheduler), Timer11(scheduler),
           Timer12(scheduler), Timer13(scheduler), Timer14(scheduler), Timer15(scheduler), ProjectorHideWatch(scheduler) {}
 
     platform::FormTimer Timer1;   // final unload
-    platform::FormTimer Timer2;   // never runs
     platform::FormTimer Timer3;   // display step
     platform::FormTimer Timer4;   // Float
     platform::FormTimer Timer5;   // Flying Images

@@ -2,6 +2,7 @@
 // settings read from the first entry alone, the archive with its checks and settings, and the
 // extraction of what passed them. Nothing it extracts may land outside the folder given.
 #include "platform/files/file_volumes.h"
+#include "wizard/core/installer_volumes.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tools/sfx/installer_read.h"
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes = fuzz::AsText(data, size);
     if (bytes.size() >= platform::kVolumeTrailerSize) {
         const std::string_view tail = bytes.substr(bytes.size() - platform::kVolumeTrailerSize);
-        if (const auto trailer = platform::DecodeVolumeTrailer(tail); trailer && platform::EncodeVolumeTrailer(*trailer) != tail)
+        if (const auto trailer = platform::DecodeVolumeTrailer(wizard::kInstallerVolumeMagic, tail); trailer && platform::EncodeVolumeTrailer(wizard::kInstallerVolumeMagic, *trailer) != tail)
             std::abort();
     }
     namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(target);
     const std::string installer = (folder / "installer").string();
     fuzz::WriteFile(installer, bytes);
-    platform::ReadVolumeTrailer(installer);
+    platform::ReadVolumeTrailer(wizard::kInstallerVolumeMagic, installer);
     sfx::ReadLeadingSettings(installer);
     std::string error;
     if (std::optional<sfx::OpenedInstaller> opened = sfx::ReadInstaller(installer, error)) {

@@ -2,6 +2,7 @@
 // the rest is cut into, each next byte pair how long the next one is. A joined file is never
 // longer than the set says, and nothing is written beside the volumes but the joined file.
 #include "platform/files/file_volumes.h"
+#include "wizard/core/installer_volumes.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tools/sfx/volume_join.h"
 
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Disks disks;
     std::string error;
     if (sfx::JoinVolumes(first, joined, disks, error) == sfx::JoinOutcome::Joined) {
-        const std::optional<platform::VolumeTrailer> trailer = platform::ReadVolumeTrailer(first);
+        const std::optional<platform::VolumeTrailer> trailer = platform::ReadVolumeTrailer(wizard::kInstallerVolumeMagic, first);
         if (!trailer || fs::file_size(joined) != trailer->totalSize) std::abort();
     }
     for (const auto& entry : fs::directory_iterator(folder))

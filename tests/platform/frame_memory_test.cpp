@@ -32,7 +32,7 @@ struct FrameBox : ::testing::Test {
 };
 
 TEST_F(FrameBox, AFullScreenDrawingFindsItsPagesAlreadyThere) {
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's shadow memory takes page faults of its own on every first touch";
 #endif
     SizeBox(kScreen);

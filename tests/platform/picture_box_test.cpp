@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -425,6 +426,23 @@ TEST(PictureFile, ThePixelLimitIsReadFromTheHeader) {
     EXPECT_FALSE(platform::ReadPicture(testsupport::WriteBmpClaiming(folder, "huge.bmp", 20000, 20000)));
     // 81 megapixels, inside the limit, but 324 MB to decode.
     EXPECT_FALSE(platform::ReadPicture(testsupport::WriteBmpClaiming(folder, "bomb.bmp", 9000, 9000)));
+}
+
+// The show decodes on threads of its own, several at once: no reading changes what another reads
+// under (the thread sanitizer's build catches a shared limit set from a decode).
+TEST(PictureFile, PicturesDecodeOnSeveralThreadsAtOnce) {
+    testsupport::TempFolder folder;
+    const std::string path = testsupport::SavePicture(folder, "p.jpg", FilledPicture(64, 48, kRed), "JPG");
+    std::vector<std::optional<QImage>> pictures(4);
+    {
+        std::vector<std::jthread> decodes;
+        for (std::optional<QImage>& picture : pictures)
+            decodes.emplace_back([&picture, &path] { picture = platform::ReadPicture(path, {.memoryBudget = 1 << 20}); });
+    }
+    for (const std::optional<QImage>& picture : pictures) {
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(picture->size(), QSize(64, 48));
+    }
 }
 
 TEST(PictureFile, APictureIsDecodedAtItsShownSizeWithinTheMemoryBudget) {

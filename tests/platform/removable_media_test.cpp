@@ -1,4 +1,5 @@
 #include "platform/files/file_volumes.h"
+#include "platform/files/mount_table.h"
 #include "platform/files/removable_media.h"
 #include "tests/support/disk_drive.h"
 #include "tests/support/temp_folder.h"
@@ -15,7 +16,31 @@ namespace {
 namespace fs = std::filesystem;
 using platform::VolumeTrailer;
 
+// The layer writes what magic its caller names.
+constexpr std::string_view kMagic = "TESTVOL1";
+
 using testsupport::ScopedVariable;
+
+// The kernel's mount table: only mounts of device files count, their paths unescaped, whatever
+// optional fields stand before the "-".
+TEST(MountTable, TakesTheMountsOfDeviceFilesWithTheirPathsUnescaped) {
+    const std::string table =
+        "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+        "25 22 0:21 / /proc rw - proc proc rw\n"
+        "301 22 8:17 / /media/me/My\\040Disk\\134x rw,nosuid shared:200 master:3 - vfat /dev/sdb1 rw\n"
+        "no dash here\n"
+        "30 22 8:33 / - vfat /dev/sdc1\n"
+        "31 22 8:49 / /half\\04 rw - vfat /dev/disk/by-label/A\\040B";
+    const std::vector<platform::DeviceMount> mounts = platform::DeviceMounts(table);
+    ASSERT_EQ(mounts.size(), 3u);
+    EXPECT_EQ(mounts[0].folder, "/");
+    EXPECT_EQ(mounts[1].mountId, "301");
+    EXPECT_EQ(mounts[1].majorMinor, "8:17");
+    EXPECT_EQ(mounts[1].folder, "/media/me/My Disk\\x");
+    EXPECT_EQ(mounts[1].source, "/dev/sdb1");
+    EXPECT_EQ(mounts[2].folder, "/half\\04") << "an escape cut short stays as it stands";
+    EXPECT_EQ(mounts[2].source, "/dev/disk/by-label/A B");
+}
 
 TEST(RemovableMedia, StandInFoldersAreMediaKnownByWhatIsMountedNotWhere) {
     testsupport::TempFolder temp;
@@ -43,9 +68,10 @@ TEST(RemovableMedia, StandInFoldersAreMediaKnownByWhatIsMountedNotWhere) {
 
 TEST(FileVolumes, TrailersRoundTripAndRefuseWhatDoesNotAddUp) {
     const VolumeTrailer trailer{0x1122334455667788u, 2, 1000, 400, 3000, 0xCAFEu};
-    const std::string bytes = platform::EncodeVolumeTrailer(trailer);
+    const std::string bytes = platform::EncodeVolumeTrailer(kMagic, trailer);
     ASSERT_EQ(bytes.size(), platform::kVolumeTrailerSize);
-    const std::optional<VolumeTrailer> back = platform::DecodeVolumeTrailer(bytes);
+    EXPECT_TRUE(bytes.starts_with(kMagic));
+    const std::optional<VolumeTrailer> back = platform::DecodeVolumeTrailer(kMagic, bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->setId, trailer.setId);
     EXPECT_EQ(back->number, 2u);
@@ -64,12 +90,13 @@ TEST(FileVolumes, TrailersRoundTripAndRefuseWhatDoesNotAddUp) {
     const Case cases[] = {
         {"a byte changed", flipped},
         {"cut short", bytes.substr(1)},
-        {"past the whole file", platform::EncodeVolumeTrailer({1, 2, 2900, 400, 3000, 0})},
-        {"a first volume not at the start", platform::EncodeVolumeTrailer({1, 1, 10, 400, 3000, 0})},
-        {"a later volume at the start", platform::EncodeVolumeTrailer({1, 3, 0, 400, 3000, 0})},
-        {"no bytes", platform::EncodeVolumeTrailer({1, 2, 10, 0, 3000, 0})},
+        {"another writer's magic", platform::EncodeVolumeTrailer("OTHERVOL", trailer)},
+        {"past the whole file", platform::EncodeVolumeTrailer(kMagic, {1, 2, 2900, 400, 3000, 0})},
+        {"a first volume not at the start", platform::EncodeVolumeTrailer(kMagic, {1, 1, 10, 400, 3000, 0})},
+        {"a later volume at the start", platform::EncodeVolumeTrailer(kMagic, {1, 3, 0, 400, 3000, 0})},
+        {"no bytes", platform::EncodeVolumeTrailer(kMagic, {1, 2, 10, 0, 3000, 0})},
     };
-    for (const Case& c : cases) EXPECT_FALSE(platform::DecodeVolumeTrailer(c.bytes)) << c.name;
+    for (const Case& c : cases) EXPECT_FALSE(platform::DecodeVolumeTrailer(kMagic, c.bytes)) << c.name;
 
     EXPECT_EQ(platform::VolumeFileName("saver.exe", 1), "saver.exe");
     EXPECT_EQ(platform::VolumeFileName("saver.exe", 2), "saver.002");
@@ -86,10 +113,10 @@ TEST(FileVolumes, AVolumeIsWrittenWithItsCrcAndADamagedOneIsToldFromAMissingOne)
     ASSERT_GE(source, 0);
     VolumeTrailer trailer{42, 2, 1000, 3000, 5000, 0};
     std::string error;
-    ASSERT_TRUE(platform::WriteVolume(source, trailer, temp.File("v.002"), 0644, error)) << error;
+    ASSERT_TRUE(platform::WriteVolume(kMagic, source, trailer, temp.File("v.002"), 0644, error)) << error;
     ::close(source);
     EXPECT_EQ(fs::file_size(temp.File("v.002")), 3000 + platform::kVolumeTrailerSize);
-    const std::optional<VolumeTrailer> read = platform::ReadVolumeTrailer(temp.File("v.002"));
+    const std::optional<VolumeTrailer> read = platform::ReadVolumeTrailer(kMagic, temp.File("v.002"));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->crc, trailer.crc);
 
@@ -106,7 +133,7 @@ TEST(FileVolumes, AVolumeIsWrittenWithItsCrcAndADamagedOneIsToldFromAMissingOne)
     EXPECT_EQ(platform::AppendVolume(temp.File("gone.002"), *read, again, error), platform::VolumeRead::Unreadable);
     ::close(again);
     temp.Write("v.002", bytes.substr(0, 2000));
-    EXPECT_FALSE(platform::ReadVolumeTrailer(temp.File("v.002"))) << "cut short";
+    EXPECT_FALSE(platform::ReadVolumeTrailer(kMagic, temp.File("v.002"))) << "cut short";
 }
 
 }  // namespace

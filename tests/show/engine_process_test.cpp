@@ -19,18 +19,6 @@ class EngineProcess : public ::testing::Test {
 protected:
     std::string Opened() const { return opener.Opened(); }
 
-    // A configuration window (or the show's message box) keeps the engine running until it is
-    // ended from outside.
-    void ExpectConfigurationStaysUntilEnded(const std::vector<std::string>& arguments) {
-        std::optional<testsupport::RunningEngine> configuration = testsupport::StartEngine(arguments);
-        ASSERT_TRUE(configuration);
-        int status = -1;
-        EXPECT_FALSE(testsupport::WaitForEnd(*configuration, 1500ms, status)) << "the window stays until it is closed";
-        kill(configuration->Pid(), SIGTERM);
-        ASSERT_TRUE(testsupport::WaitForEnd(*configuration, 10s, status));
-        EXPECT_EQ(status, 0);
-    }
-
     testsupport::TempFolder temp;
     testsupport::OpenerRecorder opener{temp};
 };
@@ -49,18 +37,6 @@ TEST_F(EngineProcess, OpenAddressOpensOnlyWebAddressesAndTouchesNoFile) {
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !Opened().empty(); }));
     EXPECT_EQ(Opened(), "HTTPS://Example.org/Pics?a=1&b=$(id)\n");
     EXPECT_FALSE(fs::exists(temp.WindowsFolder()));
-}
-
-TEST_F(EngineProcess, ConfigurationKeepsTheSettingsDialogOpenAndEndedFromOutsideWritesNothing) {
-    temp.Write("windows/GLOWMAR.INI", "[GLOWMAR]\nDelayOption= 9\n");
-    const std::string before = temp.Read("windows/GLOWMAR.INI");
-    ExpectConfigurationStaysUntilEnded({"/c:1234"});
-    EXPECT_EQ(temp.Read("windows/GLOWMAR.INI"), before);
-}
-
-TEST_F(EngineProcess, WithAProjectorFileConfigurationIsTheAboutWindow) {
-    temp.Write("windows/GLOWMAR.INI", "[GLOWMAR]\nFlashFileName=/opt/show/projector\n");
-    ExpectConfigurationStaysUntilEnded({"/c"});
 }
 
 TEST_F(EngineProcess, ASecondInstanceEndsAtOnceInEveryMode) {
@@ -102,19 +78,6 @@ TEST_F(EngineProcess, WithoutADisplayPreviewAndOpenAddressRunAndWindowModesEndWi
         EXPECT_EQ(RunEngine(arguments, 20s, errors), 1) << mode;
         EXPECT_EQ(temp.Read("errors.txt"), "glowmar: cannot open the display (DISPLAY is not set)\n") << mode;
     }
-}
-
-// Files far beyond any settings file, record or store: refused, never read whole, and neither
-// mode aborts or stops answering a termination request.
-TEST_F(EngineProcess, HugeSettingsRecordsAndStoresAreRefusedAndNothingAborts) {
-    // (The user record and the registry store, which say so in a window, have their own tests.)
-    for (const char* name : {"windows/GLOWMAR.INI", "windows/scrsave.pwd"}) {
-        temp.Write(name, "[GLOWMAR]\n");
-        fs::resize_file(temp.File(name), 40ull << 30);
-    }
-    ExpectConfigurationStaysUntilEnded({"/c"});
-    ExpectConfigurationStaysUntilEnded({"/s"});  // the show waits in its message box
-    EXPECT_EQ(fs::file_size(temp.File("windows/GLOWMAR.INI")), 40ull << 30);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ protected:
     std::shared_ptr<HeldDecode> held = std::make_shared<HeldDecode>();
 };
 
-TEST_F(EndDuringDecode, ARequestToEndOrAKeyIsAnsweredWithin200Ms) {
+TEST_F(EndDuringDecode, ARequestToEndOrAKeyIsAnsweredWithoutWaitingForTheDecode) {
     const std::pair<const char*, std::function<void(show::Form1&)>> requests[] = {
         // What the program does on SIGTERM while the show is loaded.
         {"termination request", [](show::Form1& form) { form.EndRun(); }},
@@ -64,10 +64,11 @@ TEST_F(EndDuringDecode, ARequestToEndOrAKeyIsAnsweredWithin200Ms) {
         engine.saver.QuitFlag = 0;
         held->started = false;
         Start();
-        // Not a measure of speed: only a bound on waiting for the show to reach its first decode.
+        // Not measures of speed: only bounds on a fault. The decode stays held until the test ends,
+        // so a show that waited for it would never end.
         ASSERT_TRUE(RunUntil([this] { return held->started.load(); }, 30s));
         request(*form);
-        EXPECT_TRUE(RunUntil([this] { return !form->IsLoaded(); }, 200ms)) << "the show still runs";
+        EXPECT_TRUE(RunUntil([this] { return !form->IsLoaded(); }, 30s)) << "the show still runs";
         EXPECT_EQ(platform::CursorDisplayCount(), 0) << "the pointer is back";
         EXPECT_EQ(held->released.wait_for(0s), std::future_status::timeout) << "the decode is still held";
         form.reset();

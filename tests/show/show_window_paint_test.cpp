@@ -77,10 +77,13 @@ TEST(ShowWindowPaint, EachPaintOfBlindsShowsTheFrameAsItIs) {
     EXPECT_GT(check.checked, 10) << "paints came while the slats opened";
     EXPECT_EQ(check.differed, 0) << "of " << check.checked << " paints";
     // The last steps' changes come with the next present: then the screen shows the picture.
-    const QDeadlineTimer settled(500ms);
-    while (!settled.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(run.form->screen()->grabWindow(run.form->winId()).toImage().convertToFormat(QImage::Format_RGB32),
-              StripedPicture(screen));
+    const QImage picture = StripedPicture(screen);
+    const auto onScreen = [&] {
+        return run.form->screen()->grabWindow(run.form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QDeadlineTimer settled(30s);  // a bound on a fault, not a measure of speed
+    while (onScreen() != picture && !settled.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(onScreen(), picture);
 }
 
 }  // namespace

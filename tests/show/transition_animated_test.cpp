@@ -24,6 +24,8 @@ struct AnimatedType {
     bool endsByItself;                       // the zoom-ins
 };
 
+void PrintTo(const AnimatedType& animated, std::ostream* out) { *out << "type " << animated.type; }
+
 const AnimatedType kAnimatedTypes[] = {
     {9, &ShowTimers::Timer4, false},  {15, &ShowTimers::Timer4, false}, {16, &ShowTimers::Timer4, false},
     {13, &ShowTimers::Timer5, false}, {14, &ShowTimers::Timer5, false}, {21, &ShowTimers::Timer9, true},

@@ -359,14 +359,6 @@ TEST_F(CellTransitions, CircleOutOn800x600GrowsIn82StepsToRadius500) {
     }
 }
 
-TEST_F(CellTransitions, ACircleOfRadius0CopiesNothing) {
-    SetUpFrame(40, 30);
-    show::FillCircleFromNew(scope, 0, 20, 15);
-    EXPECT_EQ(Frame(), OldPicture(40, 30));
-    show::FillCircleFromBlank(scope, 5, 20, 15);
-    EXPECT_TRUE(HoldsDisc(Changed(OldPicture(40, 30), Frame()), 5, 20, 15));
-}
-
 TEST_F(CellTransitions, RainDropsGrowOneAfterTheOtherAtTheDecksPointsUntilTheyCoverTheFrame) {
     struct Case {
         int screenWidth, width, height;

@@ -66,22 +66,6 @@ TEST_F(WipeSteps, SlidesOutOn801PixelsSweeps161ColumnsTheLastCoveringPixel800) {
     EXPECT_EQ(lastColumn[160], show::kBlack);
 }
 
-TEST_F(WipeSteps, WipeInCopiesColumnsOfTheNewPictureFromTheLeft) {
-    SetUpFrame(800, 4);
-    const QImage picture = NewPicture(800, 4);
-    std::vector<int> coveredUpTo;
-    onShownStep = [&] {
-        int x = 0;
-        while (x < 800 && Frame().pixel(x, 0) == picture.pixel(x, 0)) ++x;
-        coveredUpTo.push_back(x);
-    };
-    RunToEnd(show::WipeIn(scope, 8, 3));
-    ASSERT_EQ(coveredUpTo.size(), 100u);
-    EXPECT_EQ(coveredUpTo.front(), 8);
-    EXPECT_EQ(coveredUpTo.back(), 800);
-    EXPECT_TRUE(pictures.Picture2.Visible);
-}
-
 TEST_F(WipeSteps, AnEndingShowStopsEveryWipeAtItsNextStepBoundary) {
     using Procedure = std::function<platform::Task(show::TransitionScope&)>;
     struct Case {
@@ -99,7 +83,6 @@ TEST_F(WipeSteps, AnEndingShowStopsEveryWipeAtItsNextStepBoundary) {
         {"BlindsHorizontalOut", [](auto& s) { return show::BlindsHorizontalOut(s, 25, 200); }},
         {"SlidesIn", [](auto& s) { return show::SlidesIn(s, 250, 2000); }},
         {"SlidesOut", [](auto& s) { return show::SlidesOut(s, 5, 4000); }},
-        {"WipeIn", [](auto& s) { return show::WipeIn(s, 5, 4000); }},
         {"StripesSidesIn", [](auto& s) { return show::StripesSidesIn(s, 4, 8, 1500); }},
         {"StripesSidesOut", [](auto& s) { return show::StripesSidesOut(s, 4, 8, 1500); }},
         {"StripesTopBottomIn", [](auto& s) { return show::StripesTopBottomIn(s, 8, 4, 1500); }},

@@ -47,6 +47,8 @@ struct GoldenCase {
     Sections expected;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+
 class ImageSoundsAndTexts : public ::testing::TestWithParam<GoldenCase> {
 protected:
     ImageSoundsAndTexts() {

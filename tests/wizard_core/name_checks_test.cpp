@@ -10,6 +10,8 @@ struct PathCase {
     const char* stored;  // the trimmed text the caller keeps
 };
 
+void PrintTo(const PathCase& c, std::ostream* out) { *out << '"' << c.typed << '"'; }
+
 class IsValidPathTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(IsValidPathTest, ChecksThePosixForm) {

@@ -91,6 +91,8 @@ struct Refusal {
     const char* message;
 };
 
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
 class CustTextRefusalTest : public CustTextPageTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(CustTextRefusalTest, StaysOnThePageAndSavesNothing) {

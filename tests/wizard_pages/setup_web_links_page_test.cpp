@@ -124,6 +124,8 @@ struct Refusal {
     const char* message;
 };
 
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
 class WebLinksRefusalTest : public WebLinksPageTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(WebLinksRefusalTest, StaysOnThePage) {

@@ -44,6 +44,8 @@ struct StartupFault {
     const char* key;
 };
 
+void PrintTo(const StartupFault& fault, std::ostream* out) { *out << fault.name; }
+
 class StartupFaultTest : public testsupport::WizardFixture, public ::testing::WithParamInterface<StartupFault> {};
 
 TEST_P(StartupFaultTest, NamesTheFileAndTheKeyAndEndsWithAFault) {

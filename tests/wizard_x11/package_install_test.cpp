@@ -102,6 +102,15 @@ const char* KindName(wizard::DestinationKind kind) {
     return "";
 }
 
+}  // namespace
+
+// Found by the test framework beside the kind itself.
+namespace wizard {
+void PrintTo(DestinationKind kind, std::ostream* out) { *out << KindName(kind); }
+}  // namespace wizard
+
+namespace {
+
 // The prompts of the installer on the terminal, by how they end.
 constexpr const char* kDiskPrompt = "Press Enter when ready, or type c to cancel: ";
 constexpr const char* kQuestion = " [y/N] ";

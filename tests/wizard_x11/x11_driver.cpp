@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QString>
 #include <chrono>
+#include <algorithm>
 #include <cstring>
-#include <thread>
 // After everything else: the X headers define macros such as None and Bool.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -37,14 +37,81 @@ std::string KeyNameOf(char c) {
     }
 }
 
-// Let the program see what was sent before the next step.
-void Settle() { std::this_thread::sleep_for(60ms); }
+bool AnswersPings(Display* display, Window window, Atom ping) {
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (!XGetWMProtocols(display, window, &protocols, &count)) return false;
+    const bool answers = std::find(protocols, protocols + count, ping) != protocols + count;
+    XFree(protocols);
+    return answers;
+}
 
 }  // namespace
 
 X11Driver::X11Driver() {
     WaitUntil([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; }, 10s);
-    if (display_) XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    if (!display_) return;
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // A program answers a ping to the root window, where those who watch it hear it.
+    XSelectInput(display_, DefaultRootWindow(display_), StructureNotifyMask | SubstructureNotifyMask);
+}
+
+std::vector<unsigned long> X11Driver::PingedWindows() const {
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    Window rootReturn, parent, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<unsigned long> windows;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &rootReturn, &parent, &children, &count)) return windows;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable &&
+            AnswersPings(display_, children[i], ping))
+            windows.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return windows;
+}
+
+bool X11Driver::Ping(unsigned long window) {
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    const long mark = ++pings_;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = protocols;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = static_cast<long>(ping);
+    request.xclient.data.l[1] = mark;
+    request.xclient.data.l[2] = static_cast<long>(window);
+    // A window gone before the ping gets none; one that goes after it says so on the root window.
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) return false;
+    XSendEvent(display_, window, False, NoEventMask, &request);
+    XFlush(display_);
+    bool answered = false;
+    WaitUntil(
+        [&] {
+            while (XPending(display_)) {
+                XEvent reply;
+                XNextEvent(display_, &reply);
+                if (reply.type == DestroyNotify && reply.xdestroywindow.window == window) return true;
+                answered = reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                           reply.xclient.data.l[0] == static_cast<long>(ping) && reply.xclient.data.l[1] == mark;
+                if (answered) return true;
+            }
+            return false;
+        },
+        10s);
+    return answered;
+}
+
+// The program handles a ping after every event sent before it; the second ping comes after what
+// handling those events started within the same turn of its event loop.
+void X11Driver::Settle() {
+    XSync(display_, False);
+    for (int turn = 0; turn < 2; ++turn)
+        for (const unsigned long window : PingedWindows()) Ping(window);
 }
 
 X11Driver::~X11Driver() {
@@ -110,6 +177,11 @@ void X11Driver::Click(const std::string& title, int leftTwips, int topTwips) {
 void X11Driver::Press(unsigned char code, bool down) { XTestFakeKeyEvent(display_, code, down ? True : False, 0); }
 
 void X11Driver::Key(const char* keyName, bool alt, bool control) {
+    SendKey(keyName, alt, control);
+    Settle();
+}
+
+void X11Driver::SendKey(const char* keyName, bool alt, bool control) {
     const KeySym sym = XStringToKeysym(keyName);
     const KeyCode code = XKeysymToKeycode(display_, sym);
     const bool shift = XkbKeycodeToKeysym(display_, code, 0, 0) != sym;
@@ -125,11 +197,10 @@ void X11Driver::Key(const char* keyName, bool alt, bool control) {
     if (alt) Press(altCode, false);
     if (shift) Press(shiftCode, false);
     XFlush(display_);
-    std::this_thread::sleep_for(10ms);
 }
 
 void X11Driver::Type(std::string_view text) {
-    for (char c : text) Key(KeyNameOf(c).c_str());
+    for (char c : text) SendKey(KeyNameOf(c).c_str());
     Settle();
 }
 
@@ -142,7 +213,7 @@ void X11Driver::Replace(const std::string& title, int leftTwips, int topTwips, s
         Type(text);
 }
 
-void X11Driver::Screenshot(const std::string& path) const {
+void X11Driver::Screenshot(const std::string& path) {
     const Window root = DefaultRootWindow(display_);
     XWindowAttributes attributes;
     XGetWindowAttributes(display_, root, &attributes);
@@ -154,11 +225,12 @@ void X11Driver::Screenshot(const std::string& path) const {
         return a && b && a->bytes_per_line == b->bytes_per_line && a->height == b->height &&
                std::memcmp(a->data, b->data, static_cast<std::size_t>(a->bytes_per_line) * a->height) == 0;
     };
-    // The screen once the program has painted: two grabs a while apart that show the same.
-    std::this_thread::sleep_for(100ms);
+    // The screen once the program has painted: two grabs with the program settled between them
+    // that show the same.
+    Settle();
     XImage* image = grab();
     for (int tries = 0; image && tries < 20; ++tries) {
-        std::this_thread::sleep_for(100ms);
+        Settle();
         XImage* next = grab();
         const bool still = same(image, next);
         XDestroyImage(image);

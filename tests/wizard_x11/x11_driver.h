@@ -3,6 +3,7 @@
 // clicks at places given in twips inside them, and types keys as a user does.
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct _XDisplay;
 
@@ -34,13 +35,20 @@ public:
     // Click into a text box, select its text and type the new one over it.
     void Replace(const std::string& title, int leftTwips, int topTwips, std::string_view text);
     // The whole screen as a PNG.
-    void Screenshot(const std::string& path) const;
+    void Screenshot(const std::string& path);
 
 private:
     unsigned long FindWindow(const std::string& title) const;
     void Press(unsigned char code, bool down);
+    void SendKey(const char* keyName, bool alt = false, bool control = false);
+    // Returns once the programs on the display have handled what was sent to them.
+    void Settle();
+    // The viewable top-level windows whose programs answer a ping.
+    std::vector<unsigned long> PingedWindows() const;
+    bool Ping(unsigned long window);
 
     _XDisplay* display_ = nullptr;
+    long pings_ = 0;
 };
 
 }  // namespace testsupport

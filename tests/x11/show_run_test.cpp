@@ -31,7 +31,9 @@ TEST_F(ShowRun, AStillPointerKeepsTheShowAndTwoDifferentMovesEndIt) {
     ASSERT_NE(display_, nullptr);
     MovePointer(10, 10);
     StartShow();
-    EXPECT_FALSE(ShowEnds(2500ms)) << "no input, no end, across a change of picture";
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return CentreColour() == kShowColours[1]; }, 20s))
+        << "the second picture follows the first";
+    EXPECT_TRUE(show_->Running()) << "no input, no end, across a change of picture";
     // The toolkit merges moves that arrive together, so keep moving until two reach the show.
     int step = 0;
     EXPECT_TRUE(testsupport::WaitUntil([&] {

@@ -1,11 +1,11 @@
 #include "tools/setup/setup_lock.h"
 
 #include "platform/files/windows_folder.h"
+#include "platform/runtime/clock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace setup {
@@ -24,7 +24,8 @@ bool StillThere(int fd, const std::string& path) {
 
 std::optional<SetupLock> SetupLock::Take(std::chrono::milliseconds wait) {
     const std::string path = platform::GetWindowsDirectory() + "/setup.lock";
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    const platform::Clock& clock = platform::CurrentClock();
+    const std::chrono::milliseconds deadline = clock.Elapsed() + wait;
     while (true) {
         const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) return std::nullopt;
@@ -34,8 +35,8 @@ std::optional<SetupLock> SetupLock::Take(std::chrono::milliseconds wait) {
             continue;
         }
         close(fd);
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(kRetry);
+        if (clock.Elapsed() >= deadline) return std::nullopt;
+        clock.Pass(kRetry);
     }
 }
 

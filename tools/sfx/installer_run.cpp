@@ -2,6 +2,7 @@
 
 #include "platform/files/file_names.h"
 #include "platform/files/file_volumes.h"
+#include "wizard/core/installer_volumes.h"
 #include "platform/runtime/process.h"
 #include "tools/setup/install_names.h"
 #include "tools/sfx/images_only.h"
@@ -154,7 +155,7 @@ int RunInstaller(const std::string& installerPath, setup::UserDialog& dialog) {
     std::optional<wizard::InstallerSettings> answered;  // the settings whose intro the user answered
     // The first disk of a set: after the user said to install, the whole installer is joined from
     // the disks.
-    if (platform::ReadVolumeTrailer(installerPath)) {
+    if (platform::ReadVolumeTrailer(wizard::kInstallerVolumeMagic, installerPath)) {
         if ((answered = ReadLeadingSettings(installerPath))) {
             const auto intro = answered->find("Text3");
             if (!dialog.Confirm(ShownText(intro == answered->end() ? std::string() : intro->second))) return kCancelled;

@@ -3,6 +3,7 @@
 #include "platform/files/file_volumes.h"
 #include "platform/files/removable_media.h"
 #include "wizard/core/installer_settings.h"
+#include "wizard/core/installer_volumes.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -27,7 +28,7 @@ std::optional<FoundVolume> FindNextVolume(const std::string& firstPath, const pl
     for (const platform::RemovableMedium& medium : platform::ListRemovableMedia()) folders.push_back(medium.folder);
     for (const std::string& folder : folders) {
         const std::string path = folder + "/" + name;
-        const std::optional<platform::VolumeTrailer> trailer = platform::ReadVolumeTrailer(path);
+        const std::optional<platform::VolumeTrailer> trailer = platform::ReadVolumeTrailer(wizard::kInstallerVolumeMagic, path);
         if (trailer && trailer->setId == previous.setId && trailer->number == previous.number + 1 &&
             trailer->offset == previous.offset + previous.size && trailer->totalSize == previous.totalSize)
             return FoundVolume{path, *trailer};
@@ -39,7 +40,7 @@ std::optional<FoundVolume> FindNextVolume(const std::string& firstPath, const pl
 
 JoinOutcome JoinVolumes(const std::string& firstPath, const std::string& joinedPath, setup::UserDialog& dialog,
                         std::string& error) {
-    const std::optional<platform::VolumeTrailer> first = platform::ReadVolumeTrailer(firstPath);
+    const std::optional<platform::VolumeTrailer> first = platform::ReadVolumeTrailer(wizard::kInstallerVolumeMagic, firstPath);
     if (!first || first->number != 1) {
         error = "it is not the first disk of its set.";
         return JoinOutcome::Damaged;

@@ -2,6 +2,8 @@
 
 #include "platform/files/file_volumes.h"
 #include "platform/files/removable_media.h"
+#include "platform/runtime/file_descriptor.h"
+#include "wizard/core/installer_volumes.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -26,7 +28,7 @@ bool HoldsVolumeOfSet(const platform::RemovableMedium& medium, const std::vector
     if (std::any_of(written.begin(), written.end(), [&](const Written& w) { return w.identity == medium.identity; }))
         return true;
     for (std::uint32_t number = 1; number <= count; ++number) {
-        const auto trailer = platform::ReadVolumeTrailer(medium.folder + "/" + platform::VolumeFileName(installerName, number));
+        const auto trailer = platform::ReadVolumeTrailer(kInstallerVolumeMagic, medium.folder + "/" + platform::VolumeFileName(installerName, number));
         if (trailer && trailer->setId == setId) return true;
     }
     return false;
@@ -53,10 +55,9 @@ std::optional<platform::RemovableMedium> UsableMedium(const std::vector<Written>
 SpanOutcome SpanOntoMedia(const std::string& wholePath, const std::string& installerName, std::uint64_t firstBytes,
                           const std::function<bool(std::int32_t disk)>& askForDisk, SpanProgress& progress,
                           std::string& error) {
-    const int fd = ::open(wholePath.c_str(), O_RDONLY | O_CLOEXEC);
+    const platform::FileDescriptor whole(::open(wholePath.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0) {
-        if (fd >= 0) ::close(fd);
+    if (whole.Get() < 0 || ::fstat(whole.Get(), &info) != 0) {
         error = "cannot read " + wholePath;
         return SpanOutcome::Failed;
     }
@@ -98,7 +99,7 @@ SpanOutcome SpanOntoMedia(const std::string& wholePath, const std::string& insta
         }
         const std::string path = medium->folder + "/" + platform::VolumeFileName(installerName, number);
         ::unlink(path.c_str());  // its room was counted in
-        if (!platform::WriteVolume(fd, trailer, path, number == 1 ? 0755 : 0644, error)) {
+        if (!platform::WriteVolume(kInstallerVolumeMagic, whole.Get(), trailer, path, number == 1 ? 0755 : 0644, error)) {
             outcome = SpanOutcome::Failed;
             break;
         }
@@ -106,7 +107,6 @@ SpanOutcome SpanOntoMedia(const std::string& wholePath, const std::string& insta
         progress.volumes = static_cast<std::int32_t>(written.size());
         offset += trailer.size;
     }
-    ::close(fd);
     return outcome;
 }
 

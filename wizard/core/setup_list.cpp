@@ -36,13 +36,6 @@ std::string ReadSetupListValue(const std::string& folder, std::string_view secti
     return platform::ReadProfileString(section, key, std::numeric_limits<std::size_t>::max(), ListOf(folder));
 }
 
-bool WriteSetupListValue(const std::string& folder, std::string_view section, std::string_view key,
-                         std::string_view value) {
-    if (platform::WriteProfileString(section, key, value, ListOf(folder))) return true;
-    platform::ShowMessage("Error while writing to setup.lst", platform::MessageButtons::Ok);
-    return false;
-}
-
 bool WriteSetupList(const std::string& buildDir, const saver::ProjectRecord& project, std::int16_t intUpdateFlag,
                     std::int16_t& SetupFileNumber) {
     const std::string& name = project.SaverName;

@@ -23,10 +23,6 @@ void ReplaceFirst(std::string& text, std::string_view find, std::string_view rep
 // The value of key in section of folder & "setup.lst", whole; empty when missing.
 std::string ReadSetupListValue(const std::string& folder, std::string_view section, std::string_view key);
 
-// Writes key = value; a failed write shows "Error while writing to setup.lst" and gives false.
-bool WriteSetupListValue(const std::string& folder, std::string_view section, std::string_view key,
-                         std::string_view value);
-
 // The saver's title, program group and its items from the template section "samp2_ss", the web
 // site's desktop icon when DesktopLink and StartMenuLink are set, and the download program's entry
 // when the web update is on. SetupFileNumber ends at the next free File

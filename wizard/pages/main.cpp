@@ -1,4 +1,5 @@
 #include "platform/desktop/display_colours.h"
+#include "platform/files/file_names.h"
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/event_scheduler.h"
 #include "wizard/core/home_install.h"
@@ -21,15 +22,14 @@ constexpr const char* kUsage =
     "--install-home makes the base folder BASE (default ~/.local/share/pelmora/) and its home\n"
     "folder BASE/files/, copies the support files found beside this program (support/ into the\n"
     "home folder, support/base/ into the base folder) and writes home_dir, FILECOUNT, FILESIZE\n"
-    "and SUPFILE1..n with their sizes into pelmora.ini in the Windows folder ($WINDIR, or\n"
-    "~/.local/share/windows); a pelmora.ini that cannot be read is kept as pelmora.ini.bak.\n"
+    "and SUPFILE1..n with their sizes into pelmora.ini in the Windows folder ($WINDIR, else\n"
+    "$XDG_DATA_HOME/windows, else ~/.local/share/windows); a pelmora.ini that cannot be read is\n"
+    "kept as pelmora.ini.bak.\n"
     "The projects already in the home folder stay.\n";
 
 // The support files are built beside the program.
 std::string SupportFolder() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (program.parent_path() / "support").string();
+    return (std::filesystem::path(platform::ModuleFileName()).parent_path() / "support").string();
 }
 
 int InstallHome(const std::string& base) {

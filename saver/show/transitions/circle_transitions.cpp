@@ -54,10 +54,6 @@ void FillRing(TransitionScope& scope, const PictureBox& source, int r, int inner
              [&](int row, int x1, int x2) { CopyToFrame(scope, source, x1, row, x2 - x1, 1); });
 }
 
-void FillCircle(TransitionScope& scope, const PictureBox& source, int r, int x, int y) {
-    FillRing(scope, source, r, -1, x, y);
-}
-
 // What of each row of the frame was copied from one source, which the frame holds there since:
 // copying those pixels again changes nothing. Rain Drops' drops reach past their neighbours, so
 // most of a late drop falls where earlier ones copied; leaving those rows alone spares reading
@@ -125,14 +121,6 @@ std::int32_t PrimaryScreenWidthPixels() {
 }
 
 }  // namespace
-
-void FillCircleFromNew(TransitionScope& scope, std::int16_t r, std::int32_t x, std::int32_t y) {
-    FillCircle(scope, scope.pictures.Picture1, r, x, y);
-}
-
-void FillCircleFromBlank(TransitionScope& scope, std::int16_t r, std::int32_t x, std::int32_t y) {
-    FillCircle(scope, scope.pictures.Picture3, r, x, y);
-}
 
 platform::Task CircleOut(TransitionScope& scope, std::int16_t p, CircleMode mode) {
     const CircleBoxes boxes = BoxesOf(scope, mode);

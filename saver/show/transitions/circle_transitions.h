@@ -12,11 +12,6 @@ namespace show {
 
 enum class CircleMode : std::int16_t { NewPicture = 1, Blank = 2 };
 
-// A filled circle of radius r centred at (x, y), copied row by row into the frame from Picture1
-// and from Picture3. A radius of 0 (or less) copies nothing.
-void FillCircleFromNew(TransitionScope& scope, std::int16_t r, std::int32_t x, std::int32_t y);
-void FillCircleFromBlank(TransitionScope& scope, std::int16_t r, std::int32_t x, std::int32_t y);
-
 // Circle-Out: one circle grows in 82 steps from the centre until it covers the frame,
 // StepDelay(p) after each.
 platform::Task CircleOut(TransitionScope& scope, std::int16_t p, CircleMode mode);

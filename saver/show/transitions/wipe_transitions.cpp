@@ -247,12 +247,6 @@ platform::Task SlidesOut(TransitionScope& scope, std::int16_t s, std::int16_t p)
     co_await ColumnSweep(scope, pictures.Picture3, s, last, pictures.Picture3.ScaleHeight(), p);
 }
 
-platform::Task WipeIn(TransitionScope& scope, std::int16_t s, std::int16_t p) {
-    const ShowPictures& pictures = scope.pictures;
-    const int last = NearestLong(Quotient(pictures.Picture1.ScaleWidth(), s)) - 1;
-    co_await ColumnSweep(scope, pictures.Picture1, s, last, pictures.Picture1.ScaleHeight(), p);
-}
-
 platform::Task StripesSidesIn(TransitionScope& scope, std::int16_t cellWidth, std::int16_t cellHeight, std::int16_t p) {
     co_await StripesIn(scope, Band::Columns, cellWidth, cellHeight, p, PassEnd::PumpThenDelay);
 }

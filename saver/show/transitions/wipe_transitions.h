@@ -29,8 +29,6 @@ platform::Task BlindsHorizontalOut(TransitionScope& scope, std::int16_t count, s
 // pixels sweeps the old one away.
 platform::Task SlidesIn(TransitionScope& scope, std::int16_t n, std::int16_t p);
 platform::Task SlidesOut(TransitionScope& scope, std::int16_t s, std::int16_t p);
-// Columns of s pixels of the new picture from left to right (s > 0).
-platform::Task WipeIn(TransitionScope& scope, std::int16_t s, std::int16_t p);
 
 // Stripes: cells of cellWidth x cellHeight close in from both sides (Sides: rows alternate
 // from the left and the right) or from the top and the bottom (columns alternate).

@@ -3,6 +3,7 @@
 #include "platform/files/profile_file.h"
 #include "platform/files/registry_store.h"
 #include "platform/files/whole_file.h"
+#include "platform/runtime/manual_clock.h"
 #include "tools/setup/desktop_entry.h"
 #include "tools/setup/file_content.h"
 #include "tools/setup/install_record.h"
@@ -187,8 +188,7 @@ TEST(Uninstall, AsksFirstAndANoRemovesNothing) {
     EXPECT_EQ(target.Tree(), installed);
 }
 
-// Each waits its 5 s for the lock: the setup and the uninstaller are cases of their own, which
-// run side by side.
+// Each waits its whole wait for the lock, by a clock of the test's that moves on as it waits.
 TEST(SetupLockTest, WhileOneRunsAnotherSetupWaitsThenChangesNothing) {
     InstallTarget target;
     AnsweringDialog dialog, silent;
@@ -197,7 +197,9 @@ TEST(SetupLockTest, WhileOneRunsAnotherSetupWaitsThenChangesNothing) {
     const std::optional<setup::SetupLock> held = setup::SetupLock::Take();
     ASSERT_TRUE(held);
     const std::vector<std::string> installed = target.Tree();
+    const platform::ManualClock clock({});
     EXPECT_EQ(setup::RunSetup(package, dialog, silent), setup::kStopped);
+    EXPECT_GE(clock.Elapsed(), setup::kLockWait);
     EXPECT_EQ(silent.told.back(), setup::AnotherSetupRuns());
     EXPECT_EQ(target.Tree(), installed);
 }
@@ -210,7 +212,9 @@ TEST(SetupLockTest, WhileOneRunsAnUninstallerWaitsThenChangesNothing) {
     ASSERT_TRUE(held);
     const std::vector<std::string> installed = target.Tree();
     dialog.confirm = true;
+    const platform::ManualClock clock({});
     EXPECT_EQ(setup::RunUninstall("Test Saver", dialog), setup::kStopped);
+    EXPECT_GE(clock.Elapsed(), setup::kLockWait);
     EXPECT_EQ(dialog.told.back(), setup::AnotherSetupRuns());
     EXPECT_EQ(target.Tree(), installed);
 }

@@ -59,7 +59,7 @@ public:
 
 // The first disk carries the whole stub and the start of the archive.
 TEST(ShippedStub, LeavesMostOfAFloppyToThePackage) {
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's stub carries its instrumentation";
 #endif
     EXPECT_LT(fs::file_size(SFX_STUB), 1440000u / 2);
