@@ -135,6 +135,10 @@ public:
             case XCB_CIRCULATE_NOTIFY:
                 Cover();
                 break;
+            case XCB_CLIENT_MESSAGE:
+                // Its own request to the window manager, which is none of the toolkit's.
+                return sent && reinterpret_cast<xcb_client_message_event_t*>(event)->type == events_.everyDesktopRequest &&
+                       reinterpret_cast<xcb_client_message_event_t*>(event)->window == own;
             case XCB_FOCUS_IN:
             case XCB_FOCUS_OUT:
                 // Another program let go of the keyboard it held (a screen-saver host handing

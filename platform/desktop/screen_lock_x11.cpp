@@ -12,6 +12,8 @@ namespace platform {
 
 namespace {
 
+constexpr const char* kEveryDesktopRequest = "_NET_WM_DESKTOP";
+
 // The windows directly under the root, lowest first.
 std::vector<Window> Children(Display* display, Window window, Window* parentOut = nullptr) {
     Window root = 0, parent = 0, *children = nullptr;
@@ -151,6 +153,7 @@ ScreenEvents WatchScreenWindows(Display* display) {
         events.inputExtension = -1;
     }
     if (XShapeQueryExtension(display, &event, &error)) events.shapeNotify = event + ShapeNotify;
+    events.everyDesktopRequest = static_cast<std::uint32_t>(XInternAtom(display, kEveryDesktopRequest, False));
     XFlush(display);
     return events;
 }
@@ -266,7 +269,7 @@ void AskForFullScreen(Display* display, std::uint64_t window) {
 }
 
 void AskToShowOnEveryDesktop(Display* display, std::uint64_t window) {
-    AskWindowManager(display, window, "_NET_WM_DESKTOP", {0xFFFFFFFF /* all */, 2, 0, 0});
+    AskWindowManager(display, window, kEveryDesktopRequest, {0xFFFFFFFF /* all */, 2, 0, 0});
 }
 
 bool CoverOtherWindows(Display* display, std::uint64_t show, const std::vector<std::uint64_t>& own) {

@@ -29,6 +29,9 @@ void ReleaseScreenInput(_XDisplay* display);
 struct ScreenEvents {
     int inputExtension = -1;  // the major opcode of XInput 2's generic events
     int shapeNotify = -1;
+    // The type of the program's own request to be shown on every desktop, which its watch of the
+    // root sees too, as the toolkit (which knows no answer to it) would.
+    std::uint32_t everyDesktopRequest = 0;
 };
 
 // Every window that comes, goes or moves on the screen, every keyboard grab that ends and every

@@ -30,6 +30,8 @@ namespace {
 // apart, so that a show that cannot run does not take a core.
 constexpr int kLockedRestartsInARow = 5;
 constexpr Milliseconds kLockedRetryWait{2000};
+// A locked show that ran this long before it ended was no failing start: the count begins again.
+constexpr Milliseconds kLockedRunThatCounts{10000};
 // How often the host asks again for the input that another program holds.
 constexpr Milliseconds kGrabRetryInterval{100};
 
@@ -219,6 +221,7 @@ private:
         if (settings.passwordRequired) hold_.Cover();
         else hold_.Release();
         show_ = platform::StartProcessGroup({settings.program, "/s"});
+        showStartedAt_ = Now();
         if (show_) showEnd_.Reset(static_cast<int>(syscall(SYS_pidfd_open, show_->Pid(), 0)));
         if (show_ && showEnd_.Get() >= 0) {
             server_->TakeServerTimeout(settings.timeout, true);  // its blank does not come over the show
@@ -237,6 +240,7 @@ private:
         const int status = show_ ? show_->Wait() : 0;
         show_.reset();
         showEnd_.Reset();
+        if (showStartedAt_ && Now() - *showStartedAt_ >= kLockedRunThatCounts) lockedRestarts_ = 0;
         showEndedAt_ = Now();
         if (!showSettings_.passwordRequired || status == 0) {
             lockedRestarts_ = 0;
@@ -311,6 +315,7 @@ private:
     SaverSettings showSettings_;  // those the running or last show was started with
     int lockedRestarts_ = 0;
     std::optional<Milliseconds> restartAt_;  // a locked show waits to be started again
+    std::optional<Milliseconds> showStartedAt_;  // of the running or last show
     std::optional<Milliseconds> showEndedAt_;
     std::optional<std::string> saidUnusableTimeout_;
     ScreenHold hold_{server_->Connection()};
