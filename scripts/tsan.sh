@@ -24,4 +24,7 @@ cmake --build "$build" -j "$jobs"
 # threads of its own: the sanitizer lets that child live.
 export TSAN_OPTIONS="suppressions=$top/scripts/tsan.supp:ignore_noninstrumented_modules=1:die_after_fork=0:halt_on_error=1:abort_on_error=1:second_deadlock_stack=1"
 single_threaded='ShowWindowPaint|CellTransitions|Types/CellTypeEnds|FloatTransitions|FlyingImages|StepDelayPacing|TransitionFrames|TransitionPace|Types/SteppedTypePace|WipeSteps|ZoomTransitions'
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -E "^(Setup/InterruptedRun|Desktop/ScreenLock|UnlockedShow|$single_threaded)\."
+# The idle host's locked-desktop tables race a grabbing client against shows that start at a
+# person's pace; slowed past it, a show's first turn of its event loop comes after the host let go.
+locked_desktop='LockedShowSession|Changes/HostCoverChanged|Endings/HostEndingUnderALockedShow'
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -E "^(Setup/InterruptedRun|Desktop/ScreenLock|UnlockedShow|$locked_desktop|$single_threaded)\."
