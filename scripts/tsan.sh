@@ -5,7 +5,8 @@
 # step (they test processes, not threads), the transitions' step tables, which draw every step of
 # every type on the test's one thread and would take most of the run here, the show window's paint
 # check, which watches one real-time transition paint by paint on that thread, and the screen-lock
-# tables, which give the real show a person's pace to answer in: the sanitizer slows it past that.
+# and installed-package tables, which give the real show a person's pace to answer in: the
+# sanitizer slows it past that.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-tsan"
@@ -27,4 +28,4 @@ single_threaded='ShowWindowPaint|CellTransitions|Types/CellTypeEnds|FloatTransit
 # The idle host's locked-desktop tables race a grabbing client against shows that start at a
 # person's pace; slowed past it, a show's first turn of its event loop comes after the host let go.
 locked_desktop='LockedShowSession|Changes/HostCoverChanged|Endings/HostEndingUnderALockedShow'
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -E "^(Setup/InterruptedRun|Desktop/ScreenLock|UnlockedShow|$locked_desktop|$single_threaded)\."
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -E "^(Setup/InterruptedRun|Desktop/ScreenLock|UnlockedShow|Kinds/PackageInstall|$locked_desktop|$single_threaded)\."
