@@ -461,7 +461,11 @@ protected:
             const std::optional<pid_t> now = Show();
             return now && *now != *show && platform::ViewableWindowOfProcess(display_, *now) != 0 && refusedInARow >= 100;
         });
-        EXPECT_TRUE(back) << "no new show holds the screen";
+        const std::optional<pid_t> now = Show();
+        EXPECT_TRUE(back) << "no new show holds the screen: " << (now && *now != *show ? "a new show runs" : "no new show runs")
+                          << ", its window " << (now && platform::ViewableWindowOfProcess(display_, *now) ? "on" : "not on")
+                          << " the screen, the grab refused " << refusedInARow << " times in a row\n"
+                          << ErrorText();
         return gap;
     }
 
