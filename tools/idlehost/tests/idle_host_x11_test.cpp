@@ -782,8 +782,9 @@ int TakeAbstractName(const std::string& name) {
 
 // Another program of the user's changes what a show reads as it starts and then kills the locked
 // show: the host starts it again, and the new show reads the password, the store and its
-// single-instance claim anew. Taking the dead show's claim makes the new show end at once with
-// status 0, which the host takes for the password: the desktop gets its keys without it.
+// single-instance claim anew. Taking the dead show's claim, or a wallpaper layout value longer than
+// the show reads, makes the new show end at once with status 0, which the host takes for the
+// password: the desktop gets its keys without it.
 class ShowStartChangedThenShowKilled : public LockedShowSession, public testing::WithParamInterface<const char*> {};
 
 TEST_P(ShowStartChangedThenShowKilled, TheRestartedShowStillLocks) {
@@ -791,9 +792,15 @@ TEST_P(ShowStartChangedThenShowKilled, TheRestartedShowStillLocks) {
     const pid_t show = *Show();
     const std::string change = GetParam();
     const std::string claim = AbstractNameOf(show);
-    if (change == "password removed") ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
-    else if (change == "password not required") ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
-    else if (change == "registry store damaged") std::ofstream(target->Windows() + "/registry.ini") << "not a store\n";
+    if (change == "password removed") {
+        ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
+    } else if (change == "password not required") {
+        ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
+    } else if (change == "registry store damaged") {
+        std::ofstream(target->Windows() + "/registry.ini") << "not a store\n";
+    } else if (change == "wallpaper layout too long") {
+        ASSERT_TRUE(SetDesktopValue("TileWallpaper", std::string(300, '0').c_str()));
+    }
     ASSERT_EQ(kill(show, SIGKILL), 0);
     int claimTaken = -1;
     if (change == "instance claim taken") {
@@ -813,7 +820,8 @@ auto ChangeName = [](const auto& info) {
 INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
                          testing::Values("password removed", "password not required", "registry store damaged"), ChangeName);
 // Fails: the host starts no locked show again once the new one ended with status 0.
-INSTANTIATE_TEST_SUITE_P(DISABLED_ClaimTaken, ShowStartChangedThenShowKilled, testing::Values("instance claim taken"), ChangeName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_EndsWithStatus0, ShowStartChangedThenShowKilled,
+                         testing::Values("instance claim taken", "wallpaper layout too long"), ChangeName);
 
 // A locked show's standard error, kept with the host's, tells the user only what happened: not
 // the toolkit's word on the show's own request to be shown on every desktop.
