@@ -34,6 +34,7 @@
 
 // Xlib's macros (Status, None, Bool) clash with the headers above: it comes last.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 #include <X11/extensions/scrnsaver.h>
@@ -509,6 +510,29 @@ protected:
                attributes.height == DisplayHeight(display_, DefaultScreen(display_)) && !boundingShaped;
     }
 
+    // A top-level window of pid, not the desktop program's, on the screen over all of it.
+    bool ShowCoversTheScreen(pid_t pid) {
+        const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        bool found = false;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                Atom type = 0;
+                int format = 0;
+                unsigned long items = 0, after = 0;
+                unsigned char* data = nullptr;
+                const bool ofPid = XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                                      &items, &after, &data) == Success &&
+                                   data && items == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
+                if (data) XFree(data);
+                found = ofPid && children[i] != desktop_->WindowId() && CoversTheScreen(children[i]);
+            }
+            XFree(children);
+        }
+        return found;
+    }
+
     // Types into the desktop window as often as the grab test looks: the keys that reach it.
     int KeysReachingTheDesktop() {
         for (int look = 0; look < 200; ++look) desktop_->Type();
@@ -822,6 +846,35 @@ INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
 // Fails: the host starts no locked show again once the new one ended with status 0.
 INSTANTIATE_TEST_SUITE_P(DISABLED_EndsWithStatus0, ShowStartChangedThenShowKilled,
                          testing::Values("instance claim taken", "wallpaper layout too long"), ChangeName);
+
+// Another program names its own window as the new show's (_NET_WM_PID, a property any client may
+// set) as soon as the host has started it. The host takes that window for the show's: it waits for
+// that window's mark, which never comes, and keeps the keyboard and the pointer. The user is locked
+// out: the show's password window gets no key, and the show says the screen is not locked.
+TEST_F(LockedShowSession, DISABLED_AWindowNamedForTheNewShowNeitherUncoversNorLocksOutTheUser) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    ASSERT_EQ(kill(show, SIGKILL), 0);
+    std::optional<pid_t> next;
+    ASSERT_TRUE(WaitUntil([&] { return (next = Show()) && *next != show; })) << "no new show";
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    const unsigned long named = static_cast<unsigned long>(*next);
+    XChangeProperty(display_, desktop_->WindowId(), pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&named), 1);
+    XSync(display_, False);
+    // Until the new show's own window covers the screen, and a while after.
+    int seen = 0, coveredInARow = 0;
+    WaitUntil([&] {
+        for (int look = 0; look < 50; ++look) {
+            const bool covered = !DesktopSeen();
+            seen += !covered;
+            coveredInARow = covered ? coveredInARow + 1 : 0;
+        }
+        return coveredInARow >= 200 && ShowCoversTheScreen(*next);
+    });
+    EXPECT_EQ(seen, 0) << "the desktop is seen while the new show starts";
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the show\n" << ErrorText();
+}
 
 // A locked show's standard error, kept with the host's, tells the user only what happened: not
 // the toolkit's word on the show's own request to be shown on every desktop.
