@@ -786,21 +786,20 @@ std::string AbstractNameOf(pid_t pid) {
     return {};
 }
 
-// Binds the abstract name once it is free, as another program of the user's may; -1 when it
-// stays taken.
+// Binds the abstract name as soon as it is free, trying in a tight loop as another program of the
+// user's may; -1 when it stays taken.
 int TakeAbstractName(const std::string& name) {
-    int fd = -1;
-    WaitUntil([&] {
-        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + 1, name.data(), name.size());
-        const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0) return true;
-        close(fd);
-        fd = -1;
-        return false;
-    });
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const auto deadline = std::chrono::steady_clock::now() + kLimit;
+    while (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0)
+        if (std::chrono::steady_clock::now() > deadline) {
+            close(fd);
+            return -1;
+        }
     return fd;
 }
 
@@ -846,6 +845,30 @@ INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
 // Fails: the host starts no locked show again once the new one ended with status 0.
 INSTANTIATE_TEST_SUITE_P(DISABLED_EndsWithStatus0, ShowStartChangedThenShowKilled,
                          testing::Values("instance claim taken", "wallpaper layout too long"), ChangeName);
+
+// Another program that has the display and nothing else closes the host's X connection (as xkill
+// does) and takes the host's single-instance name while the host starts again in its own place:
+// the new host finds the name taken and ends, leaving the locked show to itself; the show's
+// connection closed too, nothing starts it again. The user loses the lock: the desktop gets keys.
+TEST_F(LockedShowSession, DISABLED_TheHostsNameTakenWhileItConnectsAgainDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const std::string claim = AbstractNameOf(host_->Pid());
+    ASSERT_FALSE(claim.empty()) << "the host holds no single-instance name";
+    const Window cover = WindowUnder(show);
+    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    const int taken = TakeAbstractName(claim);
+    ASSERT_GE(taken, 0) << "the host's name stays taken";
+    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
+    std::this_thread::sleep_for(1s);  // the host's new start, which finds the name taken
+    XKillClient(display_, show);
+    XSync(display_, False);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+    close(taken);
+}
 
 // Another program names its own window as the new show's (_NET_WM_PID, a property any client may
 // set) as soon as the host has started it. The host takes that window for the show's: it waits for
