@@ -846,6 +846,45 @@ INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
 INSTANTIATE_TEST_SUITE_P(DISABLED_EndsWithStatus0, ShowStartChangedThenShowKilled,
                          testing::Values("instance claim taken", "wallpaper layout too long"), ChangeName);
 
+// Another program kills the locked show and stops the new one at each moment of its start (just
+// after its start, before its window comes, as it comes, once it holds the input), typing into the
+// desktop meanwhile: the desktop gets no key and stays covered, and the password still ends the lock.
+TEST_F(LockedShowSession, ANewShowStoppedAtAnyMomentOfItsStartLeavesTheDesktopCoveredAndHeld) {
+    for (const int delay : {0, 5, 20, 50, 100, 200, 400, 800, 1500}) {
+        SCOPED_TRACE("stopped " + std::to_string(delay) + " ms after its start");
+        ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << ErrorText();
+        const pid_t show = *Show();
+        ASSERT_EQ(kill(show, SIGKILL), 0);
+        std::optional<pid_t> next;
+        int uncovered = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            desktop_->Type();
+            uncovered += !Covered();
+            return (next = Show()) && *next != show;
+        })) << ErrorText();
+        const auto stopAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+        while (std::chrono::steady_clock::now() < stopAt) {
+            desktop_->Type();
+            uncovered += !Covered();
+        }
+        kill(*next, SIGSTOP);
+        int refusedInARow = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (int look = 0; look < 50; ++look) {
+                desktop_->Type();
+                const DesktopProgram::Grabs grabs = desktop_->Grab();
+                refusedInARow = grabs.keyboard || grabs.pointer ? 0 : refusedInARow + 1;
+                uncovered += !Covered();
+            }
+            const std::optional<pid_t> now = Show();
+            return now && *now != *next && platform::ViewableWindowOfProcess(display_, *now) != 0 && refusedInARow >= 100;
+        })) << "no new show after the stopped one\n" << ErrorText();
+        EXPECT_EQ(desktop_->KeysTyped(), 0) << "keys reach the desktop";
+        EXPECT_EQ(uncovered, 0) << "the desktop shows";
+    }
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
 // Another program that has the display and nothing else closes the host's X connection (as xkill
 // does) and takes the host's single-instance name while the host starts again in its own place:
 // the new host finds the name taken and ends, leaving the locked show to itself; the show's
