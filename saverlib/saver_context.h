@@ -23,6 +23,8 @@ struct SaverContext {
     // -1 while a password guards the desktop: then only the password or a request from outside
     // ends the show, never a file or folder that cannot be shown.
     std::int16_t ShowLocked = 0;
+    // The input rules ended the show: a locked one through its password.
+    bool EndedThroughInput = false;
 };
 
 // A file or folder that cannot be shown ends the show, unless the show is locked: it then goes on

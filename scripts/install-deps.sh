@@ -11,7 +11,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   gstreamer1.0-tools timgm6mb-soundfont
   libminizip-dev zlib1g-dev libgif-dev libcrypt-dev libcurl4-openssl-dev
-  libx11-dev libxi-dev libxtst-dev libxss-dev
+  libx11-dev libxi-dev libxtst-dev libxss-dev libxres-dev
   xdg-utils xvfb xauth x11-utils x11-xserver-utils fonts-liberation2 fontconfig
   python3 python3-xlib zip unzip desktop-file-utils libxml2-utils
   strace dbus-daemon openbox

@@ -3,10 +3,12 @@
 #include "platform/desktop/x_error_trap.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 // The X headers define macros such as None and Bool.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/shape.h>
 
 namespace platform {
@@ -18,6 +20,25 @@ bool Viewable(Display* display, Window window) {
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+// The process of the client that made window, as the server knows it from its connection; -1 for
+// a client it cannot tell (not on this machine), nothing without the extension that tells it.
+std::optional<pid_t> CreatorPid(Display* display, Window window) {
+    int event = 0, error = 0;
+    if (!XResQueryExtension(display, &event, &error)) return std::nullopt;
+    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* values = nullptr;
+    pid_t pid = -1;
+    if (XResQueryClientIds(display, 1, &spec, &count, &values) == Success) {
+        for (long i = 0; i < count; ++i)
+            if (XResGetClientIdType(&values[i]) == XRES_CLIENT_ID_PID) pid = XResGetClientPid(&values[i]);
+        XResClientIdsDestroy(count, values);
+    }
+    return pid;
+}
+
+// The window says it is of pid, and the server, where it can tell, says that pid made it: any
+// program may set the property on a window of its own.
 bool OfProcess(Display* display, Window window, pid_t pid) {
     Atom type = 0;
     int format = 0;
@@ -28,7 +49,7 @@ bool OfProcess(Display* display, Window window, pid_t pid) {
                                           &after, &data) == Success &&
                        data && format == 32 && count == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
     if (data) XFree(data);
-    return found;
+    return found && CreatorPid(display, window).value_or(pid) == pid;
 }
 
 // The window of pid at or below window, down to a window manager's frame's client.

@@ -4,6 +4,9 @@
 #include "platform/files/windows_folder.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,10 +29,31 @@ std::uint64_t StableHash(const std::string& text) {
     return hash;
 }
 
+// A socket of this process bound to the name (size bytes of address) and kept across a start of
+// another program (not closed on exec): the claim of the program this process ran before.
+int OwnSocketBoundTo(const sockaddr_un& address, socklen_t size) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string name = entry.path().filename().string();
+        const int fd = std::atoi(name.c_str());
+        sockaddr_un bound{};
+        socklen_t boundSize = sizeof bound;
+        if (!(fcntl(fd, F_GETFD) & FD_CLOEXEC) && getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundSize) == 0 &&
+            boundSize == size &&
+            std::memcmp(&bound, &address, size) == 0)
+            return fd;
+    }
+    return -1;
+}
+
 }  // namespace
 
 InstanceClaim::~InstanceClaim() {
     if (socket_ >= 0) close(socket_);
+}
+
+void InstanceClaim::KeepAcrossReplace() const {
+    if (socket_ >= 0) fcntl(socket_, F_SETFD, 0);
 }
 
 InstanceClaim& InstanceClaim::operator=(InstanceClaim&& other) noexcept {
@@ -58,8 +82,11 @@ std::optional<InstanceClaim> ClaimSingleInstance() {
     if (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
         const bool taken = errno == EADDRINUSE;
         close(fd);
-        if (taken) return std::nullopt;
-        return InstanceClaim(-1);
+        if (!taken) return InstanceClaim(-1);
+        const int own = OwnSocketBoundTo(address, size);
+        if (own < 0) return std::nullopt;
+        fcntl(own, F_SETFD, FD_CLOEXEC);  // the shows it starts do not hold it
+        return InstanceClaim(own);
     }
     return InstanceClaim(fd);
 }

@@ -79,6 +79,7 @@ void ExitOnInput::RequestExit() {
             return;
         }
     }
+    scope_.saver.EndedThroughInput = true;
     QuitFlag = -1;
     ExitPending = -1;
     if (InFlashMode()) Projector->TerminateFlash();

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/desktop_session.h"
 #include "platform/desktop/saver_running.h"
+#include "platform/desktop/screen_saver_host.h"
 #include "platform/desktop/single_instance.h"
 #include "platform/forms/change_password_window.h"
 #include "platform/forms/message_box.h"
@@ -141,7 +142,9 @@ Form1::Form1(Engine& engine, std::string commandLine)
 
 void Form1::StartSaver() {
     engine_.instanceClaim = platform::ClaimSingleInstance();
-    if (!engine_.instanceClaim) return Unload();
+    // The desktop's host starts its show whatever else of the engine runs: settings left open, or
+    // another program holding the claim, must not keep a lock from coming.
+    if (!engine_.instanceClaim && !platform::StartedByScreenSaverHost()) return Unload();
 
     engine_.show.CommandLine = TrimBlanks(commandLine_);
     switch (ModeOfCommandLine(commandLine_)) {

@@ -4,6 +4,7 @@
 
 #include "platform/desktop/display_colours.h"
 #include "platform/desktop/saver_running.h"
+#include "platform/desktop/screen_saver_host.h"
 #include "platform/runtime/memory_return.h"
 #include "platform/runtime/termination_request.h"
 
@@ -45,8 +46,14 @@ int main(int argc, char** argv) {
         else
             QApplication::quit();
     });
+    // Under the desktop's host a show that its input rules did not end says so (a second instance,
+    // settings it could not read, an end from outside): only the password opens a lock.
+    const bool hosted = platform::StartedByScreenSaverHost();
+    const auto ended = [&](int status) {
+        return hosted && status == 0 && !engine.saver.EndedThroughInput ? platform::kHostedShowEndedOtherwise : status;
+    };
     form.StartSaver();
-    if (!form.IsLoaded() && !form.ConfigurationOpen()) return 0;
+    if (!form.IsLoaded() && !form.ConfigurationOpen()) return ended(0);
     const int status = QApplication::exec();
-    return endedLocked ? kEndedLockedStatus : status;
+    return endedLocked ? kEndedLockedStatus : ended(status);
 }

@@ -70,8 +70,9 @@ int EndDescriptor(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, p
 
 class Host {
 public:
-    Host(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits, std::optional<CarriedLockedShow> carried)
-        : server_(std::move(server)), inhibits_(std::move(inhibits)), carried_(carried) {}
+    Host(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits, const platform::InstanceClaim& claim,
+         std::optional<CarriedLockedShow> carried)
+        : server_(std::move(server)), inhibits_(std::move(inhibits)), claim_(claim), carried_(carried) {}
 
     int Run() {
         if (!Prepare()) return 1;
@@ -133,6 +134,8 @@ public:
             std::vector<std::string> arguments{platform::ModuleFileName(), kCarriedLockedShowOption,
                                                std::to_string(show_ ? show_->Pid() : 0), showSettings_.program};
             if (leaving_) arguments.push_back(kCarriedLeavingOption);
+            // Another program that took the name in between would end the new host.
+            claim_.KeepAcrossReplace();
             platform::ReplaceProcess(arguments);
             std::cerr << "idlehost: cannot start " << arguments.front() << " again; the locked show is left to itself\n";
         }
@@ -312,6 +315,7 @@ private:
 
     std::unique_ptr<ServerWatch> server_;
     std::unique_ptr<InhibitService> inhibits_;
+    const platform::InstanceClaim& claim_;
     std::optional<CarriedLockedShow> carried_;
     bool inhibited_ = false;
     bool serverKeepsTheTime_ = true;
@@ -330,8 +334,8 @@ private:
 }  // namespace
 
 int RunHost(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits,
-            std::optional<CarriedLockedShow> carried) {
-    return Host(std::move(server), std::move(inhibits), carried).Run();
+            const platform::InstanceClaim& claim, std::optional<CarriedLockedShow> carried) {
+    return Host(std::move(server), std::move(inhibits), claim, carried).Run();
 }
 
 }  // namespace idlehost

@@ -2,6 +2,7 @@
 // The host's one loop: it sleeps until the X server, the registry store, the autostart entry, a
 // termination request, the session bus's inhibits or the running show has something to say, and
 // then decides again.
+#include "platform/desktop/single_instance.h"
 #include "tools/idlehost/inhibit_service.h"
 #include "tools/idlehost/server_watch.h"
 
@@ -26,8 +27,9 @@ constexpr const char* kCarriedLeavingOption = "--leaving";
 
 // Runs until the autostart entry goes, a termination request arrives or the X session ends; an
 // unlocked show ends with it, a locked one only through its password, which the host then waits
-// for. inhibits may be null (no session bus). The exit status.
+// for. inhibits may be null (no session bus); claim is the host's single-instance claim, which it
+// keeps when it starts again in its own place. The exit status.
 int RunHost(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits,
-            std::optional<CarriedLockedShow> carried = std::nullopt);
+            const platform::InstanceClaim& claim, std::optional<CarriedLockedShow> carried = std::nullopt);
 
 }  // namespace idlehost

@@ -4,6 +4,7 @@
 // when its autostart entry goes (the last saver was removed), on SIGTERM, or with the X session;
 // a locked show ends only through its password, and the host waits for it.
 // Programs that play hold it off through the server's suspend or the session bus's inhibit.
+#include "platform/desktop/screen_saver_host.h"
 #include "platform/desktop/single_instance.h"
 #include "platform/files/file_names.h"
 #include "platform/files/windows_folder.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     // The host is installed in the Windows folder; the shows it starts use the same one.
     const std::string program = platform::ModuleFileName();
     setenv(platform::kWindowsFolderVariable, program.substr(0, program.find_last_of('/')).c_str(), 1);
+    setenv(platform::kHostedShowVariable, "1", 1);
     // Out of the starting terminal's session: closing that terminal does not end the host.
     setsid();
 
@@ -61,5 +63,5 @@ int main(int argc, char** argv) {
     const QCoreApplication application(argc, argv);
     std::unique_ptr<idlehost::InhibitService> inhibits = idlehost::InhibitService::Start(problem);
     if (!inhibits) std::cerr << "idlehost: " << problem << "; inhibits on the session bus are not answered\n";
-    return idlehost::RunHost(std::move(server), std::move(inhibits), carried);
+    return idlehost::RunHost(std::move(server), std::move(inhibits), *claim, carried);
 }

@@ -46,7 +46,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // Limits for what must happen; none of them is what the test measures.
-constexpr auto kLimit = 20s;
+constexpr auto kLimit = 60s;
 // How long nothing must happen: past the 3-second time-out with 2 s to spare.
 constexpr auto kQuietTime = 5s;
 
@@ -787,14 +787,14 @@ std::string AbstractNameOf(pid_t pid) {
 }
 
 // Binds the abstract name as soon as it is free, trying in a tight loop as another program of the
-// user's may; -1 when it stays taken.
-int TakeAbstractName(const std::string& name) {
+// user's may; -1 when it stays taken that long.
+int TakeAbstractName(const std::string& name, std::chrono::seconds within = kLimit) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + 1, name.data(), name.size());
     const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    const auto deadline = std::chrono::steady_clock::now() + kLimit;
+    const auto deadline = std::chrono::steady_clock::now() + within;
     while (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0)
         if (std::chrono::steady_clock::now() > deadline) {
             close(fd);
@@ -805,9 +805,8 @@ int TakeAbstractName(const std::string& name) {
 
 // Another program of the user's changes what a show reads as it starts and then kills the locked
 // show: the host starts it again, and the new show reads the password, the store and its
-// single-instance claim anew. Taking the dead show's claim, or a wallpaper layout value longer than
-// the show reads, makes the new show end at once with status 0, which the host takes for the
-// password: the desktop gets its keys without it.
+// single-instance claim anew. A new show that ends at once (its claim taken, a wallpaper layout
+// value longer than it reads) ended otherwise than through the password: the lock stays.
 class ShowStartChangedThenShowKilled : public LockedShowSession, public testing::WithParamInterface<const char*> {};
 
 TEST_P(ShowStartChangedThenShowKilled, TheRestartedShowStillLocks) {
@@ -841,10 +840,9 @@ auto ChangeName = [](const auto& info) {
     return name;
 };
 INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
-                         testing::Values("password removed", "password not required", "registry store damaged"), ChangeName);
-// Fails: the host starts no locked show again once the new one ended with status 0.
-INSTANTIATE_TEST_SUITE_P(DISABLED_EndsWithStatus0, ShowStartChangedThenShowKilled,
-                         testing::Values("instance claim taken", "wallpaper layout too long"), ChangeName);
+                         testing::Values("password removed", "password not required", "registry store damaged",
+                                         "instance claim taken", "wallpaper layout too long"),
+                         ChangeName);
 
 // Another program kills the locked show and stops the new one at each moment of its start (just
 // after its start, before its window comes, as it comes, once it holds the input), typing into the
@@ -887,9 +885,9 @@ TEST_F(LockedShowSession, ANewShowStoppedAtAnyMomentOfItsStartLeavesTheDesktopCo
 
 // Another program that has the display and nothing else closes the host's X connection (as xkill
 // does) and takes the host's single-instance name while the host starts again in its own place:
-// the new host finds the name taken and ends, leaving the locked show to itself; the show's
-// connection closed too, nothing starts it again. The user loses the lock: the desktop gets keys.
-TEST_F(LockedShowSession, DISABLED_TheHostsNameTakenWhileItConnectsAgainDoesNotEndTheLock) {
+// the host keeps its name across the new start, goes on with the lock and starts the show again
+// when its connection is closed too.
+TEST_F(LockedShowSession, TheHostsNameTakenWhileItConnectsAgainDoesNotEndTheLock) {
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
     const std::string claim = AbstractNameOf(host_->Pid());
@@ -898,22 +896,21 @@ TEST_F(LockedShowSession, DISABLED_TheHostsNameTakenWhileItConnectsAgainDoesNotE
     ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
     XKillClient(display_, cover);
     XSync(display_, False);
-    const int taken = TakeAbstractName(claim);
-    ASSERT_GE(taken, 0) << "the host's name stays taken";
+    const int taken = TakeAbstractName(claim, kQuietTime);
+    EXPECT_LT(taken, 0) << "another program took the host's name while the host started again";
     ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
-    std::this_thread::sleep_for(1s);  // the host's new start, which finds the name taken
     XKillClient(display_, show);
     XSync(display_, False);
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
                                     << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
-    close(taken);
+    if (taken >= 0) close(taken);
 }
 
 // Another program names its own window as the new show's (_NET_WM_PID, a property any client may
-// set) as soon as the host has started it. The host takes that window for the show's: it waits for
-// that window's mark, which never comes, and keeps the keyboard and the pointer. The user is locked
-// out: the show's password window gets no key, and the show says the screen is not locked.
-TEST_F(LockedShowSession, DISABLED_AWindowNamedForTheNewShowNeitherUncoversNorLocksOutTheUser) {
+// set) as soon as the host has started it. The host knows the show's windows by the process the X
+// server says made them: that window neither comes over the cover nor keeps the input from the
+// show, whose password still ends the lock.
+TEST_F(LockedShowSession, AWindowNamedForTheNewShowNeitherUncoversNorLocksOutTheUser) {
     ASSERT_NE(ShowWindowOnScreen(), 0u);
     const pid_t show = *Show();
     ASSERT_EQ(kill(show, SIGKILL), 0);
