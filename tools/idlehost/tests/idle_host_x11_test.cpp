@@ -883,6 +883,37 @@ TEST_F(LockedShowSession, ANewShowStoppedAtAnyMomentOfItsStartLeavesTheDesktopCo
     EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
 }
 
+// The X session's window manager starts under a locked show and is replaced by a new one (as a
+// restart of it does), and the show is killed under it: the desktop gets no key and stays covered
+// throughout. Fails: as the manager is replaced, the desktop program's window is seen over the
+// show for a moment (tens of looks in 3 s) until the show raises itself again.
+TEST_F(LockedShowSession, DISABLED_AWindowManagerStartedAndReplacedUnderALockedShowLeavesItHeld) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const auto watch = [&](std::chrono::milliseconds length) {
+        int uncovered = 0;
+        const auto until = std::chrono::steady_clock::now() + length;
+        while (std::chrono::steady_clock::now() < until) {
+            desktop_->Type();
+            uncovered += DesktopSeen();
+        }
+        return uncovered;
+    };
+    std::optional<platform::ChildProcess> manager = platform::StartProcess({"openbox"});
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(watch(3000ms), 0) << "the desktop shows as the window manager starts";
+    std::optional<platform::ChildProcess> replacement = platform::StartProcess({"openbox", "--replace"});
+    ASSERT_TRUE(replacement);
+    EXPECT_EQ(watch(3000ms), 0) << "the desktop shows as the window manager is replaced";
+    EXPECT_EQ(desktop_->KeysTyped(), 0) << "keys reach the desktop";
+    const std::optional<pid_t> show = Show();
+    ASSERT_TRUE(show);
+    kill(*show, SIGKILL);
+    EXPECT_EQ(watch(4000ms), 0) << "the desktop shows as the show starts again";
+    EXPECT_EQ(desktop_->KeysTyped(), 0) << "keys reach the desktop";
+    replacement->Terminate();
+    if (manager->Running()) manager->Terminate();
+}
+
 // Another program that has the display and nothing else closes the host's X connection (as xkill
 // does) and takes the host's single-instance name while the host starts again in its own place:
 // the host keeps its name across the new start, goes on with the lock and starts the show again
