@@ -914,6 +914,28 @@ TEST_F(LockedShowSession, DISABLED_AWindowManagerStartedAndReplacedUnderALockedS
     if (manager->Running()) manager->Terminate();
 }
 
+// Another program unmaps the locked show's window and the host's cover under it again and again,
+// as any client may unmap another's window: each is mapped again as its program sees it, but the
+// desktop must not be seen meanwhile, and no key reaches it. Fails: the desktop is seen in most
+// looks between an unmapping and the remapping.
+TEST_F(LockedShowSession, DISABLED_TheShowAndItsCoverUnmappedAgainAndAgainKeepTheDesktopCovered) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const Window cover = WindowUnder(show);
+    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
+    int seen = 0, looks = 0;
+    const auto until = std::chrono::steady_clock::now() + 3s;
+    for (; std::chrono::steady_clock::now() < until; ++looks) {
+        XUnmapWindow(display_, show);
+        XUnmapWindow(display_, cover);
+        XSync(display_, False);
+        desktop_->Type();
+        seen += DesktopSeen();
+    }
+    EXPECT_EQ(seen, 0) << "the desktop is seen in " << seen << " of " << looks << " looks";
+    EXPECT_EQ(desktop_->KeysTyped(), 0) << "keys reach the desktop";
+}
+
 // Another program that has the display and nothing else closes the host's X connection (as xkill
 // does) and takes the host's single-instance name while the host starts again in its own place:
 // the host keeps its name across the new start, goes on with the lock and starts the show again
