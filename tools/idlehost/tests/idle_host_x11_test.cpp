@@ -823,9 +823,15 @@ TEST_P(ShowStartChangedThenShowKilled, TheRestartedShowStillLocks) {
     } else if (change == "wallpaper layout too long") {
         ASSERT_TRUE(SetDesktopValue("TileWallpaper", std::string(300, '0').c_str()));
     }
-    ASSERT_EQ(kill(show, SIGKILL), 0);
+    // Closing the show's connection needs no signal, only the display.
+    if (change == "instance claim taken as its connection closes") {
+        XKillClient(display_, ShowWindowOnScreen());
+        XSync(display_, False);
+    } else {
+        ASSERT_EQ(kill(show, SIGKILL), 0);
+    }
     int claimTaken = -1;
-    if (change == "instance claim taken") {
+    if (change.starts_with("instance claim taken")) {
         ASSERT_FALSE(claim.empty()) << "the show holds no single-instance name";
         claimTaken = TakeAbstractName(claim);
         ASSERT_GE(claimTaken, 0) << "the dead show's name stays taken";
@@ -841,7 +847,8 @@ auto ChangeName = [](const auto& info) {
 };
 INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
                          testing::Values("password removed", "password not required", "registry store damaged",
-                                         "instance claim taken", "wallpaper layout too long"),
+                                         "instance claim taken", "instance claim taken as its connection closes",
+                                         "wallpaper layout too long"),
                          ChangeName);
 
 // Another program kills the locked show and stops the new one at each moment of its start (just
