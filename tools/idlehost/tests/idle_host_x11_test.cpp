@@ -966,6 +966,31 @@ TEST_F(LockedShowSession, TheHostsNameTakenWhileItConnectsAgainDoesNotEndTheLock
     if (taken >= 0) close(taken);
 }
 
+// The user opens the saver's settings (/c, as its menu item does) while a locked show runs, or
+// another program does; then the show is killed. The settings window holds the saver's
+// single-instance claim, so the show started again ends at once with status 0, which the host
+// takes for the password. The user loses the lock: the desktop gets its keys without it.
+TEST_F(LockedShowSession, DISABLED_TheSaversSettingsOpenWhenTheLockedShowStartsAgainDoNotEndTheLock) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    std::error_code error;
+    const std::string engine = fs::read_symlink("/proc/" + std::to_string(show) + "/exe", error).string();
+    ASSERT_FALSE(engine.empty());
+    ASSERT_EQ(kill(show, SIGKILL), 0);
+    std::optional<platform::ChildProcess> settings;
+    const auto until = std::chrono::steady_clock::now() + kLimit;
+    // As soon as the dead show's claim is free; a settings run that finds it taken ends at once.
+    while (std::chrono::steady_clock::now() < until) {
+        settings = platform::StartProcess({engine, "/c"});
+        ASSERT_TRUE(settings);
+        std::this_thread::sleep_for(500ms);
+        if (settings->Running()) break;
+    }
+    ASSERT_TRUE(settings && settings->Running()) << "the settings do not open";
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
+    settings->Terminate();
+}
+
 // Another program names its own window as the new show's (_NET_WM_PID, a property any client may
 // set) as soon as the host has started it. The host knows the show's windows by the process the X
 // server says made them: that window neither comes over the cover nor keeps the input from the
