@@ -2,6 +2,7 @@
 
 #include "platform/desktop/shell_open.h"
 #include "saverlib/project_record.h"
+#include "saverlib/web_address.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ bool IsOpenableAddress(const std::string& address, bool allowMail) {
 void OpenUrl(const SaverContext& context, const std::string& text, int isLinkName) {
     const bool isLink = isLinkName == -1;
     const std::string target = isLink ? ResolveLink(context.Project, text) : text;
-    if (target.empty() || target == "http://") return;
+    if (IsEmptyWebAddress(target)) return;
     if (QString::fromStdString(context.settings.OsVer).toLower() == QLatin1String("win3x")) return;
     if (!IsOpenableAddress(target, isLink)) return;
     platform::ShellOpen(target, context.settings.HomeDir);

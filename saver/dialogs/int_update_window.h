@@ -49,8 +49,6 @@ private:
     void ShowUpdateWait();
     void SaveWebUpdateSettings();
     void UpdateImagesNow();
-    // The minutes the bar stands for: Max - Value + 1.
-    int WaitMinutes() const;
 
     DialogContext& context_;
 };

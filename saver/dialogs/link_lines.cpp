@@ -2,6 +2,7 @@
 
 #include "platform/forms/form_label.h"
 #include "saverlib/project_record.h"
+#include "saverlib/web_address.h"
 
 #include <QString>
 
@@ -10,7 +11,7 @@ namespace dialogs {
 bool IsLinkLine(const saver::SaverContext& context, const std::string& caption) {
     if (QString::fromStdString(context.settings.OsVer).toLower() == QLatin1String("win3x")) return false;
     const std::string address = saver::ResolveLink(context.Project, caption);
-    return !address.empty() && address != "http://";
+    return !saver::IsEmptyWebAddress(address);
 }
 
 void ShowAsLink(platform::FormLabel* label, LinkPointer pointer) {

@@ -54,8 +54,6 @@ private:
     void SaveUpdatePage();
     bool StoreUpdatePage();  // the page's keys into both files; false when one does not hold
     void BackFromUpdatePage();
-    // The minutes the bar stands for: Max - Value + 1.
-    int WaitMinutes() const;
 
     PagesContext& context_;
 };
