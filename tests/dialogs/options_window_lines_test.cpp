@@ -30,17 +30,9 @@ namespace {
 
 using dialogs::Options;
 using dialogs::OptionsVariant;
-using testsupport::Boxes;
 using testsupport::ClickBox;
-using testsupport::kAll;
-using testsupport::kDiagonal;
-using testsupport::kNone;
-using testsupport::kZoom;
 using testsupport::Lines;
 using testsupport::OptionsWindow;
-using testsupport::Range;
-using testsupport::Types;
-using ::testing::IsSupersetOf;
 
 TEST_F(OptionsWindow, SettingsLinesAreStackedCentredAndLinkedAsTheVariantDrawsThem) {
     SetSettingsLine(0, "Cats & Dogs");

@@ -8,7 +8,6 @@
 namespace {
 
 using platform::PictureBox;
-using testsupport::BlueBox;
 using testsupport::FilledPicture;
 using testsupport::kBlue;
 using testsupport::kGreen;

@@ -12,7 +12,6 @@ using testsupport::FilledPicture;
 using testsupport::kBlue;
 using testsupport::kGreen;
 using testsupport::kRed;
-using testsupport::NumberedPicture;
 
 TEST(PictureBox, TwipsBecomeWholePixels) {
     struct Case {
