@@ -5,17 +5,14 @@
 # step (they test processes, not threads), the transitions' step tables, which draw every step of
 # every type on the test's one thread and would take most of the run here, the show window's paint
 # check, which watches one real-time transition paint by paint on that thread, and the screen-lock
-# tables, which give the real show a person's pace to answer in: the sanitizer slows it past that.
+# and installed-package tables, which give the real show a person's pace to answer in: the
+# sanitizer slows it past that.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-tsan"
 jobs=${SANITIZE_JOBS:-$(nproc)}
-flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=thread"
-
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DGLOWMAR_BENCH=OFF -DGLOWMAR_TIMEOUT_SCALE=5 -DGLOWMAR_TEST_COMPILE_OPTIONS=-O0 ${GLOWMAR_CMAKE_ARGS:-}
-cmake --build "$build" -j "$jobs"
+source "$top/scripts/sanitized_build.sh"
+build_sanitized "$build" "-fsanitize=thread"
 
 # The toolkit, the media framework and the C library's helpers are not built with the sanitizer:
 # their own locks and atomics are invisible to it, so what they touch inside is not looked at; what
@@ -24,4 +21,4 @@ cmake --build "$build" -j "$jobs"
 # threads of its own: the sanitizer lets that child live.
 export TSAN_OPTIONS="suppressions=$top/scripts/tsan.supp:ignore_noninstrumented_modules=1:die_after_fork=0:halt_on_error=1:abort_on_error=1:second_deadlock_stack=1"
 single_threaded='ShowWindowPaint|CellTransitions|Types/CellTypeEnds|FloatTransitions|FlyingImages|StepDelayPacing|TransitionFrames|TransitionPace|Types/SteppedTypePace|WipeSteps|ZoomTransitions'
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -E "^(Setup/InterruptedRun|Desktop/ScreenLock|UnlockedShow|$single_threaded)\."
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -E "^(Setup/InterruptedRun|Desktop/ScreenLock|UnlockedShow|Kinds/PackageInstall|$locked_desktop|$single_threaded)\."

@@ -208,6 +208,7 @@ private:
         if (held.Both() && refusalSaid_) ReportErrorLine("the keyboard and the pointer are held now; the screen is locked");
         refused_ = !held.Both();
         refusalSaid_ = refusalSaid_ && refused_;
+        if (refused_ && window_->internalWinId()) AskForScreenInput(display_, window_->internalWinId());
         if (window_->isVisible() && !WindowExists(display_, window_->internalWinId())) return MakeAnew();
         TakeBack();
         KeepCovering();

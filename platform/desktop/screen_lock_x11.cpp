@@ -1,5 +1,7 @@
 #include "platform/desktop/screen_lock_x11.h"
 
+#include "platform/desktop/x_error_trap.h"
+
 #include <algorithm>
 // The X headers define macros such as None and Bool.
 #include <X11/Xatom.h>
@@ -13,6 +15,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kEveryDesktopRequest = "_NET_WM_DESKTOP";
+constexpr const char* kInputAskedMark = "SCREEN_SAVER_INPUT_ASKED";
 
 // The windows directly under the root, lowest first.
 std::vector<Window> Children(Display* display, Window window, Window* parentOut = nullptr) {
@@ -266,6 +269,29 @@ void AskForFullScreen(Display* display, std::uint64_t window) {
     const long fullScreen = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
     const long above = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
     AskWindowManager(display, window, "_NET_WM_STATE", {1 /* add */, fullScreen, above, 2});
+}
+
+void AskForScreenInput(Display* display, std::uint64_t window) {
+    const Atom mark = XInternAtom(display, kInputAskedMark, False);
+    const unsigned char asked = 1;
+    XChangeProperty(display, window, mark, XA_CARDINAL, 8, PropModeReplace, &asked, 1);
+    XFlush(display);
+}
+
+bool AsksForScreenInput(Display* display, std::uint64_t window) {
+    const XErrorTrap trap(display);  // the window may go meanwhile
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    if (!(attributes.your_event_mask & PropertyChangeMask))
+        XSelectInput(display, window, attributes.your_event_mask | PropertyChangeMask);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, window, XInternAtom(display, kInputAskedMark, False), 0, 1, False,
+                                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success;
+    if (data) XFree(data);
+    return read && type == XA_CARDINAL && count == 1;
 }
 
 void AskToShowOnEveryDesktop(Display* display, std::uint64_t window) {

@@ -72,6 +72,12 @@ void AskForFullScreen(_XDisplay* display, std::uint64_t window);
 // Asks a window manager to show the window on every desktop: another program may switch the desktop.
 void AskToShowOnEveryDesktop(_XDisplay* display, std::uint64_t window);
 
+// A screen-saver host that holds the input for a show that is coming lets go only once the show
+// is ready to take it: the show marks its window each time its grab is refused, and the host,
+// watching the window's properties, looks for the mark.
+void AskForScreenInput(_XDisplay* display, std::uint64_t window);
+bool AsksForScreenInput(_XDisplay* display, std::uint64_t window);
+
 // When a window of another program lies over the show window, raises the show and then the
 // program's own windows (own) over it; true when it had to.
 bool CoverOtherWindows(_XDisplay* display, std::uint64_t show, const std::vector<std::uint64_t>& own);

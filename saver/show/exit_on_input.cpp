@@ -22,12 +22,10 @@ std::int16_t Coordinate(double value) {
 
 }  // namespace
 
-// The password a locked show asks is the one stored when it started: another program that removes
-// or replaces the file meanwhile neither unlocks the show nor locks the user out.
-ExitOnInput::ExitOnInput(ExitInputScope scope) : scope_(scope) {
-    const std::string stored = platform::StoredScreenSaverPasswordHash();
-    AskPassword = [stored](QWidget* owner) { return platform::AskScreenSaverPassword(owner, stored); };
-    PasswordStored = [stored] { return !stored.empty(); };
+ExitOnInput::ExitOnInput(ExitInputScope scope)
+    : AskPassword([this](QWidget* owner) { return platform::AskScreenSaverPassword(owner, StartPassword()); }),
+      PasswordStored([this] { return !StartPassword().empty(); }),
+      scope_(scope) {
     using namespace std::chrono_literals;
     scope_.timers.Timer13.SetInterval(2000ms);
     scope_.timers.Timer13.SetStepHandler([this] { ReArmExitTick(); });
@@ -37,6 +35,14 @@ ExitOnInput::ExitOnInput(ExitInputScope scope) : scope_(scope) {
 // does not switch it off: no other part of this system asks the password after the show.
 bool ExitOnInput::PasswordCheckRuns() const {
     return scope_.saver.desktop.ScreenSaveUsePassword == 1 && PasswordStored();
+}
+
+// The password a locked show asks is the one stored when it started (the show asks whether it locks
+// as it starts): another program that removes or replaces the file meanwhile neither unlocks the
+// show nor locks the user out. Read no sooner: a preview touches no file.
+const std::string& ExitOnInput::StartPassword() {
+    if (!startPassword_) startPassword_ = platform::StoredScreenSaverPasswordHash();
+    return *startPassword_;
 }
 
 bool ExitOnInput::InFlashMode() const { return scope_.saver.settings.FlashMode == -1 && Projector; }

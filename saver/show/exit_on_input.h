@@ -9,6 +9,8 @@
 #include <QPointF>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 class QWidget;
 
@@ -72,11 +74,13 @@ public:
     bool PasswordCheckRuns() const;
 
 private:
+    const std::string& StartPassword();
     bool InFlashMode() const;
     // In Flash mode the watch reports input instead, unless it could not start.
     bool OwnInputIgnored() const;
 
     ExitInputScope scope_;
+    std::optional<std::string> startPassword_;
 };
 
 }  // namespace show

@@ -126,7 +126,7 @@ TEST_F(ShowImageLoading, AJpegForTheFrameBuildingTypesIsDecodedReducedToNoLessTh
 // The decode maps the memories of the frame and of the blank picture: an out-transition's first
 // copies of the blank picture over a full-screen frame fault no pages in on the drawing thread.
 TEST_F(ShowImageLoading, TheFrameAndTheBlankPictureFindTheirPagesMappedByTheDecode) {
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's shadow memory takes page faults of its own on every first touch";
 #endif
     constexpr int kWidth = 1920, kHeight = 1080;

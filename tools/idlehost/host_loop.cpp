@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <poll.h>
@@ -54,6 +55,18 @@ void Drain(int fd) {
     while (read(fd, buffer.data(), buffer.size()) > 0) {
     }
 }
+
+// The signals, blocked, read from a descriptor of their own.
+int BlockedSignalsDescriptor(std::initializer_list<int> signals) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : signals) sigaddset(&set, signal);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    return signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+// Readable once the child's process has ended.
+int EndDescriptor(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
 class Host {
 public:
@@ -136,7 +149,7 @@ public:
         hold_.Cover();
         if (carried.pid > 0) {
             show_.emplace(carried.pid, true);
-            showEnd_.Reset(static_cast<int>(syscall(SYS_pidfd_open, carried.pid, 0)));
+            showEnd_.Reset(EndDescriptor(carried.pid));
             server_->TakeServerTimeout(showSettings_.timeout, true);
             hold_.FollowShow(carried.pid);
         }
@@ -156,17 +169,9 @@ public:
 
 private:
     bool Prepare() {
-        sigset_t requests;
-        sigemptyset(&requests);
-        for (const int request : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&requests, request);
-        sigprocmask(SIG_BLOCK, &requests, nullptr);
-        signals_.Reset(signalfd(-1, &requests, SFD_NONBLOCK | SFD_CLOEXEC));
+        signals_.Reset(BlockedSignalsDescriptor({SIGTERM, SIGINT, SIGHUP}));
         // A child's stop is told only to a parent that asks (SIGCHLD blocked is not ignored).
-        sigset_t childChanges;
-        sigemptyset(&childChanges);
-        sigaddset(&childChanges, SIGCHLD);
-        sigprocmask(SIG_BLOCK, &childChanges, nullptr);
-        childChanges_.Reset(signalfd(-1, &childChanges, SFD_NONBLOCK | SFD_CLOEXEC));
+        childChanges_.Reset(BlockedSignalsDescriptor({SIGCHLD}));
         changes_.Reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
         // The entry's folder for its removal, the Windows folder for the registry store's changes.
         const uint32_t gone = IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF;
@@ -222,7 +227,7 @@ private:
         else hold_.Release();
         show_ = platform::StartProcessGroup({settings.program, "/s"});
         showStartedAt_ = Now();
-        if (show_) showEnd_.Reset(static_cast<int>(syscall(SYS_pidfd_open, show_->Pid(), 0)));
+        if (show_) showEnd_.Reset(EndDescriptor(show_->Pid()));
         if (show_ && showEnd_.Get() >= 0) {
             server_->TakeServerTimeout(settings.timeout, true);  // its blank does not come over the show
             return;

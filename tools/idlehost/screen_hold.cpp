@@ -56,7 +56,9 @@ void ScreenHold::FollowShow(pid_t pid) {
         return;
     }
     platform::PlaceScreenCoverUnder(display_, cover_, window);
-    if (!wantsInput_) return;
+    // Let go only once the show's event loop runs and asks: a show slowed between its window's
+    // coming and its first grab would leave the input free meanwhile.
+    if (!wantsInput_ || !platform::AsksForScreenInput(display_, window)) return;
     // Keys pressed before the show's own grab is in place go to the show.
     if (input_) platform::GiveInputFocus(display_, window);
     LetGoOfInput();

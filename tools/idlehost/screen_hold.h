@@ -30,8 +30,9 @@ public:
     // Between a locked show's going and the next one's coming on the screen.
     bool StandsIn() const { return wantsInput_; }
     // Windows came or moved: the cover goes directly under the show of pid, or over everything
-    // while it has no window on the screen (or pid is 0: no show runs). Once it has one, a hold of the input is handed over:
-    // the window gets the keyboard's focus and the input is let go for its program to take.
+    // while it has no window on the screen (or pid is 0: no show runs). Once it has one and asks
+    // for the input, a hold of it is handed over: the window gets the keyboard's focus and the
+    // input is let go for its program to take.
     void FollowShow(pid_t pid);
     // No locked show any more: the cover goes, the input is let go, and the desktop gets its keys.
     void Release();

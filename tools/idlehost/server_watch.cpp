@@ -55,7 +55,8 @@ ServerWatch::ServerEvents ServerWatch::TakeEvents() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        for (const int change : {MapNotify, UnmapNotify, DestroyNotify, ReparentNotify, ConfigureNotify, CirculateNotify})
+        for (const int change :
+             {MapNotify, UnmapNotify, DestroyNotify, ReparentNotify, ConfigureNotify, CirculateNotify, PropertyNotify})
             events.windowsChanged = events.windowsChanged || event.type == change;
         if (event.type != eventBase_ + ScreenSaverNotify) continue;
         const auto& notify = reinterpret_cast<XScreenSaverNotifyEvent&>(event);

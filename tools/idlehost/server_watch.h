@@ -25,7 +25,8 @@ public:
     ServerIdle Query();
     // Reads every event that has arrived and tells whether the server's own saver went on among
     // them (its time came, or a client such as "xset s activate" forced it), and whether windows
-    // came on the screen, moved or went while they are watched.
+    // came on the screen, moved or went while they are watched, or a watched window's properties
+    // changed.
     struct ServerEvents {
         bool wentOn = false;
         bool forced = false;
