@@ -3,18 +3,43 @@
 // address box's rule, the wait bar that runs from the most minutes at the top to one at the
 // bottom, and the grey rules between their groups of controls.
 #include <QString>
+#include <array>
 #include <initializer_list>
 #include <string>
 
 class QWidget;
 
 namespace platform {
+class FormButton;
+class FormCheckBox;
 class FormLabel;
 class FormLine;
+class FormOptionButton;
 class FormScrollBar;
+class FormTextBox;
 }  // namespace platform
 
 namespace saver {
+
+// The controls both forms hold under the same names: the update's box, its address, the every-start
+// and daily choices, the wait bar with its minutes, the rules between, and the OK/Next and Cancel
+// buttons. Each form makes them where its own layout puts them.
+struct WebUpdateControls {
+    platform::FormCheckBox* Check1 = nullptr;
+    platform::FormLabel* Label1 = nullptr;
+    platform::FormTextBox* Text1 = nullptr;
+    platform::FormLine* Line1 = nullptr;
+    platform::FormLabel* Label2 = nullptr;
+    platform::FormOptionButton* Option1 = nullptr;
+    platform::FormOptionButton* Option2 = nullptr;
+    platform::FormLine* Line2 = nullptr;
+    platform::FormLabel* Label6 = nullptr;
+    std::array<platform::FormLabel*, 1> ExpPeriod{};
+    platform::FormScrollBar* VScroll1 = nullptr;
+    platform::FormLabel* Label4 = nullptr;
+    platform::FormButton* Command1 = nullptr;
+    platform::FormButton* Command2 = nullptr;
+};
 
 // What the address box shows for a stored address: "http://" stands in for none.
 QString UpdateAddressBoxText(const std::string& stored);
