@@ -28,6 +28,10 @@ inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+inline bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && EqualsIgnoringAsciiCase(text.substr(0, start.size()), start);
+}
+
 inline bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view ending) {
     return text.size() >= ending.size() && EqualsIgnoringAsciiCase(text.substr(text.size() - ending.size()), ending);
 }

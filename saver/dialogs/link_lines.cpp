@@ -4,12 +4,10 @@
 #include "saverlib/project_record.h"
 #include "saverlib/web_address.h"
 
-#include <QString>
-
 namespace dialogs {
 
 bool IsLinkLine(const saver::SaverContext& context, const std::string& caption) {
-    if (QString::fromStdString(context.settings.OsVer).toLower() == QLatin1String("win3x")) return false;
+    if (saver::IsWin3x(context.settings)) return false;
     const std::string address = saver::ResolveLink(context.Project, caption);
     return !saver::IsEmptyWebAddress(address);
 }

@@ -31,6 +31,8 @@ TEST(AsciiCase, NamesMatchWithoutCaseOnlyLetterForLetter) {
     EXPECT_FALSE(platform::EqualsIgnoringAsciiCase("[", "{"));
     EXPECT_TRUE(platform::EndsWithIgnoringAsciiCase("PIC.JPG", ".jpg"));
     EXPECT_FALSE(platform::EndsWithIgnoringAsciiCase("jpg", ".jpg"));
+    EXPECT_TRUE(platform::StartsWithIgnoringAsciiCase("HTTPS://a", "https://"));
+    EXPECT_FALSE(platform::StartsWithIgnoringAsciiCase("http", "http://"));
 }
 
 }  // namespace
