@@ -27,10 +27,15 @@
 #include <iostream>
 #include <functional>
 #include <thread>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 // Xlib's macros (Status, None, Bool) clash with the headers above: it comes last.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 #include <X11/extensions/scrnsaver.h>

@@ -141,7 +141,11 @@ protected:
             const std::optional<pid_t> now = Show();
             return now && *now != *show && platform::ViewableWindowOfProcess(display_, *now) != 0 && refusedInARow >= 100;
         });
-        EXPECT_TRUE(back) << "no new show holds the screen";
+        const std::optional<pid_t> now = Show();
+        EXPECT_TRUE(back) << "no new show holds the screen: " << (now && *now != *show ? "a new show runs" : "no new show runs")
+                          << ", its window " << (now && platform::ViewableWindowOfProcess(display_, *now) ? "on" : "not on")
+                          << " the screen, the grab refused " << refusedInARow << " times in a row\n"
+                          << ErrorText();
         return gap;
     }
 
@@ -179,6 +183,29 @@ protected:
                            &clipHeight);
         return attributes.x == 0 && attributes.y == 0 && attributes.width == DisplayWidth(display_, DefaultScreen(display_)) &&
                attributes.height == DisplayHeight(display_, DefaultScreen(display_)) && !boundingShaped;
+    }
+
+    // A top-level window of pid, not the desktop program's, on the screen over all of it.
+    bool ShowCoversTheScreen(pid_t pid) {
+        const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        bool found = false;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                Atom type = 0;
+                int format = 0;
+                unsigned long items = 0, after = 0;
+                unsigned char* data = nullptr;
+                const bool ofPid = XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                                      &items, &after, &data) == Success &&
+                                   data && items == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
+                if (data) XFree(data);
+                found = ofPid && children[i] != desktop_->WindowId() && CoversTheScreen(children[i]);
+            }
+            XFree(children);
+        }
+        return found;
     }
 
     // Types into the desktop window as often as the grab test looks: the keys that reach it.

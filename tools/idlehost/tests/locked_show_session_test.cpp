@@ -181,6 +181,179 @@ TEST_F(LockedShowSession, AScreenSaverProgramChangedDuringALockedShowDoesNotEndT
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
 }
 
+// The abstract socket name a running program holds (its single-instance claim), as
+// /proc/net/unix lists it without its leading "@"; empty when none.
+std::string AbstractNameOf(pid_t pid) {
+    std::vector<std::string> inodes;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        std::error_code error;
+        const std::string link = fs::read_symlink(entry.path(), error).string();
+        if (link.starts_with("socket:[")) inodes.push_back(link.substr(8, link.size() - 9));
+    }
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream words(line);
+        std::string word, inode, path;
+        for (int column = 0; column < 6; ++column) words >> word;
+        words >> inode >> path;
+        if (path.starts_with("@") && std::find(inodes.begin(), inodes.end(), inode) != inodes.end()) return path.substr(1);
+    }
+    return {};
+}
+
+// Binds the abstract name as soon as it is free, trying in a tight loop as another program of the
+// user's may; -1 when it stays taken.
+int TakeAbstractName(const std::string& name) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const auto deadline = std::chrono::steady_clock::now() + kLimit;
+    while (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0)
+        if (std::chrono::steady_clock::now() > deadline) {
+            close(fd);
+            return -1;
+        }
+    return fd;
+}
+
+// Another program of the user's changes what a show reads as it starts and then kills the locked
+// show: the host starts it again, and the new show reads the password, the store and its
+// single-instance claim anew. Taking the dead show's claim, or a wallpaper layout value longer than
+// the show reads, makes the new show end at once with status 0, which the host takes for the
+// password: the desktop gets its keys without it.
+class ShowStartChangedThenShowKilled : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ShowStartChangedThenShowKilled, TheRestartedShowStillLocks) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    const std::string change = GetParam();
+    const std::string claim = AbstractNameOf(show);
+    if (change == "password removed") {
+        ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
+    } else if (change == "password not required") {
+        ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
+    } else if (change == "registry store damaged") {
+        std::ofstream(target->Windows() + "/registry.ini") << "not a store\n";
+    } else if (change == "wallpaper layout too long") {
+        ASSERT_TRUE(SetDesktopValue("TileWallpaper", std::string(300, '0').c_str()));
+    }
+    ASSERT_EQ(kill(show, SIGKILL), 0);
+    int claimTaken = -1;
+    if (change == "instance claim taken") {
+        ASSERT_FALSE(claim.empty()) << "the show holds no single-instance name";
+        claimTaken = TakeAbstractName(claim);
+        ASSERT_GE(claimTaken, 0) << "the dead show's name stays taken";
+    }
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
+    if (claimTaken >= 0) close(claimTaken);
+}
+
+auto ChangeName = [](const auto& info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+};
+INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
+                         testing::Values("password removed", "password not required", "registry store damaged"), ChangeName);
+// Fails: the host starts no locked show again once the new one ended with status 0.
+INSTANTIATE_TEST_SUITE_P(DISABLED_EndsWithStatus0, ShowStartChangedThenShowKilled,
+                         testing::Values("instance claim taken", "wallpaper layout too long"), ChangeName);
+
+// Another program kills the locked show and stops the new one at each moment of its start (just
+// after its start, before its window comes, as it comes, once it holds the input), typing into the
+// desktop meanwhile: the desktop gets no key and stays covered, and the password still ends the lock.
+TEST_F(LockedShowSession, ANewShowStoppedAtAnyMomentOfItsStartLeavesTheDesktopCoveredAndHeld) {
+    for (const int delay : {0, 5, 20, 50, 100, 200, 400, 800, 1500}) {
+        SCOPED_TRACE("stopped " + std::to_string(delay) + " ms after its start");
+        ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << ErrorText();
+        const pid_t show = *Show();
+        ASSERT_EQ(kill(show, SIGKILL), 0);
+        std::optional<pid_t> next;
+        int uncovered = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            desktop_->Type();
+            uncovered += !Covered();
+            return (next = Show()) && *next != show;
+        })) << ErrorText();
+        const auto stopAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+        while (std::chrono::steady_clock::now() < stopAt) {
+            desktop_->Type();
+            uncovered += !Covered();
+        }
+        kill(*next, SIGSTOP);
+        int refusedInARow = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (int look = 0; look < 50; ++look) {
+                desktop_->Type();
+                const DesktopProgram::Grabs grabs = desktop_->Grab();
+                refusedInARow = grabs.keyboard || grabs.pointer ? 0 : refusedInARow + 1;
+                uncovered += !Covered();
+            }
+            const std::optional<pid_t> now = Show();
+            return now && *now != *next && platform::ViewableWindowOfProcess(display_, *now) != 0 && refusedInARow >= 100;
+        })) << "no new show after the stopped one\n" << ErrorText();
+        EXPECT_EQ(desktop_->KeysTyped(), 0) << "keys reach the desktop";
+        EXPECT_EQ(uncovered, 0) << "the desktop shows";
+    }
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
+// Another program that has the display and nothing else closes the host's X connection (as xkill
+// does) and takes the host's single-instance name while the host starts again in its own place:
+// the new host finds the name taken and ends, leaving the locked show to itself; the show's
+// connection closed too, nothing starts it again. The user loses the lock: the desktop gets keys.
+TEST_F(LockedShowSession, DISABLED_TheHostsNameTakenWhileItConnectsAgainDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const std::string claim = AbstractNameOf(host_->Pid());
+    ASSERT_FALSE(claim.empty()) << "the host holds no single-instance name";
+    const Window cover = WindowUnder(show);
+    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    const int taken = TakeAbstractName(claim);
+    ASSERT_GE(taken, 0) << "the host's name stays taken";
+    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
+    std::this_thread::sleep_for(1s);  // the host's new start, which finds the name taken
+    XKillClient(display_, show);
+    XSync(display_, False);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+    close(taken);
+}
+
+// Another program names its own window as the new show's (_NET_WM_PID, a property any client may
+// set) as soon as the host has started it. The host takes that window for the show's: it waits for
+// that window's mark, which never comes, and keeps the keyboard and the pointer. The user is locked
+// out: the show's password window gets no key, and the show says the screen is not locked.
+TEST_F(LockedShowSession, DISABLED_AWindowNamedForTheNewShowNeitherUncoversNorLocksOutTheUser) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    ASSERT_EQ(kill(show, SIGKILL), 0);
+    std::optional<pid_t> next;
+    ASSERT_TRUE(WaitUntil([&] { return (next = Show()) && *next != show; })) << "no new show";
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    const unsigned long named = static_cast<unsigned long>(*next);
+    XChangeProperty(display_, desktop_->WindowId(), pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&named), 1);
+    XSync(display_, False);
+    // Until the new show's own window covers the screen, and a while after.
+    int seen = 0, coveredInARow = 0;
+    WaitUntil([&] {
+        for (int look = 0; look < 50; ++look) {
+            const bool covered = !DesktopSeen();
+            seen += !covered;
+            coveredInARow = covered ? coveredInARow + 1 : 0;
+        }
+        return coveredInARow >= 200 && ShowCoversTheScreen(*next);
+    });
+    EXPECT_EQ(seen, 0) << "the desktop is seen while the new show starts";
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the show\n" << ErrorText();
+}
+
 // A locked show's standard error, kept with the host's, tells the user only what happened: not
 // the toolkit's word on the show's own request to be shown on every desktop.
 TEST_F(LockedShowSession, ALockedShowSaysNothingOfItsOwnRequests) {
