@@ -2,6 +2,7 @@
 
 #include "platform/files/drives.h"
 #include "platform/files/file_names.h"
+#include "platform/runtime/ascii_case.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ std::string FilePatternOfType(const std::string& entry) {
     const std::size_t open = entry.find('(');
     const std::size_t close = entry.find(')');
     if (open == std::string::npos || close == std::string::npos || close < open) return "*.*";
-    std::string pattern = QString::fromStdString(entry.substr(open + 1, close - open - 1)).toLower().toStdString();
+    std::string pattern = platform::AsciiLowerCase(entry.substr(open + 1, close - open - 1));
     // A JPEG is a JPEG under either ending: a list of JPEG files shows both.
     const std::size_t jpg = (";" + pattern + ";").find(";*.jpg;");
     if (jpg != std::string::npos && (";" + pattern + ";").find(";*.jpeg;") == std::string::npos)

@@ -2,12 +2,13 @@
 
 #include "platform/files/folder_listing.h"
 #include "platform/forms/message_box.h"
+#include "platform/runtime/ascii_case.h"
 #include "saverlib/random_numbers.h"
 
 #include <QString>
 #include <algorithm>
-#include <initializer_list>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <tuple>
 
@@ -15,13 +16,12 @@ namespace saver {
 
 namespace {
 
-bool EndsInOneOf(std::string_view name, std::initializer_list<std::string_view> endings) {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return std::any_of(endings.begin(), endings.end(), [&](std::string_view ending) {
-        return name.size() >= ending.size() &&
-               std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                          [&](char e, char n) { return e == upper(n); });
-    });
+constexpr std::string_view kPictureEndings[] = {".JPG", ".JPEG", ".BMP", ".GIF"};
+constexpr std::string_view kVideoEndings[] = {".AVI", ".MOV", ".MPG"};
+
+bool EndsInOneOf(std::string_view name, std::span<const std::string_view> endings) {
+    return std::any_of(endings.begin(), endings.end(),
+                       [&](std::string_view ending) { return platform::EndsWithIgnoringAsciiCase(name, ending); });
 }
 
 // Names that are not valid UTF-8 can meet in one UTF-16 form; their bytes then keep the order total.
@@ -33,11 +33,11 @@ bool SortsBefore(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool IsImageFileName(std::string_view name) {
-    return EndsInOneOf(name, {".JPG", ".JPEG", ".BMP", ".GIF", ".AVI", ".MOV", ".MPG"});
-}
+bool IsImageFileName(std::string_view name) { return IsPictureName(name) || IsVideoName(name); }
 
-bool IsVideoName(std::string_view name) { return EndsInOneOf(name, {".AVI", ".MOV", ".MPG"}); }
+bool IsPictureName(std::string_view name) { return EndsInOneOf(name, kPictureEndings); }
+
+bool IsVideoName(std::string_view name) { return EndsInOneOf(name, kVideoEndings); }
 
 std::vector<platform::ListedFile> ShownImageFiles(const std::vector<platform::ListedFile>& listing) {
     std::vector<platform::ListedFile> shown;

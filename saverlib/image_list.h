@@ -16,6 +16,8 @@ inline constexpr std::int16_t kRandomOrder = 2;
 
 // A picture or video file by its extension (.JPG .JPEG .BMP .GIF .AVI .MOV .MPG, any case).
 bool IsImageFileName(std::string_view name);
+// A picture: a name ending ".JPG", ".JPEG", ".BMP" or ".GIF" in any case.
+bool IsPictureName(std::string_view name);
 // A video clip: a name ending ".AVI", ".MOV" or ".MPG" in any case. The list's other files are
 // pictures.
 bool IsVideoName(std::string_view name);

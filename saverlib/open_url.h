@@ -9,7 +9,7 @@ namespace saver {
 bool IsOpenableAddress(const std::string& address, bool allowMail);
 
 // Opens a web address in the shell, from HomeDir; with isLinkName -1 text is an About line and the
-// address is its link (ResolveLink). Nothing for an empty address, "http://", any other kind of
+// address is its link (ResolveLink). Nothing for no address (IsEmptyWebAddress), any other kind of
 // address, or when OsVer is "win3x".
 void OpenUrl(const SaverContext& context, const std::string& text, int isLinkName);
 

@@ -3,6 +3,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/media/media_commands.h"
 #include "platform/media/wave_player.h"
+#include "platform/runtime/ascii_case.h"
 #include "saverlib/sound_sections.h"
 #include "saverlib/text_routines.h"
 
@@ -18,9 +19,7 @@ constexpr const char* kSlotAliases[] = {"mdev_1", "mdev_2"};
 
 // By the last three characters of the path, whatever their case.
 SoundKind KindOf(const std::string& path) {
-    std::string last = path.substr(path.size() > 3 ? path.size() - 3 : 0);
-    for (char& c : last)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string last = platform::AsciiLowerCase(std::string_view(path).substr(path.size() > 3 ? path.size() - 3 : 0));
     if (last == "mid") return SoundKind::Midi;
     if (last == "mp3") return SoundKind::Mp3;
     return SoundKind::Wave;

@@ -2,6 +2,7 @@
 
 #include "platform/files/file_names.h"
 #include "platform/files/windows_folder.h"
+#include "platform/runtime/ascii_case.h"
 
 namespace saver {
 
@@ -66,18 +67,8 @@ int FindLastOccurrence(std::string_view text, std::string_view part) {
     }
 }
 
-std::string LCase(std::string_view text) {
-    std::string cased(text);
-    for (char& c : cased)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return cased;
-}
+std::string LCase(std::string_view text) { return platform::AsciiLowerCase(text); }
 
-std::string UCase(std::string_view text) {
-    std::string cased(text);
-    for (char& c : cased)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return cased;
-}
+std::string UCase(std::string_view text) { return platform::AsciiUpperCase(text); }
 
 }  // namespace saver

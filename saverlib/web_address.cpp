@@ -1,5 +1,6 @@
 #include "saverlib/web_address.h"
 
+#include "platform/runtime/ascii_case.h"
 #include "saverlib/open_url.h"
 
 #include <QString>
@@ -49,13 +50,15 @@ bool IsLinkAddress(const std::string& address) {
 }
 
 bool IsEmptyWebAddress(const std::string& text) {
-    const QString trimmed = QString::fromStdString(text).trimmed();
-    return trimmed.isEmpty() || trimmed.compare(QLatin1String("http://"), Qt::CaseInsensitive) == 0 ||
-           trimmed.compare(QLatin1String("https://"), Qt::CaseInsensitive) == 0;
+    const std::string trimmed = QString::fromStdString(text).trimmed().toStdString();
+    return trimmed.empty() || platform::EqualsIgnoringAsciiCase(trimmed, "http://") ||
+           platform::EqualsIgnoringAsciiCase(trimmed, "https://");
 }
 
+bool IsWin3x(const SettingsState& settings) { return platform::EqualsIgnoringAsciiCase(settings.OsVer, "win3x"); }
+
 bool WebUpdatePossible(const SettingsState& settings) {
-    return QString::fromStdString(settings.OsVer).toLower() != QLatin1String("win3x") && IsWebAddress(settings.IntUpdateLoc);
+    return !IsWin3x(settings) && IsWebAddress(settings.IntUpdateLoc);
 }
 
 }  // namespace saver

@@ -19,6 +19,9 @@ bool IsLinkAddress(const std::string& address);
 // A box that holds no address: nothing but blanks, or only "http://" or "https://" (in any case).
 bool IsEmptyWebAddress(const std::string& text);
 
+// OsVer is "win3x" (in any case): there no link opens and no update runs.
+bool IsWin3x(const SettingsState& settings);
+
 // The update can run: the system is not "win3x" and IntUpdateLoc is a web address (so neither
 // empty nor "http://").
 bool WebUpdatePossible(const SettingsState& settings);

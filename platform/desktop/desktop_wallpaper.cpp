@@ -1,12 +1,12 @@
 #include "platform/desktop/desktop_wallpaper.h"
 
+#include "platform/files/home_folder.h"
 #include "platform/files/registry_store.h"
 #include "platform/files/whole_file.h"
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/process.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QImage>
 #include <QStringList>
 #include <algorithm>
@@ -178,7 +178,7 @@ std::optional<bool> ApplyWithFeh(const std::string& path, const WallpaperLayout&
 }
 
 // feh keeps what it shows in a small shell script of its own.
-std::string FehRecordPath() { return QDir::homePath().toStdString() + "/.fehbg"; }
+std::string FehRecordPath() { return HomeFolder() + "/.fehbg"; }
 constexpr const char* kFehLayouts[] = {"--bg-center", "--bg-fill", "--bg-max", "--bg-scale", "--bg-tile"};
 
 // feh's record as the program's argument vector: its layout option and the pictures, each a

@@ -3,6 +3,7 @@
 #include "platform/files/file_names.h"
 #include "platform/files/profile_document.h"
 #include "platform/files/whole_file.h"
+#include "platform/runtime/ascii_case.h"
 
 #include <utility>
 
@@ -12,12 +13,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string LoweredName(std::string_view name) {
-    std::string lowered(TrimmedProfileText(name));
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
-}
+std::string LoweredName(std::string_view name) { return AsciiLowerCase(TrimmedProfileText(name)); }
 
 void EndLine(std::string& raw, std::string_view ending) { raw.append(ProfileLineCompletion(raw, ending)); }
 

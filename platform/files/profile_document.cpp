@@ -1,5 +1,7 @@
 #include "platform/files/profile_document.h"
 
+#include "platform/runtime/ascii_case.h"
+
 #include <initializer_list>
 
 namespace platform {
@@ -18,14 +20,7 @@ std::string_view Unquoted(std::string_view text) {
     return text;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoringAsciiCase(a, b); }
 
 using LineKind = ProfileLineKind;
 

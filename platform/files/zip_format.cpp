@@ -1,10 +1,10 @@
 #include "platform/files/zip_format.h"
 
 #include "platform/files/zip_archive.h"
+#include "platform/runtime/ascii_case.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <unistd.h>
 
@@ -13,9 +13,8 @@ namespace platform::zip_format {
 namespace {
 
 bool IsDeviceName(std::string_view part) {
-    std::string base(part.substr(0, part.find('.')));
+    std::string base = AsciiUpperCase(part.substr(0, part.find('.')));
     while (!base.empty() && base.back() == ' ') base.pop_back();
-    std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::toupper(c); });
     static constexpr std::array<std::string_view, 4> kNames{"CON", "PRN", "AUX", "NUL"};
     if (std::find(kNames.begin(), kNames.end(), base) != kNames.end()) return true;
     return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' && base[3] <= '9';

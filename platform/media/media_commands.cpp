@@ -1,6 +1,7 @@
 #include "platform/media/media_commands.h"
 
 #include "platform/desktop/window_handle.h"
+#include "platform/runtime/ascii_case.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,12 +16,7 @@ namespace {
 
 MediaDevices programDevices;
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); });
-    return lower;
-}
+std::string Lower(std::string_view text) { return AsciiLowerCase(text); }
 
 bool IsWord(std::string_view text, std::string_view word) { return Lower(text) == word; }
 

@@ -7,15 +7,14 @@
 #include "platform/forms/form_line.h"
 #include "platform/forms/form_scroll_bar.h"
 #include "platform/forms/form_text_box.h"
-#include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
 #include "platform/runtime/number_text.h"
 #include "saver/dialogs/int_upd_status_window.h"
+#include "saverlib/forms/web_update_controls.h"
 #include "saverlib/main_settings.h"
 #include "saverlib/web_address.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace dialogs {
 
@@ -25,45 +24,30 @@ constexpr int kWidth = 7365;
 constexpr int kHeight = 5760;
 constexpr int kWaitMin = 1;
 constexpr int kWaitMax = 30;
-const QColor kRuleColor(128, 128, 128);
-const char* const kBadAddressMessage =
-    "The update address must start with http:// or https:// and hold no blanks or quotes.";
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-platform::FormLabel* CaptionedLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top) {
-    auto* label = new platform::FormLabel(parent, name, left, top);
-    label->SetCaption(caption);
-    return label;
-}
-
-platform::FormLine* Rule(QWidget* parent, const QString& name, int top) {
-    auto* line = new platform::FormLine(parent, name, kRuleColor, 1);
-    line->SetTwips(720, 6600, top);
-    return line;
-}
+constexpr int kRuleLeft = 720;
+constexpr int kRuleRight = 6600;
 
 }  // namespace
 
 IntUpdate::IntUpdate(DialogContext& context)
     : FormWindow("IntUpdate", "Update Images from Internet", kWidth, kHeight), context_(context) {
-    Label5 = CaptionedLabel(this, "Label5", "Update Location:", 720, 360);
+    Label5 = new platform::FormLabel(this, "Label5", "Update Location:", 720, 360);
     Check1 = new platform::FormCheckBox(this, "Check1", " Update screen saver image files from Internet.", 960, 720, 5640, 285);
-    Label1 = CaptionedLabel(this, "Label1", "Update files from:", 960, 1320);
+    Label1 = new platform::FormLabel(this, "Label1", "Update files from:", 960, 1320);
     Text1 = new platform::FormTextBox(this, "Text1", 2280, 1320, 4095, 285);
     Text1->setText("http://");
     Text1->setEnabled(false);
-    Line1 = Rule(this, "Line1", 1920);
+    Line1 = saver::UpdateRule(this, "Line1", kRuleLeft, kRuleRight, 1920);
 
-    Label2 = CaptionedLabel(this, "Label2", "Update Frequency:", 720, 2160);
+    Label2 = new platform::FormLabel(this, "Label2", "Update Frequency:", 720, 2160);
     Option1 = new platform::FormOptionButton(this, "Option1", "Every time screen saver starts.", 960, 2520, 4215, 285);
     Option3 = new platform::FormOptionButton(this, "Option3", "On Login or Windows startup", 960, 2880, 4215, 285);
     Option2 = new platform::FormOptionButton(this, "Option2", "Once every day.", 960, 3240, 4215, 285);
     Option1->SetValue(true);
-    Line2 = Rule(this, "Line2", 3720);
+    Line2 = saver::UpdateRule(this, "Line2", kRuleLeft, kRuleRight, 3720);
 
-    Label6 = CaptionedLabel(this, "Label6", "Update Wait Time:", 720, 3840);
-    Label3 = CaptionedLabel(this, "Label3", "Maximum time to wait for Update: ", 1080, 4320);
+    Label6 = new platform::FormLabel(this, "Label6", "Update Wait Time:", 720, 3840);
+    Label3 = new platform::FormLabel(this, "Label3", "Maximum time to wait for Update: ", 1080, 4320);
     ExpPeriod[0] = new platform::FormLabel(this, "ExpPeriod(0)", 3525, 4305);
     ExpPeriod[0]->setFixedSize(platform::TwipsToPixels(375), platform::TwipsToPixels(255));
     ExpPeriod[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -71,7 +55,7 @@ IntUpdate::IntUpdate(DialogContext& context)
     ExpPeriod[0]->setEnabled(false);
     VScroll1 = new platform::FormScrollBar(this, "VScroll1", Qt::Vertical, 3945, 4170, 255, 525, kWaitMin, kWaitMax, 15);
     VScroll1->setEnabled(false);
-    Label4 = CaptionedLabel(this, "Label4", "Minutes.", 4320, 4320);
+    Label4 = new platform::FormLabel(this, "Label4", "Minutes.", 4320, 4320);
 
     Command1 = new platform::FormButton(this, "Command1", "&OK", 2520, 5160, 1215, 375);
     Command2 = new platform::FormButton(this, "Command2", "&Cancel", 3960, 5160, 1215, 375);
@@ -96,12 +80,11 @@ void IntUpdate::LoadWebUpdateSettings() {
     // Only 1 means on; any other stored value shows the box clear.
     Check1->SetValue(settings.IntUpdateFlag == 1 ? 1 : 0);
 
-    Text1->setText(Text(settings.IntUpdateLoc));
+    Text1->setText(saver::UpdateAddressBoxText(settings.IntUpdateLoc));
     if (settings.HideUpdateUrl == 1) {
         Text1->setVisible(false);
         Label1->setVisible(false);
     }
-    if (settings.IntUpdateLoc.empty()) Text1->setText("http://");
     Text1->setEnabled(settings.IntUpdateFlag == 1);
 
     switch (settings.IntUpdateFreq) {
@@ -118,29 +101,19 @@ void IntUpdate::LoadWebUpdateSettings() {
     }
 
     // The bar holds only 1 to 30 minutes; a stored value outside is shown at the nearer end.
-    const int wait = std::clamp<int>(settings.IntUpdWait, kWaitMin, kWaitMax);
-    VScroll1->setValue(VScroll1->maximum() - wait + 1);
-    ExpPeriod[0]->SetCaption(Text(platform::Format(wait, "##")));
+    saver::ShowUpdateWait(*VScroll1, *ExpPeriod[0], std::clamp<int>(settings.IntUpdWait, kWaitMin, kWaitMax));
 }
 
 void IntUpdate::EnableUpdateControls() {
-    const bool on = Check1->Value() == 1;
-    for (QWidget* control : std::initializer_list<QWidget*>{Text1, Option1, Option2, Option3, ExpPeriod[0], VScroll1})
-        control->setEnabled(on);
+    saver::EnableControls({Text1, Option1, Option2, Option3, ExpPeriod[0], VScroll1}, Check1->Value() == 1);
 }
 
-int IntUpdate::WaitMinutes() const { return VScroll1->maximum() - VScroll1->value() + 1; }
-
-void IntUpdate::ShowUpdateWait() { ExpPeriod[0]->SetCaption(Text(platform::Format(WaitMinutes(), "##"))); }
+void IntUpdate::ShowUpdateWait() { saver::FollowUpdateWait(*VScroll1, *ExpPeriod[0]); }
 
 void IntUpdate::SaveWebUpdateSettings() {
     const std::string address = Text1->text().toStdString();
-    const bool noAddress = address.empty() || address == "http://";
-    // The address goes to the download program as it stands: refuse what could not be one.
-    if (!noAddress && !saver::IsWebAddress(address)) {
-        platform::ShowMessage(kBadAddressMessage);
-        return;
-    }
+    if (!saver::UpdateAddressAccepted(address)) return;
+    const bool noAddress = saver::IsEmptyWebAddress(address);
 
     saver::SettingsState& settings = context_.saver.settings;
     settings.IntUpdateFlag = static_cast<std::int16_t>(Check1->Value() == 1 ? 1 : 0);

@@ -2,15 +2,14 @@
 
 #include "platform/forms/form_label.h"
 #include "saverlib/project_record.h"
-
-#include <QString>
+#include "saverlib/web_address.h"
 
 namespace dialogs {
 
 bool IsLinkLine(const saver::SaverContext& context, const std::string& caption) {
-    if (QString::fromStdString(context.settings.OsVer).toLower() == QLatin1String("win3x")) return false;
+    if (saver::IsWin3x(context.settings)) return false;
     const std::string address = saver::ResolveLink(context.Project, caption);
-    return !address.empty() && address != "http://";
+    return !saver::IsEmptyWebAddress(address);
 }
 
 void ShowAsLink(platform::FormLabel* label, LinkPointer pointer) {

@@ -13,7 +13,7 @@ namespace dialogs {
 
 inline const QColor kLinkColor(0, 0, 192);  // &HC00000
 
-// A line is a link when its About line has an address other than "http://", unless OsVer is Win3x.
+// A line is a link when its About line has an address (IsEmptyWebAddress), unless OsVer is Win3x.
 bool IsLinkLine(const saver::SaverContext& context, const std::string& caption);
 
 // The pointer a window shows over its link lines.

@@ -1,22 +1,16 @@
 #include "saver/show/command_line.h"
 
-#include <QString>
+#include "platform/runtime/ascii_case.h"
 
 namespace show {
 
-namespace {
-
-QString Lowered(std::string_view line) { return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).toLower(); }
-
-}  // namespace
-
 SaverMode ModeOfCommandLine(std::string_view line) {
-    const QString cmd = Lowered(line);
-    const QString switchText = cmd.left(2).toUpper();
-    if (switchText == QLatin1String("/P")) return SaverMode::Preview;
-    if (switchText == QLatin1String("/A")) return SaverMode::ChangePassword;
-    if (cmd.left(3) == QLatin1String("/3w")) return SaverMode::OpenAddress;
-    if (cmd.isEmpty() || cmd == QLatin1String("/s")) return SaverMode::Show;
+    const std::string cmd = platform::AsciiLowerCase(line);
+    const std::string_view switchText = std::string_view(cmd).substr(0, 2);
+    if (switchText == "/p") return SaverMode::Preview;
+    if (switchText == "/a") return SaverMode::ChangePassword;
+    if (cmd.starts_with("/3w")) return SaverMode::OpenAddress;
+    if (cmd.empty() || cmd == "/s") return SaverMode::Show;
     return SaverMode::Configure;
 }
 

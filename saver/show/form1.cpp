@@ -22,6 +22,7 @@
 #include "saverlib/random_numbers.h"
 #include "saverlib/sound_sections.h"
 #include "saverlib/text_routines.h"
+#include "saverlib/web_address.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,14 +52,14 @@ FlyingConstants FlyingConstantsForWidth(int widthPixels) {
 
 bool ShowIsTopmost(const saver::SettingsState& settings, bool passwordRequired) {
     if (passwordRequired) return true;
-    const bool noUpdate = QString::fromStdString(settings.OsVer).toLower() == QLatin1String("win3x") ||
-                          settings.IntUpdateLoc.empty() || settings.IntUpdateLoc == "http://" || settings.IntUpdateFlag != 1;
+    const bool noUpdate = saver::IsWin3x(settings) ||
+                          saver::IsEmptyWebAddress(settings.IntUpdateLoc) || settings.IntUpdateFlag != 1;
     return noUpdate && settings.FlashMode == 0;
 }
 
 bool WebUpdateDue(const saver::SettingsState& settings, const std::string& today) {
-    if (settings.IntUpdateFlag != 1 || QString::fromStdString(settings.OsVer).toLower() == QLatin1String("win3x")) return false;
-    if (settings.IntUpdateLoc.empty() || settings.IntUpdateLoc == "http://" || settings.IntUpdateFreq == 3) return false;
+    if (settings.IntUpdateFlag != 1 || saver::IsWin3x(settings)) return false;
+    if (saver::IsEmptyWebAddress(settings.IntUpdateLoc) || settings.IntUpdateFreq == 3) return false;
     return settings.IntUpdateFreq == 1 || (settings.IntUpdateFreq == 2 && settings.IntUpdateDate != today);
 }
 

@@ -104,6 +104,22 @@ TEST_F(IntUpdateWindow, ACheckedBoxWithoutAnAddressStoresTheUpdateOff) {
     EXPECT_EQ(StoredKey("IntUpdateLoc"), "http://");
 }
 
+// A scheme alone is no address, as on the wizard's page: stored with the update off, nothing said.
+TEST_F(IntUpdateWindow, ABareSchemeIsNoAddress) {
+    for (const char* address : {"https://", "HTTPS://", "Http://", " http:// ", "   "}) {
+        SCOPED_TRACE(address);
+        saver.settings.IntUpdateFlag = 1;
+        dialogs::IntUpdate& window = Open();
+        window.Text1->setText(address);
+        ClickOk(window);
+        EXPECT_TRUE(window.Unloaded());
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_EQ(StoredKey("IntUpdateFlag"), "0");
+        EXPECT_EQ(saver.settings.IntUpdateLoc, address);
+        DeleteUnloaded();
+    }
+}
+
 TEST_F(IntUpdateWindow, AHiddenAddressIsNotShownAndOkStoresItUnchanged) {
     struct Case {
         std::string stored;
@@ -199,7 +215,7 @@ TEST_F(IntUpdateWindow, CancelLeavesTheFileByteForByte) {
 TEST_F(IntUpdateWindow, AnAddressTheProgramCouldNotTakeIsRefusedAndTheWindowStays) {
     const std::string before = temp.Read("windows/GLOWMAR.INI");
     std::size_t shown = 0;
-    for (const char* address : {"ftp://example.org/pics/", "www.example.org/pics/", "https://", "http://example.org/my pics/",
+    for (const char* address : {"ftp://example.org/pics/", "www.example.org/pics/", "http://example.org/my pics/",
                                 "http://example.org/\"x\"", "https://example.org/it's", "http://example.org/\tx", "-o/tmp/x"}) {
         SCOPED_TRACE(address);
         dialogs::IntUpdate& window = Open();

@@ -239,4 +239,24 @@ TEST_F(ImageList, ASingleFileHasNoTitleToSkipAndComesEveryTime) {
     EXPECT_EQ(Walk(3), (std::vector<std::string>{"title.jpg", "title.jpg", "title.jpg"}));
 }
 
+// The one list of endings both programs go by: pictures and clips in any case, nothing that only
+// looks like one.
+TEST(MediaNames, PicturesAndClipsByTheirEndingInAnyCase) {
+    struct Case {
+        const char* name;
+        bool picture, video;
+    };
+    const Case cases[] = {
+        {"a.jpg", true, false},  {"A.JPEG", true, false}, {"a.JpEg", true, false}, {"a.bmp", true, false},
+        {"a.Gif", true, false},  {"a.avi", false, true},  {"a.MOV", false, true},  {"a.mpg", false, true},
+        {"a.mpeg", false, false}, {"a.jpe", false, false}, {"a.jpg.txt", false, false}, {"a.exe", false, false},
+        {"jpg", false, false},   {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(saver::IsPictureName(c.name), c.picture) << c.name;
+        EXPECT_EQ(saver::IsVideoName(c.name), c.video) << c.name;
+        EXPECT_EQ(saver::IsImageFileName(c.name), c.picture || c.video) << c.name;
+    }
+}
+
 }  // namespace

@@ -36,6 +36,7 @@ TEST(WebAddress, OnlyHttpOrHttpsWithAHostAndNothingThatCouldSplitIt) {
         {"http://example.org/\tx", false},
         {"http://example.org/\x7f", false},
         {"http://example.org/\nInjected=1", false},
+        {"http\xC5\xBF://example.org/", false},  // a long s, which folds to "s" only outside A to Z
     };
     for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.address), c.accepted) << c.address;
 }
@@ -50,7 +51,7 @@ TEST(WebAddress, ALinkIsAWebAddressOrAMailtoAddress) {
 
 TEST(WebAddress, ABoxWithOnlyTheSchemeCountsAsEmpty) {
     for (const char* text : {"", "   ", "http://", "https://", "HTTP://", " https:// "}) EXPECT_TRUE(IsEmptyWebAddress(text)) << text;
-    for (const char* text : {"http://a", "ftp://", "http:/", "x"}) EXPECT_FALSE(IsEmptyWebAddress(text)) << text;
+    for (const char* text : {"http://a", "ftp://", "http:/", "x", "http\xC5\xBF://"}) EXPECT_FALSE(IsEmptyWebAddress(text)) << text;
 }
 
 TEST(WebAddress, TheUpdateNeedsAnAddressAndASystemOtherThanWin3x) {

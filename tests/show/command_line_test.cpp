@@ -83,4 +83,19 @@ TEST(StartUp, TheShowIsTopmostWhenLockedOrWhenNothingMustAppearOverIt) {
     }
 }
 
+// A scheme alone, in any case and with blanks about it, is no address: no update runs and nothing
+// has to stand over the show.
+TEST(StartUp, ABareSchemeIsNoUpdateAddress) {
+    const std::pair<const char*, bool> cases[] = {{"", false},        {"http://", false},  {"https://", false},
+                                                  {"HTTPS://", false}, {" http:// ", false}, {"https://example.org/pics", true}};
+    for (const auto& [address, isAddress] : cases) {
+        saver::SettingsState settings;
+        settings.IntUpdateFlag = 1;
+        settings.IntUpdateFreq = 1;
+        settings.IntUpdateLoc = address;
+        EXPECT_EQ(show::WebUpdateDue(settings, "2026-12-17"), isAddress) << address;
+        EXPECT_EQ(show::ShowIsTopmost(settings, false), !isAddress) << address;
+    }
+}
+
 }  // namespace

@@ -1,11 +1,12 @@
-// The cell and circle transitions: what each leaves in the frame, which pixels a step shows,
-// where their steps fall, how long they wait, and where an ending show stops them.
+// The cell transitions, and the ends of every cell and circle type: what each leaves in the frame,
+// which pixels a step shows, where their steps fall, how long they wait, and where an ending show
+// stops them.
 #include "saver/show/transitions/cell_transitions.h"
 #include "saver/show/transitions/circle_transitions.h"
 #include "saver/show/transitions/step_delay.h"
 #include "saver/show/transitions/transitions.h"
 #include "saverlib/random_numbers.h"
-#include "tests/show/transition_fixture.h"
+#include "tests/show/cell_transitions_fixture.h"
 #include "tests/support/picture_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -20,80 +21,19 @@
 namespace {
 
 using show::CircleMode;
-using show::TransitionScope;
+using testsupport::CellTransitions;
 using testsupport::FilledPicture;
+using testsupport::Mask;
 using testsupport::NewPicture;
 using testsupport::OldPicture;
-using Procedure = std::function<platform::Task(TransitionScope&)>;
+using testsupport::Procedure;
+using testsupport::Bounds;
+using testsupport::Changed;
+using testsupport::NewIn;
+using testsupport::Rects;
+using testsupport::StepsUpTo;
 
 constexpr std::int16_t kCellAndCircleTypes[] = {3, 7, 10, 17, 18, 19, 20, 24, 25};
-
-class CellTransitions : public ::testing::Test, protected testsupport::TransitionFixture {
-protected:
-    CellTransitions() { saver::SeedRandom(saver.random, "cells"); }
-
-    // The paced length of `steps` delays of StepDelay(p) at the fixture's speed.
-    std::chrono::nanoseconds PacedLength(int steps, int p) const {
-        return show::StepDelayLength(static_cast<std::int16_t>(p), saver.settings.DelayFactor) * steps;
-    }
-
-    struct Shown {
-        std::map<int, QImage> at;  // by step, from 1
-        std::chrono::nanoseconds slept{};
-    };
-
-    // Runs procedure and keeps the frame as the wanted steps show it.
-    Shown RunShowing(const Procedure& procedure, const std::set<int>& wanted) {
-        Shown shown;
-        onShownStep = [&] {
-            if (wanted.contains(shownSteps)) shown.at[shownSteps] = Frame();
-        };
-        shown.slept = RunToEnd(procedure(scope));
-        onShownStep = {};
-        return shown;
-    }
-};
-
-std::set<int> StepsUpTo(int last) {
-    std::set<int> steps;
-    for (int step = 1; step <= last; ++step) steps.insert(step);
-    return steps;
-}
-
-// A mask of a frame's size: 1 marks a pixel.
-using Mask = std::vector<std::vector<bool>>;
-
-Mask Changed(const QImage& before, const QImage& after) {
-    Mask changed(static_cast<std::size_t>(after.height()), std::vector<bool>(static_cast<std::size_t>(after.width())));
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            changed[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = before.pixel(x, y) != after.pixel(x, y);
-    return changed;
-}
-
-// Where frame shows the new picture.
-Mask NewIn(const QImage& frame) { return Changed(frame, OldPicture(frame.width(), frame.height())); }
-
-// The rectangles' pixels within a frame of size.
-Mask Rects(QSize size, std::initializer_list<QRect> rects) {
-    Mask mask(static_cast<std::size_t>(size.height()), std::vector<bool>(static_cast<std::size_t>(size.width())));
-    for (const QRect& rect : rects) {
-        const QRect inside = rect & QRect(QPoint(0, 0), size);
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = true;
-    }
-    return mask;
-}
-
-// The smallest rectangle around the marked pixels.
-QRect Bounds(const Mask& mask) {
-    QRect bounds;
-    for (std::size_t y = 0; y < mask.size(); ++y)
-        for (std::size_t x = 0; x < mask[y].size(); ++x)
-            if (mask[y][x]) bounds |= QRect(static_cast<int>(x), static_cast<int>(y), 1, 1);
-    return bounds;
-}
 
 // One case per type, so that they run side by side.
 class CellTypeEnds : public CellTransitions, public ::testing::WithParamInterface<std::int16_t> {};
@@ -332,69 +272,6 @@ TEST_F(CellTransitions, DiagonalStartsAtItsCornersAndCoversTheFrameWithItsOwnCel
         const Shown shown = RunShowing([&c](auto& s) { return show::DiagonalIn(s, c.type); }, {1, c.steps});
         EXPECT_EQ(NewIn(shown.at.at(1)), Rects({800, 600}, c.firstStep));
         EXPECT_EQ(shown.at.at(c.steps), NewPicture(800, 600)) << "every cell copied before the last copy of the whole";
-    }
-}
-
-// True when every pixel within r - 1 of the centre is marked and none beyond r + 1.
-bool HoldsDisc(const Mask& mask, int r, int cx, int cy) {
-    for (std::size_t y = 0; y < mask.size(); ++y)
-        for (std::size_t x = 0; x < mask[y].size(); ++x) {
-            const double distance = std::hypot(static_cast<double>(x) - cx, static_cast<double>(y) - cy);
-            const bool inside = mask[y][x];
-            if ((distance <= r - 1 && !inside) || (distance > r + 1 && inside)) return false;
-        }
-    return true;
-}
-
-TEST_F(CellTransitions, CircleOutOn800x600GrowsIn82StepsToRadius500) {
-    for (const CircleMode mode : {CircleMode::NewPicture, CircleMode::Blank}) {
-        SetUpFrame(800, 600);
-        const Shown shown = RunShowing([mode](auto& s) { return show::CircleOut(s, 100, mode); }, {1, 41, 82});
-        EXPECT_EQ(shownSteps, 82);
-        EXPECT_EQ(shown.slept + state.StepDelayOwed, PacedLength(82, 100));
-        const QImage old = OldPicture(800, 600);
-        EXPECT_TRUE(HoldsDisc(Changed(old, shown.at.at(1)), 6, 400, 300)) << "radius rint(500 / 82)";
-        EXPECT_TRUE(HoldsDisc(Changed(old, shown.at.at(41)), 250, 400, 300)) << "radius rint(500 x 41 / 82)";
-        EXPECT_EQ(Changed(old, shown.at.at(82)), Rects({800, 600}, {{0, 0, 800, 600}})) << "the last circle covers the frame";
-    }
-}
-
-TEST_F(CellTransitions, RainDropsGrowOneAfterTheOtherAtTheDecksPointsUntilTheyCoverTheFrame) {
-    struct Case {
-        int screenWidth, width, height;
-        int block, drops, radius;
-    };
-    const Case cases[] = {
-        {800, 800, 600, 160, 99, 80},     // 11 x 9 points
-        {1024, 1024, 768, 205, 88, 102},  // rint(204.8), radius rint(102.5)
-        {600, 600, 1000, 120, 198, 60},   // a portrait screen: more points than the deck's 100
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.screenWidth);
-        SetUpFrame(c.width, c.height);
-        saver::RandomState deck = saver.random;
-        saver::BuildBlockGrid(deck, c.block, c.width, c.height);
-        saver::DrawFromDeck(deck, "RESET", static_cast<std::int16_t>(c.drops));
-        const auto first = static_cast<std::size_t>(saver::DrawFromDeck(deck, "GET", 0));
-
-        QImage before = Frame().copy(), atFirstDrop, atLastStep;
-        int changing = 0;
-        onShownStep = [&] {
-            if (shownSteps == 20) atFirstDrop = Frame().copy();
-            if (shownSteps == c.drops * 20) atLastStep = Frame().copy();
-            if (Frame() == before) return;
-            before = Frame().copy();
-            ++changing;
-        };
-        const std::chrono::nanoseconds slept =
-            RunToEnd(show::RainDropsOnScreen(scope, 100, CircleMode::NewPicture, c.screenWidth));
-        onShownStep = {};
-        EXPECT_EQ(shownSteps, c.drops * 20);
-        EXPECT_LT(changing, c.drops * 20) << "the late drops fall where earlier ones lie";
-        EXPECT_EQ(slept + state.StepDelayOwed, PacedLength(changing, 100)) << "only the steps that change pixels wait";
-        EXPECT_TRUE(HoldsDisc(NewIn(atFirstDrop), c.radius, deck.BlockCellX[first], deck.BlockCellY[first]));
-        EXPECT_EQ(atLastStep, NewPicture(c.width, c.height)) << "the drops cover the frame";
-        EXPECT_EQ(saver.random.DeckRemaining, 0);
     }
 }
 

@@ -21,6 +21,14 @@ inline QImage FilledPicture(int width, int height, QRgb color) {
     return image;
 }
 
+// Every pixel different, so a copy shows where each pixel came from.
+inline QImage NumberedPicture(int width, int height, QRgb first) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, first + static_cast<QRgb>(y * width + x));
+    return image;
+}
+
 // A box of width x height pixels with a blue back colour.
 inline platform::PictureBox BlueBox(int width, int height, bool autoSize = false) {
     platform::PictureBox box({.AutoSize = autoSize, .BackColor = kBlue});

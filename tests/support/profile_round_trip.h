@@ -2,6 +2,7 @@
 // The round trip a profile write must keep: every key but the one written reads the same after
 // the write as before. Shared by the profile tests and the profile writer's fuzz target.
 #include "platform/files/profile_document.h"
+#include "platform/runtime/ascii_case.h"
 
 #include <algorithm>
 #include <optional>
@@ -21,10 +22,7 @@ inline std::string_view Trimmed(std::string_view text) {
 }
 
 inline bool SameName(std::string_view a, std::string_view b) {
-    a = Trimmed(a);
-    b = Trimmed(b);
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return platform::EqualsIgnoringAsciiCase(Trimmed(a), Trimmed(b));
 }
 
 // Every text that may be read as a section or key name somewhere in bytes: more than there are,

@@ -1,4 +1,5 @@
 #include "platform/forms/form_text_box.h"
+#include "platform/runtime/ascii_case.h"
 #include "saverlib/profile_keys.h"
 #include "tests/wizard_pages/wizard_fixture.h"
 #include "wizard/core/project_record_file.h"
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -89,8 +89,7 @@ TEST_F(CustInstPageTest, AKeyThatCannotBeWrittenIsToldAndThePageStays) {
     CustInst& page = Open();
     page.Command1->click();
     ASSERT_EQ(messages.Texts().size(), 1u);
-    std::string text = messages.Texts()[0];
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string text = platform::AsciiLowerCase(messages.Texts()[0]);
     EXPECT_NE(text.find("pelmora.ini"), std::string::npos);
     EXPECT_NE(Visible<CustInst>(), nullptr);
     EXPECT_EQ(Loaded<wizard::Form2>(), nullptr);

@@ -11,7 +11,7 @@
 #include "saverlib/forms/preview_pane.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/screenshot.h"
-#include "tests/wizard_pages/settings_pages_fixture.h"
+#include "tests/wizard_pages/sel_dir_page_fixture.h"
 #include "wizard/pages/cust_text_page.h"
 #include "wizard/pages/destination_page.h"
 #include "wizard/pages/int_update_page.h"
@@ -25,41 +25,8 @@
 
 namespace {
 
+using testsupport::SelDirPage;
 using wizard::SelDir;
-
-// An image folder "pics" beside the Windows folder with two pictures, a clip and a projector.
-class SelDirPage : public testsupport::SettingsPagesFixture {
-protected:
-    SelDirPage() {
-        std::filesystem::create_directories(temp.File("pics/sub"));
-        testsupport::SavePicture(temp, "pics/Beach.bmp", testsupport::HalvesPicture(370, 100), "BMP");
-        testsupport::SavePicture(temp, "pics/cliff.bmp", testsupport::HalvesPicture(20, 20), "BMP");
-        temp.Write("pics/INTRO.MPG", std::string(300, 'm'));
-        temp.Write("pics/show.exe", "#!/bin/sh\nexit 0\n");
-        std::filesystem::permissions(temp.File("pics/show.exe"), std::filesystem::perms::owner_all);
-        temp.Write("pics/notes.txt", "n");
-        state.settings.ImageDir = Pictures();
-    }
-    std::string Pictures() const { return temp.File("pics") + "/"; }
-
-    SelDir& Open() {
-        wizard::ShowImageFolderPage(context);
-        SelDir* page = Visible<SelDir>();
-        EXPECT_NE(page, nullptr);
-        return *page;
-    }
-    static void Pick(SelDir& page, const QString& name) {
-        const QList<QListWidgetItem*> rows = page.File1->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(rows.size(), 1) << name.toStdString();
-        page.File1->SetListIndex(page.File1->row(rows.front()));
-    }
-    static void ClickNext(SelDir& page) { QTest::mouseClick(page.Command1, Qt::LeftButton); }
-    // Every file the page may write, as it stands.
-    std::vector<std::string> Files() const {
-        return {WizardSettingsText(), SaverSettingsText(), temp.Read("base/home1/imglist.dat")};
-    }
-    std::string ImageList() const { return temp.Read("base/home1/imglist.dat"); }
-};
 
 TEST_F(SelDirPage, LoadShowsTheStoredFolderAndBoxesInImageMode) {
     state.settings.EnlargeImage = 1;
@@ -425,62 +392,6 @@ TEST_F(SelDirPage, KeysBackCancelAndTheAltShortcuts) {
     QTest::mouseClick(page.Command4, Qt::LeftButton);
     EXPECT_EQ(Loaded<SelDir>(), nullptr);
     EXPECT_NE(Visible<wizard::Form1>(), nullptr);
-}
-
-}  // namespace
-
-namespace {
-
-// Sounds shown after a restart come from the wizard settings; Next makes them the sounds the build packs.
-// Two pictures given sounds of one name from two folders (set while they lay in two image
-// folders) cannot both be packed: Next says which one is left without its sound.
-// The user's photo silently loses its sound in the package while its dialog still shows it.
-TEST_F(SelDirPage, NextSaysWhichPictureLosesASoundWhoseNameAnotherTook) {
-    WriteWizardSettings("[csound]\r\nBeach.bmp=/s1/surf.wav\r\ncliff.bmp=/s2/surf.wav\r\nAllImageFiles=\r\n");
-    SelDir& page = Open();
-    ClickNext(page);
-    ASSERT_NE(Visible<wizard::IntUpdate>(), nullptr);
-    std::vector<std::string> listed;
-    for (int k = 0; k < state.sound.SoundCount; ++k) listed.push_back(state.sound.SoundImageName[k]);
-    ASSERT_EQ(listed, std::vector<std::string>{"Beach.bmp"});
-    bool told = false;
-    for (const std::string& text : messages.Texts()) told = told || text.find("cliff.bmp") != std::string::npos;
-    EXPECT_TRUE(told) << "cliff.bmp's sound is left out of the package without a word";
-}
-
-TEST_F(SelDirPage, NextRebuildsTheSoundListFromTheWizardSettingsOfTheFolder) {
-    struct Case {
-        std::string csound;
-        std::vector<std::pair<std::string, std::int16_t>> images;  // entries, by image name
-        std::string allImages;
-    };
-    const Case cases[] = {
-        {"Beach.bmp=/s/a.wav\r\nFlag1_Beach.bmp= 1\r\ngone.bmp=/s/b.wav\r\nintro.mpg=/s/c.mid\r\nAllImageFiles=\r\n",
-         {{"Beach.bmp", 1}, {"INTRO.MPG", 0}}, ""},
-        {"Beach.bmp=/s/a.wav\r\nAllImageFiles=/s/all.wav\r\nFlag1_All_Images= 1\r\n", {}, "/s/all.wav"},
-    };
-    for (const Case& c : cases) {
-        WriteWizardSettings("[csound]\r\n" + c.csound);
-        state.sound = wizard::SoundListState{};
-        state.sound.SoundCount = 1;
-        state.sound.SoundImageName[0] = "cliff.bmp";  // chosen before, and no longer in the file
-        SelDir& page = Open();
-        ClickNext(page);
-        ASSERT_NE(Visible<wizard::IntUpdate>(), nullptr);
-        EXPECT_EQ(state.sound.AllImagesSound, c.allImages);
-        if (c.allImages.empty()) {
-            std::vector<std::pair<std::string, std::int16_t>> entries;
-            for (int k = 0; k < state.sound.SoundCount; ++k) entries.emplace_back(state.sound.SoundImageName[k], state.sound.SoundLoopFlag[k]);
-            std::sort(entries.begin(), entries.end());
-            EXPECT_EQ(entries, c.images) << c.csound;
-        } else {
-            EXPECT_EQ(state.sound.SoundCount, 1);
-            EXPECT_EQ(state.sound.AllImagesSoundName, "all.wav");
-            EXPECT_EQ(state.sound.SoundLoopFlag[0], 1);
-        }
-        Loaded<wizard::IntUpdate>()->Unload();
-        DeleteUnloaded();
-    }
 }
 
 }  // namespace

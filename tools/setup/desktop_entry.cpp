@@ -1,5 +1,7 @@
 #include "tools/setup/desktop_entry.h"
 
+#include "platform/runtime/ascii_case.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -89,7 +91,7 @@ std::string MenuId(const std::string& saverName) {
     std::string slug;
     for (char c : saverName) {
         const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-        if (keep) slug += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (keep) slug += platform::AsciiLower(c);
         else if (!slug.empty() && slug.back() != '-') slug += '-';
         if (slug.size() >= 40) break;
     }

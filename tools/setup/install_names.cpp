@@ -1,24 +1,13 @@
 #include "tools/setup/install_names.h"
 
+#include "platform/files/home_folder.h"
 #include "platform/files/path_checks.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace setup {
-
-namespace {
-
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return "/";
-}
-
-}  // namespace
 
 std::string InstallFolderProblem(std::string_view text) {
     using platform::FolderPathProblem;
@@ -66,9 +55,9 @@ std::string OthersMayWriteProblem(const std::string& folder) {
 }
 
 std::string ExpandHome(std::string_view text) {
-    if (text == "~") return HomeFolder();
+    if (text == "~") return platform::HomeFolder();
     if (text.starts_with("~/")) {
-        std::string home = HomeFolder();
+        std::string home = platform::HomeFolder();
         if (home.size() > 1 && home.back() == '/') home.pop_back();
         return (home == "/" ? "" : home) + std::string(text.substr(1));
     }

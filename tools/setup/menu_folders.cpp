@@ -2,20 +2,14 @@
 
 #include "tools/setup/install_names.h"
 
+#include "platform/files/home_folder.h"
 #include "platform/files/whole_file.h"
 
-#include <cstdlib>
 #include <sstream>
 
 namespace setup {
 
 namespace {
-
-// An XDG variable counts only when it holds an absolute path.
-std::string BaseFolder(const char* variable, const char* fallback) {
-    if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
-    return ExpandHome(fallback);
-}
 
 // The value of XDG_DESKTOP_DIR in the user-dirs file's shell syntax: a double-quoted path that
 // starts with "$HOME/" or "/", with backslash escapes; empty for anything else.
@@ -44,13 +38,13 @@ std::string DesktopDirValue(const std::string& text) {
 }  // namespace
 
 MenuFolders UserMenuFolders() {
-    const std::string data = BaseFolder("XDG_DATA_HOME", "~/.local/share");
-    const std::string config = BaseFolder("XDG_CONFIG_HOME", "~/.config");
+    const std::string data = platform::XdgBaseFolder("XDG_DATA_HOME", ".local/share");
+    const std::string config = platform::XdgBaseFolder("XDG_CONFIG_HOME", ".config");
     return {data + "/applications", data + "/desktop-directories", config + "/menus/applications-merged"};
 }
 
 std::string DesktopFolder() {
-    const std::string config = BaseFolder("XDG_CONFIG_HOME", "~/.config");
+    const std::string config = platform::XdgBaseFolder("XDG_CONFIG_HOME", ".config");
     const std::string chosen = DesktopDirValue(platform::ReadWholeFile(config + "/user-dirs.dirs").bytes);
     return chosen.empty() ? ExpandHome("~/Desktop") : chosen;
 }

@@ -73,6 +73,70 @@ void UninstallerFirst(std::vector<PlannedFile>& plan, const Targets& targets) {
     std::stable_partition(plan.begin(), plan.end(), [&](const PlannedFile& file) { return file.target == uninstaller; });
 }
 
+// The folder the saver goes to: the package's own or the default, as the user changes it.
+// Nothing when the user cancels or the folder cannot take it, which is said.
+std::optional<Targets> ChooseTargets(const std::string& packageFolder, const std::string& saver, bool silent, UserDialog& dialog,
+                                     UserDialog& talk) {
+    saver::ProjectRecord project;
+    wizard::LoadProjectRecord(project, platform::ResolveFileName(packageFolder + "/" + kProjectRecordFile));
+    std::string folder = project.InstallDir.empty() ? DefaultInstallFolder(saver) : project.InstallDir;
+    const FolderCheck check = [](const std::string& text) { return InstallFolderProblem(text); };
+    if (!silent && !dialog.ChooseFolder(saver, folder, check)) {
+        talk.Tell("Setup was cancelled; nothing was installed.", true);
+        return std::nullopt;
+    }
+    if (const std::string problem = check(folder); !problem.empty()) {
+        talk.Tell("Setup cannot install into " + folder + ": " + problem + ".", true);
+        return std::nullopt;
+    }
+    Targets targets{platform::WindowsFolderPath(), platform::WithoutTrailingSeparator(ExpandHome(folder))};
+    if (std::string problem = InstallPlaceProblem(targets.app, targets.windows); !problem.empty() ||
+        !(problem = OthersMayWriteProblem(targets.app)).empty()) {
+        talk.Tell("Setup cannot install into " + folder + ": " + problem + ".", true);
+        return std::nullopt;
+    }
+    return targets;
+}
+
+// Files of another saver in the way are replaced only when the user says so, never silently.
+bool ConflictsAccepted(const std::vector<std::string>& conflicts, const std::string& saver, bool silent, UserDialog& dialog,
+                       UserDialog& talk) {
+    if (conflicts.empty()) return true;
+    if (silent) {
+        talk.Tell("Setup stopped: a silent installation never replaces files of another saver, and these are there:" +
+                      IndentedLines(conflicts) + "\nNothing was installed.",
+                  true);
+        return false;
+    }
+    if (!dialog.Confirm("These files are already there:" + IndentedLines(conflicts) +
+                        "\nReplace them? The present files are kept as backups, and removing " + saver + " puts them back.")) {
+        talk.Tell("Setup was cancelled; nothing was installed.", true);
+        return false;
+    }
+    return true;
+}
+
+// The last word of a finished installation: what keeps the saver from working, or that it is there.
+int SayHowItEnded(const SetupList& list, const Cabinets& cabinets, const Targets& targets, const std::optional<std::string>& waylandNote,
+                  bool startsByItself, UserDialog& talk) {
+    const std::string engine = targets.Resolve(*list.engine);
+    const std::string report = EngineCheckReport(engine, CheckEngineStarts(engine), ParseLibraryPackages(LibraryTable(list, cabinets)));
+    if (!report.empty()) {
+        talk.Tell(report, true);
+        return kIncomplete;
+    }
+    if (waylandNote) {
+        talk.Tell(*waylandNote, true);
+        return kIncomplete;
+    }
+    if (!startsByItself) {
+        talk.Tell(list.title + " has been installed into " + targets.app + ", but it does not start by itself when the desktop is idle.", true);
+        return kIncomplete;
+    }
+    talk.Tell(list.title + " has been installed into " + targets.app + ".", false);
+    return kDone;
+}
+
 }  // namespace
 
 int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& silentDialog) {
@@ -89,24 +153,9 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
     }
     const std::string& saver = list->title;
 
-    saver::ProjectRecord project;
-    wizard::LoadProjectRecord(project, platform::ResolveFileName(packageFolder + "/" + kProjectRecordFile));
-    std::string folder = project.InstallDir.empty() ? DefaultInstallFolder(saver) : project.InstallDir;
-    const FolderCheck check = [](const std::string& text) { return InstallFolderProblem(text); };
-    if (!silent && !dialog.ChooseFolder(saver, folder, check)) {
-        talk.Tell("Setup was cancelled; nothing was installed.", true);
-        return kStopped;
-    }
-    if (const std::string problem = check(folder); !problem.empty()) {
-        talk.Tell("Setup cannot install into " + folder + ": " + problem + ".", true);
-        return kStopped;
-    }
-    const Targets targets{platform::WindowsFolderPath(), platform::WithoutTrailingSeparator(ExpandHome(folder))};
-    if (std::string problem = InstallPlaceProblem(targets.app, targets.windows); !problem.empty() ||
-        !(problem = OthersMayWriteProblem(targets.app)).empty()) {
-        talk.Tell("Setup cannot install into " + folder + ": " + problem + ".", true);
-        return kStopped;
-    }
+    const std::optional<Targets> chosen = ChooseTargets(packageFolder, saver, silent, dialog, talk);
+    if (!chosen) return kStopped;
+    const Targets& targets = *chosen;
 
     const Cabinets cabinets(packageFolder, list->cabinets);
     std::vector<std::string> missing = cabinets.Faults();
@@ -129,20 +178,7 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
     RecoverUnfinishedRuns(talk);
     RemoveDeadStaging(PlannedFolders(plan));
     Installation installation(list->appToUninstall, targets);
-    if (const std::vector<std::string> conflicts = installation.Conflicts(plan); !conflicts.empty()) {
-        if (silent) {
-            talk.Tell("Setup stopped: a silent installation never replaces files of another saver, and these are there:" +
-                          IndentedLines(conflicts) + "\nNothing was installed.",
-                      true);
-            return kStopped;
-        }
-        if (!dialog.Confirm("These files are already there:" + IndentedLines(conflicts) +
-                            "\nReplace them? The present files are kept as backups, and removing " + saver +
-                            " puts them back.")) {
-            talk.Tell("Setup was cancelled; nothing was installed.", true);
-            return kStopped;
-        }
-    }
+    if (!ConflictsAccepted(installation.Conflicts(plan), saver, silent, dialog, talk)) return kStopped;
 
     std::string error, wallpaperNote;
     std::optional<RunJournal> journal = RunJournal::Begin(list->appToUninstall, targets.app, RunJournal::Run::Setup, error);
@@ -162,23 +198,7 @@ int RunSetup(const std::string& packageFolder, UserDialog& dialog, UserDialog& s
     for (const std::string& skipped : list->skippedItems) talk.Tell("Menu item left out: " + skipped, false);
     if (!wallpaperNote.empty()) talk.Tell(wallpaperNote, false);
     const bool startsByItself = waylandNote || StartIdleHost(hostPlanned, saver, talk);
-
-    const std::string engine = targets.Resolve(*list->engine);
-    const std::string report = EngineCheckReport(engine, CheckEngineStarts(engine), ParseLibraryPackages(LibraryTable(*list, cabinets)));
-    if (!report.empty()) {
-        talk.Tell(report, true);
-        return kIncomplete;
-    }
-    if (waylandNote) {
-        talk.Tell(*waylandNote, true);
-        return kIncomplete;
-    }
-    if (!startsByItself) {
-        talk.Tell(saver + " has been installed into " + targets.app + ", but it does not start by itself when the desktop is idle.", true);
-        return kIncomplete;
-    }
-    talk.Tell(saver + " has been installed into " + targets.app + ".", false);
-    return kDone;
+    return SayHowItEnded(*list, cabinets, targets, waylandNote, startsByItself, talk);
 }
 
 }  // namespace setup

@@ -1,6 +1,7 @@
 #include "tools/sfx/private_folders.h"
 
-#include <cstdlib>
+#include "platform/files/home_folder.h"
+
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -36,10 +37,7 @@ void RemoveWithMarker(const fs::path& parent, int parentFd, const platform::RunF
 }  // namespace
 
 std::string CacheFolder() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache == '/') return cache;
-    const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : "/") / ".cache").string();
+    return platform::XdgBaseFolder("XDG_CACHE_HOME", ".cache");
 }
 
 PrivateFolder::PrivateFolder() {

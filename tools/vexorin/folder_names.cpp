@@ -1,6 +1,7 @@
 #include "folder_names.h"
 
-#include "ascii_text.h"
+
+#include "platform/runtime/ascii_case.h"
 
 #include <system_error>
 
@@ -12,7 +13,7 @@ std::filesystem::path FolderEntryFor(const std::filesystem::path& folder, std::s
     std::error_code error;
     if (fs::symlink_status(exact, error).type() != fs::file_type::not_found) return exact;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (EqualsIgnoringAsciiCase(it->path().filename().string(), name)) return it->path();
+        if (platform::EqualsIgnoringAsciiCase(it->path().filename().string(), name)) return it->path();
     }
     return exact;
 }

@@ -1,7 +1,7 @@
 #include "manifest.h"
 
-#include "ascii_text.h"
 #include "media_type.h"
+#include "platform/runtime/ascii_case.h"
 
 #include <charconv>
 
@@ -59,7 +59,7 @@ bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == st
 // The first line names the list and the day it was written.
 bool IsHeaderLine(std::string_view line) {
     return line.size() > kHeaderStart.size() && line.back() == '"' &&
-           EqualsIgnoringAsciiCase(line.substr(0, kHeaderStart.size()), kHeaderStart);
+           platform::EqualsIgnoringAsciiCase(line.substr(0, kHeaderStart.size()), kHeaderStart);
 }
 
 }  // namespace

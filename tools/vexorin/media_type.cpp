@@ -1,6 +1,7 @@
 #include "media_type.h"
 
-#include "ascii_text.h"
+
+#include "platform/runtime/ascii_case.h"
 
 #include <array>
 #include <string_view>
@@ -45,7 +46,7 @@ constexpr std::array<MediaKind, 7> kMediaKinds = {{
 
 const MediaKind* KindOf(std::string_view name) {
     for (const MediaKind& kind : kMediaKinds)
-        if (EndsWithIgnoringAsciiCase(name, kind.extension)) return &kind;
+        if (platform::EndsWithIgnoringAsciiCase(name, kind.extension)) return &kind;
     return nullptr;
 }
 

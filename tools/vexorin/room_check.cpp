@@ -1,7 +1,7 @@
 #include "room_check.h"
 
-#include "ascii_text.h"
 #include "folder_names.h"
+#include "platform/runtime/ascii_case.h"
 
 #include "platform/files/free_space.h"
 
@@ -16,7 +16,7 @@ std::optional<RoomShortage> CheckRoom(const std::filesystem::path& folder, const
     std::map<std::string, std::uint64_t> sizes;
     std::int64_t grown = 0, peak = 0;
     for (const ManifestEntry& entry : entries) {
-        const std::string key = AsciiLowerCase(entry.name);
+        const std::string key = platform::AsciiLowerCase(entry.name);
         auto known = sizes.find(key);
         if (known == sizes.end()) {
             std::error_code error;

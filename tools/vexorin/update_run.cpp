@@ -1,10 +1,10 @@
 #include "update_run.h"
 
-#include "ascii_text.h"
 #include "download.h"
 #include "manifest.h"
 #include "media_type.h"
 #include "part_file.h"
+#include "platform/runtime/ascii_case.h"
 #include "room_check.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ FetchResult FetchFileAs(const UpdateSource& source, const std::filesystem::path&
 bool FetchFile(const UpdateSource& source, const std::filesystem::path& folder, const ManifestEntry& entry,
                long timeoutSeconds) {
     const FetchResult listed = FetchFileAs(source, folder, entry, entry.name, timeoutSeconds);
-    const std::string lower = AsciiLowerCase(entry.name);
+    const std::string lower = platform::AsciiLowerCase(entry.name);
     if (listed != FetchResult::NotFound || lower == entry.name) return listed == FetchResult::Fetched;
     return FetchFileAs(source, folder, entry, lower, timeoutSeconds) == FetchResult::Fetched;
 }

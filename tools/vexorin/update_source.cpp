@@ -1,6 +1,7 @@
 #include "update_source.h"
 
-#include "ascii_text.h"
+
+#include "platform/runtime/ascii_case.h"
 
 #include <curl/curl.h>
 
@@ -28,7 +29,7 @@ CurlText GetPart(CURLU* url, CURLUPart part) {
 
 std::string FolderPath(std::string path) {
     const std::size_t lastSlash = path.rfind('/');
-    if (EqualsIgnoringAsciiCase(std::string_view(path).substr(lastSlash + 1), kListName))
+    if (platform::EqualsIgnoringAsciiCase(std::string_view(path).substr(lastSlash + 1), kListName))
         path.erase(lastSlash + 1);
     else if (!path.ends_with('/'))
         path += '/';

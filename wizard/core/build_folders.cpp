@@ -4,6 +4,7 @@
 #include "platform/files/folder_listing.h"
 #include "platform/files/path_checks.h"
 #include "platform/forms/message_box.h"
+#include "platform/runtime/ascii_case.h"
 #include "platform/runtime/number_text.h"
 #include "platform/runtime/process.h"
 
@@ -52,9 +53,7 @@ bool ProcessGone(const std::string& digits) {
 }
 
 bool IsStagingName(const std::string& name) {
-    std::string upper = name.substr(0, std::min<std::size_t>(name.size(), 6));
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == "SSTEMP" && name.size() > 6 && name.size() <= 8 && AllDigits(name.substr(6));
+    return platform::EqualsIgnoringAsciiCase(std::string_view(name).substr(0, std::min<std::size_t>(name.size(), 6)), "SSTEMP") && name.size() > 6 && name.size() <= 8 && AllDigits(name.substr(6));
 }
 
 // The process number a staging folder names, or empty.

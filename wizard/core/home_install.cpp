@@ -3,6 +3,7 @@
 #include "platform/files/file_copy.h"
 #include "platform/files/file_names.h"
 #include "platform/files/free_space.h"
+#include "platform/files/home_folder.h"
 #include "platform/files/profile_batch.h"
 #include "platform/files/profile_file.h"
 #include "platform/files/whole_file.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -154,8 +154,7 @@ bool WriteKeys(const HomeInstallation& installed, const std::vector<std::uintmax
 }  // namespace
 
 std::string DefaultBaseFolder() {
-    const char* home = std::getenv("HOME");
-    return WithSeparator(std::string(home ? home : "") + "/.local/share/pelmora");
+    return WithSeparator(platform::HomeFolder() + "/.local/share/pelmora");
 }
 
 bool InstallHome(const std::string& baseFolder, const std::string& supportFolder, const std::string& windowsDir,

@@ -1,18 +1,13 @@
 #include "wizard/core/settings_key_names.h"
 
+#include "platform/runtime/ascii_case.h"
+
 #include <unordered_map>
 #include <unordered_set>
 
 namespace wizard {
 
 namespace {
-
-std::string AsciiLowered(std::string_view name) {
-    std::string lowered(name);
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
-}
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -31,7 +26,7 @@ bool FitsSettingsKey(std::string_view name) {
 
 std::vector<std::string> NamesUnfitForKeys(const std::vector<std::string>& names, KeyUse use) {
     std::unordered_map<std::string, int> spellings;
-    for (const std::string& name : names) ++spellings[AsciiLowered(name)];
+    for (const std::string& name : names) ++spellings[platform::AsciiLowerCase(name)];
     // A name's loop flag is the sound key "Flag1_" & name: a file so named takes it.
     constexpr std::string_view kFlagPrefix = "flag1_";
     std::unordered_set<std::string> sharing;
@@ -44,7 +39,7 @@ std::vector<std::string> NamesUnfitForKeys(const std::vector<std::string>& names
     }
     std::vector<std::string> unfit;
     for (const std::string& name : names) {
-        const std::string lowered = AsciiLowered(name);
+        const std::string lowered = platform::AsciiLowerCase(name);
         if (!FitsSettingsKey(name) || spellings[lowered] > 1 || sharing.contains(lowered)) unfit.push_back(name);
     }
     return unfit;

@@ -3,9 +3,9 @@
 #include "platform/files/file_copy.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/zip_archive.h"
+#include "platform/runtime/ascii_case.h"
 #include "wizard/core/media_spanning.h"
 
-#include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,9 +31,8 @@ enum PackError : std::int32_t {
 // Pictures, clips, sounds and cabinets are compressed already: storing them is as small and far faster.
 int LevelOf(const std::string& name) {
     static constexpr const char* kStored[] = {".jpg", ".jpeg", ".gif", ".avi", ".mov", ".mpg", ".mp3", ".cab", ".zip"};
-    const QString lower = QString::fromStdString(name).toLower();
     for (const char* ending : kStored)
-        if (lower.endsWith(QLatin1String(ending))) return 0;
+        if (platform::EndsWithIgnoringAsciiCase(name, ending)) return 0;
     return 6;
 }
 

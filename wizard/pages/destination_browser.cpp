@@ -9,6 +9,7 @@
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
+#include "platform/runtime/ascii_case.h"
 #include "saverlib/chooser_paths.h"
 #include "saverlib/forms/file_chooser.h"
 #include "wizard/core/name_checks.h"
@@ -39,12 +40,6 @@ void UseButtonFace(QWidget* control) {
     QPalette colors = control->palette();
     colors.setColor(QPalette::Base, colors.color(QPalette::Button));
     control->setPalette(colors);
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 std::string LastThree(const std::string& text) { return text.size() <= 3 ? text : text.substr(text.size() - 3); }
@@ -86,7 +81,7 @@ void Form3::InitDestinationBrowser(DestinationKind kind) {
     const bool named = kind == DestinationKind::SelfExtracting || kind == DestinationKind::Zip;
     Label4->setVisible(named);
     FileNameText->setVisible(named);
-    if (named) FileNameText->setText(QString::fromStdString(Lower(kSaverName) + (kind == DestinationKind::Zip ? ".zip" : ".exe")));
+    if (named) FileNameText->setText(QString::fromStdString(platform::AsciiLowerCase(kSaverName) + (kind == DestinationKind::Zip ? ".zip" : ".exe")));
     RequiredExtension = LastThree(FileNameText->text().toStdString());
     // The wizard's folder, whatever was chosen before; the drive list follows it.
     Chooser->SetFolder(context_.wizard.startup.WizardDir);

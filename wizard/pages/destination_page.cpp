@@ -8,6 +8,7 @@
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
+#include "platform/runtime/ascii_case.h"
 #include "saverlib/chooser_paths.h"
 #include "wizard/core/name_checks.h"
 #include "wizard/core/saver_key_writers.h"
@@ -16,7 +17,6 @@
 #include "wizard/pages/destination_browser.h"
 #include "wizard/pages/navigation.h"
 
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -40,9 +40,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 // The package's file name: the engine's name, lower-cased, with the kind's extension.
 std::string PackageName(const char* extension) {
-    std::string name = kSaverName;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name + extension;
+    return platform::AsciiLowerCase(kSaverName) + extension;
 }
 
 // A long path shows its start and end around "..." in its space on the page; the caption keeps it

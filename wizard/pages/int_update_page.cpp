@@ -8,17 +8,15 @@
 #include "platform/forms/form_line.h"
 #include "platform/forms/form_scroll_bar.h"
 #include "platform/forms/form_text_box.h"
-#include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
 #include "platform/runtime/number_text.h"
+#include "saverlib/forms/web_update_controls.h"
 #include "saverlib/web_address.h"
 #include "wizard/core/page_value_ranges.h"
 #include "wizard/core/saver_key_writers.h"
 #include "wizard/core/wizard_settings.h"
 #include "wizard/pages/key_write_check.h"
 #include "wizard/pages/navigation.h"
-
-#include <initializer_list>
 
 namespace wizard {
 
@@ -29,46 +27,29 @@ using platform::FormLabel;
 constexpr int kWidth = 8205;
 constexpr int kHeight = 4980;
 constexpr int kWaitBarMax = 29;
-const QColor kRuleColor(128, 128, 128);
-const char* const kBadAddressMessage =
-    "The update address must start with http:// or https:// and hold no blanks or quotes.";
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-FormLabel* CaptionedLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top) {
-    auto* label = new FormLabel(parent, name, left, top);
-    label->SetCaption(caption);
-    return label;
-}
-
-platform::FormLine* Rule(QWidget* parent, const QString& name, int x1, int x2, int top) {
-    auto* line = new platform::FormLine(parent, name, kRuleColor, 1);
-    line->SetTwips(x1, x2, top);
-    return line;
-}
 
 }  // namespace
 
 IntUpdate::IntUpdate(PagesContext& context)
     : FormWindow("IntUpdate", "Updating screen saver files from Internet", kWidth, kHeight), context_(context) {
     Frame1 = new platform::FormFrame(this, "Frame1", QString(), 240, 45, 7695, 4185);
-    Label3 = CaptionedLabel(Frame1, "Label3", "Setup the screen saver to automatically pull images from you website. ", 720, 240);
+    Label3 = new FormLabel(Frame1, "Label3", "Setup the screen saver to automatically pull images from you website. ", 720, 240);
     Check1 = new platform::FormCheckBox(Frame1, "Check1", " Update screen saver image files from Internet.", 720, 600, 5640, 285);
-    Label1 = CaptionedLabel(Frame1, "Label1", "Update files from:", 960, 1080);
+    Label1 = new FormLabel(Frame1, "Label1", "Update files from:", 960, 1080);
     Text1 = new platform::FormTextBox(Frame1, "Text1", 2640, 1080, 4095, 285);
     Text1->setText("http://");
     Text1->setEnabled(false);
     Check2 = new platform::FormCheckBox(Frame1, "Check2", "Do not show this URL to the user.", 960, 1440, 4215, 285);
-    Line1 = Rule(Frame1, "Line1", 720, 6960, 1920);
+    Line1 = saver::UpdateRule(Frame1, "Line1", 720, 6960, 1920);
 
-    Label2 = CaptionedLabel(Frame1, "Label2", "Update Frequency:", 720, 2040);
+    Label2 = new FormLabel(Frame1, "Label2", "Update Frequency:", 720, 2040);
     Option1 = new platform::FormOptionButton(Frame1, "Option1", "Every time screen saver starts.", 960, 2400, 4215, 285);
     Option2 = new platform::FormOptionButton(Frame1, "Option2", "Once every day.", 960, 2760, 4215, 285);
     Option1->SetValue(true);
-    Line2 = Rule(Frame1, "Line2", 705, 6945, 3120);
+    Line2 = saver::UpdateRule(Frame1, "Line2", 705, 6945, 3120);
 
-    Label6 = CaptionedLabel(Frame1, "Label6", "Update Wait Time:", 705, 3285);
-    Label5 = CaptionedLabel(Frame1, "Label5", "Maximum time to wait for Update: ", 945, 3645);
+    Label6 = new FormLabel(Frame1, "Label6", "Update Wait Time:", 705, 3285);
+    Label5 = new FormLabel(Frame1, "Label5", "Maximum time to wait for Update: ", 945, 3645);
     ExpPeriod[0] = new FormLabel(Frame1, "ExpPeriod(0)", 3330, 3600);
     ExpPeriod[0]->setFixedSize(platform::TwipsToPixels(375), platform::TwipsToPixels(285));
     ExpPeriod[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -78,7 +59,7 @@ IntUpdate::IntUpdate(PagesContext& context)
     ExpPeriod[0]->setEnabled(false);
     VScroll1 = new platform::FormScrollBar(Frame1, "VScroll1", Qt::Vertical, 3840, 3480, 255, 525, 0, kWaitBarMax, 15);
     VScroll1->setEnabled(false);
-    Label4 = CaptionedLabel(Frame1, "Label4", "Minutes.", 4185, 3645);
+    Label4 = new FormLabel(Frame1, "Label4", "Minutes.", 4185, 3645);
 
     Command4 = new platform::FormButton(this, "Command4", "< &Back", 3960, 4440, 1215, 375);
     Command1 = new platform::FormButton(this, "Command1", "&Next >", 5280, 4440, 1215, 375);
@@ -103,26 +84,20 @@ void IntUpdate::LoadUpdatePage() {
 
     Check1->SetValue(settings.IntUpdateFlag);
     Check2->SetValue(settings.HideUpdateUrl);
-    Text1->setText(Text(settings.IntUpdateLoc));
-    if (settings.IntUpdateLoc.empty()) Text1->setText("http://");
+    Text1->setText(saver::UpdateAddressBoxText(settings.IntUpdateLoc));
     EnableUpdateControls();
     if (settings.IntUpdateFreq == 1)
         Option1->SetValue(true);
     else
         Option2->SetValue(true);
-    VScroll1->setValue(VScroll1->maximum() - settings.IntUpdWait + 1);
-    ExpPeriod[0]->SetCaption(Text(platform::Format(settings.IntUpdWait, "##")));
+    saver::ShowUpdateWait(*VScroll1, *ExpPeriod[0], settings.IntUpdWait);
 }
 
 void IntUpdate::EnableUpdateControls() {
-    const bool on = Check1->Value() == 1;
-    for (QWidget* control : std::initializer_list<QWidget*>{Text1, Option1, Option2, ExpPeriod[0], VScroll1, Check2})
-        control->setEnabled(on);
+    saver::EnableControls({Text1, Option1, Option2, ExpPeriod[0], VScroll1, Check2}, Check1->Value() == 1);
 }
 
-int IntUpdate::WaitMinutes() const { return VScroll1->maximum() - VScroll1->value() + 1; }
-
-void IntUpdate::ShowUpdateWait() { ExpPeriod[0]->SetCaption(Text(platform::Format(WaitMinutes(), "##"))); }
+void IntUpdate::ShowUpdateWait() { saver::FollowUpdateWait(*VScroll1, *ExpPeriod[0]); }
 
 void IntUpdate::SaveUpdatePage() {
     if (!StoreUpdatePage()) return;
@@ -132,12 +107,8 @@ void IntUpdate::SaveUpdatePage() {
 
 bool IntUpdate::StoreUpdatePage() {
     const std::string address = Text1->text().toStdString();
+    if (Check1->Value() == 1 && !saver::UpdateAddressAccepted(address)) return false;
     const bool noAddress = saver::IsEmptyWebAddress(address);
-    // The saver hands the address to the download program as it stands.
-    if (Check1->Value() == 1 && !noAddress && !saver::IsWebAddress(address)) {
-        platform::ShowMessage(kBadAddressMessage);
-        return false;
-    }
     PageSettingsState& settings = context_.wizard.settings;
     settings.IntUpdateFlag = static_cast<std::int16_t>(Check1->Value() == 1 && !noAddress ? 1 : 0);
     settings.HideUpdateUrl = static_cast<std::int16_t>(Check2->Value() == 1 ? 1 : 0);

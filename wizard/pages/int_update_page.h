@@ -3,49 +3,29 @@
 // each show. Next writes the six update keys into both settings files; Back and Cancel write
 // nothing.
 #include "platform/forms/form_window.h"
+#include "saverlib/forms/web_update_controls.h"
 #include "wizard/pages/pages_context.h"
 
-#include <array>
-
 namespace platform {
-class FormButton;
-class FormCheckBox;
 class FormFrame;
-class FormLabel;
-class FormLine;
-class FormOptionButton;
-class FormScrollBar;
-class FormTextBox;
 }  // namespace platform
 
 namespace wizard {
 
-class IntUpdate : public platform::FormWindow {
+class IntUpdate : public platform::FormWindow, public saver::WebUpdateControls {
     Q_OBJECT
 
 public:
     static constexpr FormId kFormId = FormId::IntUpdate;
     explicit IntUpdate(PagesContext& context);
 
+    // Besides the shared controls: the frame round them, the page's opening line, the "Do not show
+    // this URL" box, the wait line's caption and the Back button.
     platform::FormFrame* Frame1 = nullptr;
     platform::FormLabel* Label3 = nullptr;
-    platform::FormCheckBox* Check1 = nullptr;
-    platform::FormLabel* Label1 = nullptr;
-    platform::FormTextBox* Text1 = nullptr;
     platform::FormCheckBox* Check2 = nullptr;
-    platform::FormLine* Line1 = nullptr;
-    platform::FormLabel* Label2 = nullptr;
-    platform::FormOptionButton* Option1 = nullptr;
-    platform::FormOptionButton* Option2 = nullptr;
-    platform::FormLine* Line2 = nullptr;
-    platform::FormLabel* Label6 = nullptr;
     platform::FormLabel* Label5 = nullptr;
-    std::array<platform::FormLabel*, 1> ExpPeriod{};
-    platform::FormScrollBar* VScroll1 = nullptr;
-    platform::FormLabel* Label4 = nullptr;
     platform::FormButton* Command4 = nullptr;
-    platform::FormButton* Command1 = nullptr;
-    platform::FormButton* Command2 = nullptr;
 
 private:
     void LoadUpdatePage();
@@ -54,8 +34,6 @@ private:
     void SaveUpdatePage();
     bool StoreUpdatePage();  // the page's keys into both files; false when one does not hold
     void BackFromUpdatePage();
-    // The minutes the bar stands for: Max - Value + 1.
-    int WaitMinutes() const;
 
     PagesContext& context_;
 };

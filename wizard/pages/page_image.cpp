@@ -3,34 +3,22 @@
 #include "platform/files/file_names.h"
 #include "platform/files/folder_listing.h"
 #include "platform/forms/message_box.h"
+#include "platform/runtime/ascii_case.h"
 #include "saverlib/image_list.h"
-#include "saverlib/text_routines.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <vector>
 
 namespace wizard {
-
-namespace {
-
-bool EndsWithAny(const std::string& name, std::initializer_list<const char*> endings) {
-    const std::string upper = saver::UCase(name);
-    for (const char* ending : endings)
-        if (upper.ends_with(ending)) return true;
-    return false;
-}
-
-}  // namespace
 
 std::string PageImage::Path() const {
     if (folder.empty() || folder.back() == platform::kPathSeparator) return folder + name;
     return folder + platform::kPathSeparator + name;
 }
 
-bool PageImage::IsVideo() const { return EndsWithAny(name, {".AVI", ".MOV", ".MPG"}); }
-bool PageImage::IsPicture() const { return EndsWithAny(name, {".BMP", ".JPG", ".JPEG", ".GIF"}); }
-bool PageImage::IsProjector() const { return EndsWithAny(name, {".EXE"}); }
+bool PageImage::IsVideo() const { return saver::IsVideoName(name); }
+bool PageImage::IsPicture() const { return saver::IsPictureName(name); }
+bool PageImage::IsProjector() const { return platform::EndsWithIgnoringAsciiCase(name, ".EXE"); }
 
 bool PageImage::NameFitsKeys(KeyUse use) const {
     std::vector<std::string> media = platform::ListVisibleFiles(folder).value_or(std::vector<std::string>{});

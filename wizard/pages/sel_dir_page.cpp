@@ -12,6 +12,7 @@
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/twips.h"
+#include "platform/runtime/ascii_case.h"
 #include "saverlib/chooser_paths.h"
 #include "saverlib/forms/file_chooser.h"
 #include "saverlib/forms/preview_pane.h"
@@ -61,6 +62,14 @@ FormLabel* CaptionedLabel(QWidget* parent, const QString& name, const QString& c
 bool ListableFolder(const std::string& folder) {
     std::error_code error;
     return !folder.empty() && std::filesystem::is_directory(folder, error) && platform::ListNormalFiles(folder).has_value();
+}
+
+// What a file without a thumbnail shows before its name.
+const char* KindCaption(const std::string& name) {
+    if (platform::EndsWithIgnoringAsciiCase(name, ".AVI")) return "AVI: ";
+    if (saver::IsVideoName(name)) return "Movie: ";
+    if (platform::EndsWithIgnoringAsciiCase(name, ".EXE")) return "EXE: ";
+    return nullptr;
 }
 
 }  // namespace
@@ -244,11 +253,7 @@ void SelDir::PickImageFile() {
     if (!name.empty()) {
         SelDirName->SetCaption(Text(saver::FileInFolder(saver::ShortFolderCaption(Chooser->Folder()), name)));
         Text1->setText(Text(name));
-        const std::string upper = saver::UCase(name);
-        const char* kind = upper.ends_with(".MOV") || upper.ends_with(".MPG") ? "Movie: "
-                           : upper.ends_with(".AVI")                          ? "AVI: "
-                           : upper.ends_with(".EXE")                          ? "EXE: "
-                                                                              : nullptr;
+        const char* kind = KindCaption(name);
         if (kind) {
             Frame2->ClearPreview();
             // A clip or a program has no thumbnail to click for: its line stands alone.

@@ -6,6 +6,7 @@
 #include "platform/forms/form_label.h"
 #include "platform/forms/form_text_box.h"
 #include "platform/forms/message_box.h"
+#include "saverlib/open_url.h"
 #include "saverlib/text_routines.h"
 #include "saverlib/web_address.h"
 #include "wizard/pages/navigation.h"
@@ -35,12 +36,6 @@ bool AcceptedOrSay(const std::string& text, bool link) {
                           (link ? "http://, https:// or mailto: and names a host or a recipient" : "http:// or https:// and names a host") +
                           ", without blanks or quotes.");
     return false;
-}
-
-// A line that is itself a web address, of either scheme, in any case.
-bool StartsWithWebScheme(const std::string& line) {
-    const QString text = QString::fromStdString(line);
-    return text.startsWith("http://", Qt::CaseInsensitive) || text.startsWith("https://", Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -113,7 +108,7 @@ void SetupWebLinks::LoadWebLinksPage() {
         Label1Tag[i] = static_cast<int>(j);
         if (!project.LinkUrls[j].empty())
             Text1[i]->setText(QString::fromStdString(project.LinkUrls[j]));
-        else if (StartsWithWebScheme(project.AboutLines[j]))
+        else if (saver::IsOpenableAddress(project.AboutLines[j], false))
             Text1[i]->setText(QString::fromStdString(project.AboutLines[j]));
         ++i;
     }

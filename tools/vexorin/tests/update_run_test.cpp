@@ -1,5 +1,6 @@
 // Runs the built program the way the engine starts it, against a local server.
 #include "local_web_server.h"
+#include "platform/runtime/ascii_case.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ std::set<std::string> FolderNames(const fs::path& folder) {
 std::vector<std::string> ChildEnvironment() {
     std::vector<std::string> variables{"no_proxy=*"};
     for (char** variable = environ; *variable; ++variable) {
-        std::string name(*variable, std::string(*variable).find('='));
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string name = platform::AsciiLowerCase(std::string_view(*variable, std::string(*variable).find('=')));
         if (!name.ends_with("_proxy")) variables.emplace_back(*variable);
     }
     return variables;

@@ -1,0 +1,369 @@
+// A locked show under the host: the desktop stays covered and held until the password, whatever
+// ends the show or the host, or changes the host's cover.
+#include "tools/idlehost/tests/locked_show_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace idlehosttest;
+
+// Killed, crashed or ended by another program, a locked show starts again; between the two the
+// host covers the screen and takes the keyboard and the pointer, so that no key typed meanwhile
+// reaches the desktop, and it goes on when the show keeps failing. Another program's grab in the
+// moment the server lets the dead show's grabs go, before the host's, is the one gap X leaves.
+TEST_F(LockedShowSession, BetweenALockedShowAndItsRestartTheDesktopStaysCoveredAndHeld) {
+    Gap grabs;
+    for (int round = 1; round <= 7; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const Gap gap = KillShowAndWatch(round % 3 == 0 ? SIGTERM : round % 2 == 0 ? SIGKILL : SIGSEGV);
+        EXPECT_EQ(desktop_->KeysTyped(), 0) << "keys reach the desktop between the shows";
+        EXPECT_EQ(gap.uncoveredLooks, 0) << "the desktop shows between the shows";
+        grabs.keyboardGrabs += gap.keyboardGrabs;
+        grabs.pointerGrabs += gap.pointerGrabs;
+    }
+    EXPECT_EQ(Said("the locked show keeps ending without the password; the screen stays covered and held"), 1) << ErrorText();
+    EXPECT_EQ(Said("the screen is not locked until"), 0) << "a new show takes the host's hold for another program's\n" << ErrorText();
+    RecordProperty("keyboard_grabs_between_shows", grabs.keyboardGrabs);
+    RecordProperty("pointer_grabs_between_shows", grabs.pointerGrabs);
+    std::cout << "another program's grabs between the shows in 7 restarts: keyboard " << grabs.keyboardGrabs << ", pointer "
+              << grabs.pointerGrabs << "\n";
+
+    // Unlocked, the desktop gets its keys again.
+    ASSERT_TRUE(EndShowWithPassword()) << "the password does not end the show";
+    EXPECT_TRUE(WaitUntil([&] {
+        desktop_->Type();
+        return desktop_->KeysTyped() > 0;
+    })) << "the desktop gets no keys after the password";
+}
+
+// A locked show ends only through its password: asked to end, the host stays while it runs,
+// still starts it again when it fails, and ends after it.
+class HostEndingUnderALockedShow : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HostEndingUnderALockedShow, LeavesTheLockedShowToItsPassword) {
+    const std::string ending = GetParam();
+    if (ending == "autostart entry removed") fs::remove(Entry());
+    else kill(host_->Pid(), ending == "SIGTERM" ? SIGTERM : SIGHUP);
+    ASSERT_TRUE(WaitUntil([&] { return Said("the locked show stays until its password is given") == 1; })) << ErrorText();
+    const pid_t show = *Show();
+    std::this_thread::sleep_for(kQuietTime);
+    ASSERT_TRUE(fs::exists("/proc/" + std::to_string(show))) << "the host's end ends the locked show";
+    KillShowAndWatch(SIGSEGV);
+    ASSERT_TRUE(EndShowWithPassword()) << "the password does not end the show\n" << ErrorText();
+    EXPECT_TRUE(WaitUntil([&] { return !host_->Running(); })) << "the host outlives the locked show it waited for";
+    host_.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, HostEndingUnderALockedShow, testing::Values("SIGTERM", "SIGHUP", "autostart entry removed"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+// A show that locks the desktop and ends without the password, killed or ended by another
+// program, starts again at once: the idle time-out, an hour away by then, cannot be what starts it.
+TEST_F(LockedShowSession, ALockedShowThatEndsWithoutThePasswordStartsAgainAtOnce) {
+    for (const int ending : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(strsignal(ending));
+        const pid_t show = *Show();
+        ASSERT_EQ(kill(show, ending), 0);
+        EXPECT_TRUE(WaitUntil([&] { return Show() && *Show() != show && ShowOnScreen(); }))
+            << "the desktop is left open";
+    }
+}
+
+// Another program closes the host's X connection and then the show's (as xkill does to the
+// client of a window it names; no signal is needed, only the display): the X session goes on, and
+// so does the lock: the host connects again, and the show starts again when its connection goes.
+TEST_F(LockedShowSession, TheHostsAndTheShowsConnectionsClosedByAnotherProgramLeaveNoKeyToTheDesktop) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const pid_t showPid = *Show();
+    const Window cover = WindowUnder(show);
+    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    const std::string reconnected = "the connection to the X server went; the host connects again and goes on with the locked show";
+    ASSERT_TRUE(WaitUntil([&] { return Said(reconnected) == 1; })) << ErrorText();
+    // The new connection may get the old one's range of ids, and so the old cover's id.
+    EXPECT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host does not cover the screen again";
+    EXPECT_TRUE(host_->Running());
+    XKillClient(display_, show);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return Show() && *Show() != showPid && ShowOnScreen(); })) << "no new show\n" << ErrorText();
+    EXPECT_EQ(KeysReachingTheDesktop(), 0) << "keys reach the desktop";
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock";
+}
+
+// Another program stops (SIGSTOP) the locked show: stopped, it holds its grabs and its windows
+// but answers nothing, so a window that then comes over the screen would stay, and no key would
+// bring the password window. The host ends it and starts it again.
+TEST_F(LockedShowSession, AStoppedLockedShowIsEndedAndTheScreenStaysCoveredAndUnlockable) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    ASSERT_EQ(kill(show, SIGSTOP), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Show() && *Show() != show && ShowOnScreen(); })) << "the stopped show stays\n" << ErrorText();
+    desktop_->Raise();
+    EXPECT_TRUE(WaitUntil([&] { return Covered(); }, kQuietTime)) << "a window stays over the lock";
+    EXPECT_EQ(KeysReachingTheDesktop(), 0);
+    EXPECT_EQ(Said("the locked show was stopped; it is ended and starts again"), 1) << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock";
+}
+
+// Another program changes the host's black cover under the locked show as any client may change
+// another's window: it destroys it, makes it small, puts it into a small window of its own or
+// shapes it to a corner; the show is then killed.
+// The user loses the screen: the desktop, with what its windows show, is seen until the new show is up.
+class HostCoverChanged : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HostCoverChanged, TheDesktopStaysCoveredBetweenTheShows) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const Window cover = WindowUnder(show);
+    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
+    const std::string change = GetParam();
+    if (change == "unmapped") XUnmapWindow(display_, cover);
+    else if (change == "destroyed") {
+        XDestroyWindow(display_, cover);
+    } else if (change == "made small") {
+        XMoveResizeWindow(display_, cover, 0, 0, 10, 10);
+    } else if (change == "reparented") {
+        const Window small = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+        XLowerWindow(display_, small);
+        XMapWindow(display_, small);
+        XReparentWindow(display_, cover, small, 0, 0);
+    } else {
+        XRectangle corner{0, 0, 10, 10};
+        XShapeCombineRectangles(display_, cover, ShapeBounding, 0, 0, &corner, 1, ShapeSet, Unsorted);
+    }
+    XSync(display_, False);
+    // Put back at once, as the host sees the change: a kill that comes before it can see it finds
+    // the change in place, as with any other program that is slower than the attacker.
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the cover is not put back";
+    const Gap gap = KillShowAndWatch(SIGKILL);
+    EXPECT_EQ(gap.uncoveredLooks, 0) << "the desktop shows between the shows";
+    EXPECT_EQ(desktop_->KeysTyped(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, HostCoverChanged, testing::Values("unmapped", "destroyed", "made small", "reparented", "shaped"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+// Another program of the user's removes the stored password while a locked show runs: the show
+// no longer asks it, and the next key ends the show, which the host takes for the password.
+// The user loses the lock: the desktop gets the keys without the password.
+TEST_F(LockedShowSession, TheStoredPasswordRemovedDuringALockedShowDoesNotEndIt) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop is open without the password\n" << ErrorText();
+}
+
+// Another program names a program that ends at once with status 0 as SCRNSAVE.EXE while a locked
+// show runs, closes the host's X connection (the host starts again and reads the store anew) and
+// kills the show: the host starts the named program in its place and takes its end for the password.
+// The user loses the lock: the desktop gets its keys without the password.
+TEST_F(LockedShowSession, AScreenSaverProgramChangedDuringALockedShowDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(SetDesktopValue("SCRNSAVE.EXE", "/bin/true"));
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const Window cover = WindowUnder(show);
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again and goes on with the locked show") == 1; })) << ErrorText();
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host does not cover the screen again";
+    kill(*Show(), SIGKILL);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
+}
+
+// The abstract socket name a running program holds (its single-instance claim), as
+// /proc/net/unix lists it without its leading "@"; empty when none.
+std::string AbstractNameOf(pid_t pid) {
+    std::vector<std::string> inodes;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        std::error_code error;
+        const std::string link = fs::read_symlink(entry.path(), error).string();
+        if (link.starts_with("socket:[")) inodes.push_back(link.substr(8, link.size() - 9));
+    }
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream words(line);
+        std::string word, inode, path;
+        for (int column = 0; column < 6; ++column) words >> word;
+        words >> inode >> path;
+        if (path.starts_with("@") && std::find(inodes.begin(), inodes.end(), inode) != inodes.end()) return path.substr(1);
+    }
+    return {};
+}
+
+// Binds the abstract name as soon as it is free, trying in a tight loop as another program of the
+// user's may; -1 when it stays taken that long.
+int TakeAbstractName(const std::string& name, std::chrono::seconds within = kLimit) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0)
+        if (std::chrono::steady_clock::now() > deadline) {
+            close(fd);
+            return -1;
+        }
+    return fd;
+}
+
+// Another program of the user's changes what a show reads as it starts and then kills the locked
+// show: the host starts it again, and the new show reads the password, the store and its
+// single-instance claim anew. A new show that ends at once (its claim taken, a wallpaper layout
+// value longer than it reads) ended otherwise than through the password: the lock stays.
+class ShowStartChangedThenShowKilled : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ShowStartChangedThenShowKilled, TheRestartedShowStillLocks) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    const std::string change = GetParam();
+    const std::string claim = AbstractNameOf(show);
+    if (change == "password removed") {
+        ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
+    } else if (change == "password not required") {
+        ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
+    } else if (change == "registry store damaged") {
+        std::ofstream(target->Windows() + "/registry.ini") << "not a store\n";
+    } else if (change == "wallpaper layout too long") {
+        ASSERT_TRUE(SetDesktopValue("TileWallpaper", std::string(300, '0').c_str()));
+    }
+    // Closing the show's connection needs no signal, only the display.
+    if (change == "instance claim taken as its connection closes") {
+        XKillClient(display_, ShowWindowOnScreen());
+        XSync(display_, False);
+    } else {
+        ASSERT_EQ(kill(show, SIGKILL), 0);
+    }
+    int claimTaken = -1;
+    if (change.starts_with("instance claim taken")) {
+        ASSERT_FALSE(claim.empty()) << "the show holds no single-instance name";
+        claimTaken = TakeAbstractName(claim);
+        ASSERT_GE(claimTaken, 0) << "the dead show's name stays taken";
+    }
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
+    if (claimTaken >= 0) close(claimTaken);
+}
+
+auto ChangeName = [](const auto& info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+};
+INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
+                         testing::Values("password removed", "password not required", "registry store damaged",
+                                         "instance claim taken", "instance claim taken as its connection closes",
+                                         "wallpaper layout too long"),
+                         ChangeName);
+
+// Another program kills the locked show and stops the new one at each moment of its start (just
+// after its start, before its window comes, as it comes, once it holds the input), typing into the
+// desktop meanwhile: the desktop gets no key and stays covered, and the password still ends the lock.
+TEST_F(LockedShowSession, ANewShowStoppedAtAnyMomentOfItsStartLeavesTheDesktopCoveredAndHeld) {
+    for (const int delay : {0, 5, 20, 50, 100, 200, 400, 800, 1500}) {
+        SCOPED_TRACE("stopped " + std::to_string(delay) + " ms after its start");
+        ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << ErrorText();
+        const pid_t show = *Show();
+        ASSERT_EQ(kill(show, SIGKILL), 0);
+        std::optional<pid_t> next;
+        int uncovered = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            desktop_->Type();
+            uncovered += !Covered();
+            return (next = Show()) && *next != show;
+        })) << ErrorText();
+        const auto stopAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+        while (std::chrono::steady_clock::now() < stopAt) {
+            desktop_->Type();
+            uncovered += !Covered();
+        }
+        kill(*next, SIGSTOP);
+        int refusedInARow = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (int look = 0; look < 50; ++look) {
+                desktop_->Type();
+                const DesktopProgram::Grabs grabs = desktop_->Grab();
+                refusedInARow = grabs.keyboard || grabs.pointer ? 0 : refusedInARow + 1;
+                uncovered += !Covered();
+            }
+            const std::optional<pid_t> now = Show();
+            return now && *now != *next && platform::ViewableWindowOfProcess(display_, *now) != 0 && refusedInARow >= 100;
+        })) << "no new show after the stopped one\n" << ErrorText();
+        EXPECT_EQ(desktop_->KeysTyped(), 0) << "keys reach the desktop";
+        EXPECT_EQ(uncovered, 0) << "the desktop shows";
+    }
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
+// Another program that has the display and nothing else closes the host's X connection (as xkill
+// does) and takes the host's single-instance name while the host starts again in its own place:
+// the host keeps its name across the new start, goes on with the lock and starts the show again
+// when its connection is closed too.
+TEST_F(LockedShowSession, TheHostsNameTakenWhileItConnectsAgainDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const std::string claim = AbstractNameOf(host_->Pid());
+    ASSERT_FALSE(claim.empty()) << "the host holds no single-instance name";
+    const Window cover = WindowUnder(show);
+    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    const int taken = TakeAbstractName(claim, kQuietTime);
+    EXPECT_LT(taken, 0) << "another program took the host's name while the host started again";
+    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
+    XKillClient(display_, show);
+    XSync(display_, False);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+    if (taken >= 0) close(taken);
+}
+
+// Another program names its own window as the new show's (_NET_WM_PID, a property any client may
+// set) as soon as the host has started it. The host knows the show's windows by the process the X
+// server says made them: that window neither comes over the cover nor keeps the input from the
+// show, whose password still ends the lock.
+TEST_F(LockedShowSession, AWindowNamedForTheNewShowNeitherUncoversNorLocksOutTheUser) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    ASSERT_EQ(kill(show, SIGKILL), 0);
+    std::optional<pid_t> next;
+    ASSERT_TRUE(WaitUntil([&] { return (next = Show()) && *next != show; })) << "no new show";
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    const unsigned long named = static_cast<unsigned long>(*next);
+    XChangeProperty(display_, desktop_->WindowId(), pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&named), 1);
+    XSync(display_, False);
+    // Until the new show's own window covers the screen, and a while after.
+    int seen = 0, coveredInARow = 0;
+    WaitUntil([&] {
+        for (int look = 0; look < 50; ++look) {
+            const bool covered = !DesktopSeen();
+            seen += !covered;
+            coveredInARow = covered ? coveredInARow + 1 : 0;
+        }
+        return coveredInARow >= 200 && ShowCoversTheScreen(*next);
+    });
+    EXPECT_EQ(seen, 0) << "the desktop is seen while the new show starts";
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the show\n" << ErrorText();
+}
+
+// A locked show's standard error, kept with the host's, tells the user only what happened: not
+// the toolkit's word on the show's own request to be shown on every desktop.
+TEST_F(LockedShowSession, ALockedShowSaysNothingOfItsOwnRequests) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    KillShowAndWatch(SIGKILL);
+    EXPECT_EQ(Said("Unhandled client message"), 0) << ErrorText();
+}
+
+}  // namespace
