@@ -161,13 +161,14 @@ private:
             covered_ = true;
             return;
         }
-        if (!covered_) return;  // still coming up
+        // Where no window manager places it, its place is its own, also while it comes up.
         const qreal ratio = screen->devicePixelRatio();
         const QRect pixels(screen->geometry().topLeft() * ratio, screen->geometry().size() * ratio);
         if (PlaceWindowAgain(display_, own, pixels.x(), pixels.y(), pixels.width(), pixels.height())) {
             ReportErrorLine("another program moved or resized the show; it covers the screen again");
             return;
         }
+        if (!covered_) return;  // a window manager still places it
         AskForFullScreen(display_, own);
         if (!askedFullScreen_) ReportErrorLine("the show no longer covers the screen; the window manager is asked to make it full screen again");
         askedFullScreen_ = true;

@@ -235,6 +235,8 @@ void MapWindowAgain(Display* display, std::uint64_t window) {
 }
 
 bool PlaceWindowAgain(Display* display, std::uint64_t window, int x, int y, int width, int height) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
     Window parent = 0;
     Children(display, window, &parent);
     if (parent != DefaultRootWindow(display)) return false;

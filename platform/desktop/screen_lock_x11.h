@@ -53,8 +53,9 @@ bool CoversScreen(_XDisplay* display, std::uint64_t window);
 bool WindowExists(_XDisplay* display, std::uint64_t window);
 
 void MapWindowAgain(_XDisplay* display, std::uint64_t window);
-// Places and sizes a window directly under the root as asked, whoever changed it; false, and
-// nothing done, when it lies in a window manager's frame: the manager places it then.
+// Places and sizes a window on the screen directly under the root as asked, whoever changed it;
+// false, and nothing done, when it is not on the screen or lies in a window manager's frame: the
+// manager places it then.
 bool PlaceWindowAgain(_XDisplay* display, std::uint64_t window, int x, int y, int width, int height);
 void GiveInputFocus(_XDisplay* display, std::uint64_t window);
 

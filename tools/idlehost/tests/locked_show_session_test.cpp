@@ -81,8 +81,9 @@ TEST_F(LockedShowSession, TheHostsAndTheShowsConnectionsClosedByAnotherProgramLe
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
     const pid_t showPid = *Show();
+    // The host puts its cover under the show once it sees the show's window.
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
     const Window cover = WindowUnder(show);
-    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
     XKillClient(display_, cover);
     XSync(display_, False);
     const std::string reconnected = "the connection to the X server went; the host connects again and goes on with the locked show";
@@ -121,8 +122,9 @@ class HostCoverChanged : public LockedShowSession, public testing::WithParamInte
 TEST_P(HostCoverChanged, TheDesktopStaysCoveredBetweenTheShows) {
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
+    // The host puts its cover under the show once it sees the show's window.
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
     const Window cover = WindowUnder(show);
-    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
     const std::string change = GetParam();
     if (change == "unmapped") XUnmapWindow(display_, cover);
     else if (change == "destroyed") {
@@ -315,8 +317,9 @@ TEST_F(LockedShowSession, TheHostsNameTakenWhileItConnectsAgainDoesNotEndTheLock
     ASSERT_NE(show, 0u);
     const std::string claim = AbstractNameOf(host_->Pid());
     ASSERT_FALSE(claim.empty()) << "the host holds no single-instance name";
+    // The host puts its cover under the show once it sees the show's window.
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
     const Window cover = WindowUnder(show);
-    ASSERT_NE(cover, 0u) << "the host has no cover under the locked show";
     XKillClient(display_, cover);
     XSync(display_, False);
     const int taken = TakeAbstractName(claim, kQuietTime);
