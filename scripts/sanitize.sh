@@ -13,4 +13,4 @@ build_sanitized "$build" "-fsanitize=address,undefined" "-fno-sanitize-recover=u
 # own faults that scripts/asan.supp names.
 export ASAN_OPTIONS="suppressions=$top/scripts/asan.supp:detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -E "^($locked_desktop)\."
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

@@ -1,5 +1,5 @@
 # Sourced by the sanitizer runs: builds everything with gcc under the sanitizers named into a build
-# folder of its own, and names the tables they leave out.
+# folder of its own.
 # -O1 keeps the run short; the frame pointers keep the reports' stacks whole, and -g1 their lines
 # (all they read of the debug information) at three quarters of the build time of -g.
 # build_sanitized <folder> <-fsanitize=...> [more compile flags]
@@ -11,7 +11,3 @@ build_sanitized() {
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizer" -DGLOWMAR_BENCH=OFF -DGLOWMAR_TIMEOUT_SCALE=5 -DGLOWMAR_TEST_COMPILE_OPTIONS=-O0 ${GLOWMAR_CMAKE_ARGS:-}
   cmake --build "$build" -j "$jobs"
 }
-
-# The idle host's locked-desktop tables race a grabbing client against shows that start at a
-# person's pace; slowed past it, a show's first turn of its event loop comes after the host let go.
-locked_desktop='LockedShowSession|Changes/HostCoverChanged|Endings/HostEndingUnderALockedShow'

@@ -5,8 +5,8 @@
 # step (they test processes, not threads), the transitions' step tables, which draw every step of
 # every type on the test's one thread and would take most of the run here, the show window's paint
 # check, which watches one real-time transition paint by paint on that thread, and the screen-lock
-# and installed-package tables, which give the real show a person's pace to answer in: the
-# sanitizer slows it past that.
+# and installed-package tables and the idle host's locked-desktop tables, which give the real show
+# a person's pace to answer in: the sanitizer slows it past that.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-tsan"
@@ -20,5 +20,6 @@ build_sanitized "$build" "-fsanitize=thread"
 # The media framework forks its plugin scanner from a process with threads, and the scanner starts
 # threads of its own: the sanitizer lets that child live.
 export TSAN_OPTIONS="suppressions=$top/scripts/tsan.supp:ignore_noninstrumented_modules=1:die_after_fork=0:halt_on_error=1:abort_on_error=1:second_deadlock_stack=1"
+locked_desktop='LockedShowSession|Changes/HostCoverChanged|Endings/HostEndingUnderALockedShow|Changes/ShowStartChangedThenShowKilled'
 single_threaded='ShowWindowPaint|CellTransitions|Types/CellTypeEnds|FloatTransitions|FlyingImages|StepDelayPacing|TransitionFrames|TransitionPace|Types/SteppedTypePace|WipeSteps|ZoomTransitions'
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -E "^(Setup/InterruptedRun|Desktop/ScreenLock|UnlockedShow|Kinds/PackageInstall|$locked_desktop|$single_threaded)\."
