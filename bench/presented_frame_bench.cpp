@@ -1,8 +1,8 @@
 // The processor time per presented frame of the real show window at 1920 x 1080 while each of the
 // 25 types, forced by name, brings in a full-HD picture (a stepped type from its start to its end,
-// an animated one over its display), next to one copy of the whole frame, to a copy of the area a
-// frame changed on average, and to the toolkit's floor: a bare window given the same paints at
-// the same moments. Goal: at most 1.3 times the floor.
+// an animated one over its display up to the next picture's load), next to one copy of the whole
+// frame, to a copy of the area a frame changed on average, and to the toolkit's floor: a bare
+// window given the same paints at the same moments. Goal: at most 1.3 times the floor.
 #include "bench/show_window_bench.h"
 
 #include <QApplication>
@@ -123,9 +123,10 @@ void RunTransition(TransitionRun& run, std::int16_t type, const benchsupport::Sh
     show::Form1 form(engine, "/s");
     bool inTransition = false, done = false;
     double started = 0;
-    // A stepped type ends with its in-call; an animated one runs until the next out-call.
+    // A stepped type ends with its in-call; an animated one runs until the next picture loads: its
+    // decode belongs to the show, not to this picture's frames, and the bare window makes none.
     const bool animated = show::KindOfEffect(type) == show::EffectKind::Animated;
-    const std::string endStep = animated ? "out " : "sound";
+    const std::string endStep = animated ? "load " : "sound";
     form.observeStep = [&](const std::string& step) {
         if (done) return;  // the next picture's steps
         if (step.rfind("in ", 0) == 0) {
