@@ -108,7 +108,8 @@ double FullFrameCopySeconds() {
     return (ProcessorSeconds() - start) / kCopies;
 }
 
-// One transition of the real show window: its processor time, its paints and its last frame.
+// One transition of the real show window, its second of the type: its processor time, its paints
+// and its last frame.
 struct TransitionRun {
     bool ran = false;
     double processor = 0;
@@ -123,6 +124,9 @@ void RunTransition(TransitionRun& run, std::int16_t type, const benchsupport::Sh
     show::Form1 form(engine, "/s");
     bool inTransition = false, done = false;
     double started = 0;
+    // The show's second transition of the type: its window was painted whole and its heap holds
+    // what the first picture let go, as every later transition of a show finds them.
+    int seen = 0;
     // A stepped type ends with its in-call; an animated one runs until the next picture loads: its
     // decode belongs to the show, not to this picture's frames, and the bare window makes none.
     const bool animated = show::KindOfEffect(type) == show::EffectKind::Animated;
@@ -130,7 +134,7 @@ void RunTransition(TransitionRun& run, std::int16_t type, const benchsupport::Sh
     form.observeStep = [&](const std::string& step) {
         if (done) return;  // the next picture's steps
         if (step.rfind("in ", 0) == 0) {
-            if (step != "in " + std::to_string(type)) return;  // another type: not run
+            if (step != "in " + std::to_string(type) || ++seen < 2) return;  // another type, or the first
             inTransition = true;
             run.faults = -PageFaults();
             started = ProcessorSeconds();
