@@ -1,8 +1,8 @@
 // The processor time per presented frame of the real show window at 1920 x 1080 while each of the
 // 25 types, forced by name, brings in a full-HD picture (a stepped type from its start to its end,
-// an animated one over its display), next to one copy of the whole frame, to a copy of the area a
-// frame changed on average, and to the toolkit's floor: a bare window given the same paints at
-// the same moments. Goal: at most 1.3 times the floor.
+// an animated one over its display up to the next picture's load), next to one copy of the whole
+// frame, to a copy of the area a frame changed on average, and to the toolkit's floor: a bare
+// window given the same paints at the same moments. Goal: at most 1.3 times the floor.
 #include "bench/show_window_bench.h"
 
 #include <QApplication>
@@ -108,7 +108,8 @@ double FullFrameCopySeconds() {
     return (ProcessorSeconds() - start) / kCopies;
 }
 
-// One transition of the real show window: its processor time, its paints and its last frame.
+// One transition of the real show window, its second of the type: its processor time, its paints
+// and its last frame.
 struct TransitionRun {
     bool ran = false;
     double processor = 0;
@@ -123,13 +124,17 @@ void RunTransition(TransitionRun& run, std::int16_t type, const benchsupport::Sh
     show::Form1 form(engine, "/s");
     bool inTransition = false, done = false;
     double started = 0;
-    // A stepped type ends with its in-call; an animated one runs until the next out-call.
+    // The show's second transition of the type: its window was painted whole and its heap holds
+    // what the first picture let go, as every later transition of a show finds them.
+    int seen = 0;
+    // A stepped type ends with its in-call; an animated one runs until the next picture loads: its
+    // decode belongs to the show, not to this picture's frames, and the bare window makes none.
     const bool animated = show::KindOfEffect(type) == show::EffectKind::Animated;
-    const std::string endStep = animated ? "out " : "sound";
+    const std::string endStep = animated ? "load " : "sound";
     form.observeStep = [&](const std::string& step) {
         if (done) return;  // the next picture's steps
         if (step.rfind("in ", 0) == 0) {
-            if (step != "in " + std::to_string(type)) return;  // another type: not run
+            if (step != "in " + std::to_string(type) || ++seen < 2) return;  // another type, or the first
             inTransition = true;
             run.faults = -PageFaults();
             started = ProcessorSeconds();

@@ -1,6 +1,7 @@
 #pragma once
 // The real show window on a 1920 x 1080 screen, with one transition type forced by its name, on a
 // folder of two full-HD pictures: what the benches of the show window share.
+#include "platform/runtime/memory_return.h"
 #include "saver/show/engine.h"
 #include "saver/show/form1.h"
 #include "saver/show/transitions/transition_table.h"
@@ -124,6 +125,7 @@ inline void UseFullHdScreen(const QString& screens) {
 // show fills it (the first picture's early decode, made for the screen's size, then serves the
 // window, as in a real run), then the benchmarks registerBenches adds.
 inline int RunWindowBenches(int argc, char** argv, void (*registerBenches)()) {
+    platform::ReturnLargeBlocksWhenFreed();  // the heap as the program sets it
     QTemporaryDir screenFolder;
     UseFullHdScreen(screenFolder.filePath("screens.json"));
     setenv("MEDIA_AUDIO_SINK", "fakesink", 0);

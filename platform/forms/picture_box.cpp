@@ -236,8 +236,9 @@ void PictureBox::DeferBand(const QImage& from, QPoint shift, const QRect& area) 
         if (meet(at, beside)) break;
     }
     pending_.push_back({from, key, shift, area});
-    // A bound on what one look at the drawing copies, and on the drawings held meanwhile.
-    constexpr std::size_t kMostPending = 256;
+    // A bound on what one look at the drawing copies, on the drawings held meanwhile, and on the
+    // loops above, which each copy of a step of thousands of cells runs over every pending band.
+    constexpr std::size_t kMostPending = 64;
     if (pending_.size() >= kMostPending) MakePendingCopies();
 }
 

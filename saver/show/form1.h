@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace show {
 
@@ -94,6 +95,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // An asked paint about to come takes what changed since it was asked for.
+    bool event(QEvent* event) override;
     // The form shows no focus: taking or losing it repaints nothing.
     void focusInEvent(QFocusEvent*) override {}
     void focusOutEvent(QFocusEvent*) override {}
@@ -147,8 +150,11 @@ private:
     void Step(const std::string& what);
     // Shows what the transitions drew, at most once a refresh, and only the areas they changed.
     void PresentFrame(const ChangedAreas& changed);
-    // Asks for the paint of what changed since the last.
+    // Asks for the paint of what changed since the last; while one is asked for and has not come,
+    // the changes wait for it.
     void Present();
+    // Hands what changed to the toolkit in one region.
+    void UpdateUnshown();
     // Adds changed to what the next paint must show; all of the window once the frame has moved,
     // been resized, shown or hidden.
     void NoteChanges(const ChangedAreas& changed);
@@ -166,7 +172,9 @@ private:
     QTimer presentLate_;  // asks for the paint when no step has come by a while after the refresh
     std::optional<platform::EventScheduler::Milliseconds> presentedAt_;  // when the last paint was asked for
     bool paintAsked_ = false;  // a paint was asked for and has not come yet
-    QRegion unshown_;    // what changed since the last paint was asked for, in the form's pixels
+    // What changed since the last paint was asked for, in the form's pixels: many small areas
+    // are united once, where the toolkit would unite each with all the others.
+    std::vector<QRect> unshown_;
     QRect shownFrame_;  // FrameArea() as that paint showed it
     ShowPictures pictures_;
     ShowTimers timers_;

@@ -1,4 +1,5 @@
 // The show window's frame: what a paint draws where, and when a step's changes are presented.
+#include "platform/forms/rect_union.h"
 #include "platform/forms/region_copy.h"
 #include "platform/forms/twips.h"
 #include "saver/show/form1.h"
@@ -79,7 +80,7 @@ void Form1::PresentFrame(const ChangedAreas& changed) {
     // step that slept a refresh presents.
     constexpr std::chrono::milliseconds kRefresh{10};
     NoteChanges(changed);
-    if (unshown_.isEmpty()) return;
+    if (unshown_.empty()) return;
     const platform::EventScheduler::Milliseconds now = engine_.scheduler.Now();
     if (paintAsked_ || !presentedAt_ || now - *presentedAt_ >= kRefresh) return Present();
     // Otherwise the first step after the refresh asks for the paint, in the wake-up it came with:
@@ -90,21 +91,34 @@ void Form1::PresentFrame(const ChangedAreas& changed) {
 
 void Form1::Present() {
     presentLate_.stop();
+    // A bound on the areas held while the asked paint does not come (a hidden window).
+    constexpr std::size_t kMostWaiting = 4096;
+    if (paintAsked_ && unshown_.size() < kMostWaiting) return;
     if (!paintAsked_) presentedAt_ = engine_.scheduler.Now();
     paintAsked_ = true;
-    update(std::exchange(unshown_, QRegion()));
+    UpdateUnshown();
+}
+
+void Form1::UpdateUnshown() {
+    if (!unshown_.empty()) update(platform::UnionOfRects(std::exchange(unshown_, {})));
+}
+
+bool Form1::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest && paintAsked_) UpdateUnshown();
+    return QWidget::event(event);
 }
 
 void Form1::NoteChanges(const ChangedAreas& changed) {
+    const auto note = [this](const QRegion& area) { unshown_.insert(unshown_.end(), area.begin(), area.end()); };
     const QRect frame = FrameArea();
     if (frame != shownFrame_) {
         // Where the frame was, the form shows again; the rest of the form is as it was.
-        unshown_ += QRegion(shownFrame_) + frame;
+        note(QRegion(shownFrame_) + frame);
         shownFrame_ = frame;
     } else if (!frame.isEmpty()) {
-        unshown_ += changed.frame.translated(frame.topLeft());
+        note(changed.frame.translated(frame.topLeft()));
     }
-    unshown_ += changed.form;
+    note(changed.form);
 }
 
 }  // namespace show

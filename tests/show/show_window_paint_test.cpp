@@ -55,15 +55,19 @@ private:
     bool painting_ = false;
 };
 
-TEST(ShowWindowPaint, EachPaintOfBlindsShowsTheFrameAsItIs) {
+// Blinds' slats, and Random Blocks' many small cells, of which many steps come while a paint is
+// asked for and wait for it.
+class ShowWindowPaint : public testing::TestWithParam<std::int16_t> {};
+
+TEST_P(ShowWindowPaint, EachPaintShowsTheFrameAsItIs) {
     // In real time: the window presents at most one paint in 10 ms of it.
     testsupport::ShowRun run{testsupport::RealTime{}};
     const QSize screen = QGuiApplication::primaryScreen()->size();
     testsupport::SavePicture(run.temp, "pics/a.bmp", StripedPicture(screen), "BMP");
     saver::SettingsState& s = run.engine.saver.settings;
     s.EffectFlags[0] = 0;
-    s.SeOption = show::effect::kBlindsVertical;
-    s.EffectFlags[show::effect::kBlindsVertical - 1] = -1;
+    s.SeOption = GetParam();
+    s.EffectFlags[static_cast<std::size_t>(GetParam() - 1)] = -1;
     run.Start();
     ASSERT_EQ(run.form->size(), screen);
     PaintCheck check(*run.form);
@@ -74,7 +78,7 @@ TEST(ShowWindowPaint, EachPaintOfBlindsShowsTheFrameAsItIs) {
     while (!seen("sound") && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 
     ASSERT_TRUE(seen("in ")) << "the transition ran";
-    EXPECT_GT(check.checked, 10) << "paints came while the slats opened";
+    EXPECT_GT(check.checked, 10) << "paints came while the picture came in";
     EXPECT_EQ(check.differed, 0) << "of " << check.checked << " paints";
     // The last steps' changes come with the next present: then the screen shows the picture.
     const QImage picture = StripedPicture(screen);
@@ -85,5 +89,8 @@ TEST(ShowWindowPaint, EachPaintOfBlindsShowsTheFrameAsItIs) {
     while (onScreen() != picture && !settled.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(onScreen(), picture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, ShowWindowPaint,
+                         testing::Values(show::effect::kBlindsVertical, show::effect::kRandomBlocksSmall));
 
 }  // namespace
