@@ -269,6 +269,28 @@ INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
                                          "wallpaper layout too long"),
                          ChangeName);
 
+// Another program of the user's removes the stored password, or switches it off, and kills the
+// locked show. The new show reads no password and does not lock, while the host, which still takes
+// it for a locked one, holds the input until that show asks for it, which it never does: no key of
+// the user's reaches the show, and the password that locked the screen no longer opens it.
+class PasswordGoneThenShowKilled : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(PasswordGoneThenShowKilled, DISABLED_TheUserStillUnlocksWithThePassword) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    if (std::string(GetParam()) == "password removed") ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
+    else ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
+    ASSERT_EQ(kill(show, SIGKILL), 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != show && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    })) << "no new show\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "neither a key nor the password ends the lock\n" << ErrorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PasswordGoneThenShowKilled, testing::Values("password removed", "password not required"),
+                         ChangeName);
+
 // Another program kills the locked show and stops the new one at each moment of its start (just
 // after its start, before its window comes, as it comes, once it holds the input), typing into the
 // desktop meanwhile: the desktop gets no key and stays covered, and the password still ends the lock.
@@ -330,6 +352,35 @@ TEST_F(LockedShowSession, TheHostsNameTakenWhileItConnectsAgainDoesNotEndTheLock
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
                                     << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
     if (taken >= 0) close(taken);
+}
+
+// Another program that has the display and nothing else takes every connection the X server has
+// room for and closes the host's (as xkill does), taking the room it frees again as soon as it can:
+// the host starting again in its own place cannot connect, and the lock must not end with it.
+TEST_F(LockedShowSession, DISABLED_TheHostsConnectionClosedWhileTheServerIsFullDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const Window cover = WindowUnder(show);
+    std::vector<xcb_connection_t*> taken;
+    const auto takeTheRoom = [&] {
+        for (;;) {
+            xcb_connection_t* const connection = xcb_connect(displayName_.c_str(), nullptr);
+            if (xcb_connection_has_error(connection)) return xcb_disconnect(connection);
+            taken.push_back(connection);
+        }
+    };
+    takeTheRoom();
+    ASSERT_FALSE(taken.empty());
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    const auto until = std::chrono::steady_clock::now() + kQuietTime;
+    while (host_->Running() && std::chrono::steady_clock::now() < until) takeTheRoom();
+    const bool hostRuns = host_->Running();
+    for (xcb_connection_t* connection : taken) xcb_disconnect(connection);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (hostRuns ? "runs" : "has ended") << " (" << taken.size()
+                                    << " connections taken)\n" << ErrorText();
 }
 
 // Another program names its own window as the new show's (_NET_WM_PID, a property any client may
