@@ -356,7 +356,7 @@ TEST_F(LockedShowSession, TheHostsNameTakenWhileItConnectsAgainDoesNotEndTheLock
 
 // Another program that has the display and nothing else takes every connection the X server has
 // room for and closes the host's (as xkill does), taking the room it frees again as soon as it can:
-// the host starting again in its own place cannot connect, and the lock must not end with it.
+// the host starting again in its own place cannot connect, and ends the locked show with it.
 TEST_F(LockedShowSession, DISABLED_TheHostsConnectionClosedWhileTheServerIsFullDoesNotEndTheLock) {
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
@@ -379,8 +379,7 @@ TEST_F(LockedShowSession, DISABLED_TheHostsConnectionClosedWhileTheServerIsFullD
     const bool hostRuns = host_->Running();
     for (xcb_connection_t* connection : taken) xcb_disconnect(connection);
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
-                                    << (hostRuns ? "runs" : "has ended") << " (" << taken.size()
-                                    << " connections taken)\n" << ErrorText();
+                                    << (hostRuns ? "runs" : "has ended") << "\n" << ErrorText();
 }
 
 // Another program names its own window as the new show's (_NET_WM_PID, a property any client may
