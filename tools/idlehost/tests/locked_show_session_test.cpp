@@ -2,6 +2,8 @@
 // ends the show or the host, or changes the host's cover.
 #include "tools/idlehost/tests/locked_show_fixture.h"
 
+#include "platform/files/profile_file.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -286,6 +288,26 @@ TEST_P(PasswordGoneThenShowKilled, DISABLED_TheUserStillUnlocksWithThePassword) 
         return now && *now != show && platform::ViewableWindowOfProcess(display_, *now) != 0;
     })) << "no new show\n" << ErrorText();
     EXPECT_TRUE(EndShowWithPassword()) << "neither a key nor the password ends the lock\n" << ErrorText();
+}
+
+// The same with a projector named in the settings besides: the new show plays it and watches the
+// input through the server's raw events, which no grab holds back, so the first key ends that
+// unlocked show through its input rules, and the host takes its end for the password.
+TEST_P(PasswordGoneThenShowKilled, DISABLED_AProjectorNamedBesidesDoesNotOpenTheDesktop) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    const std::string projector = target->App() + "/projector";
+    std::ofstream(projector) << "#!/bin/sh\nexec sleep 600\n";
+    fs::permissions(projector, fs::perms::owner_all);
+    ASSERT_TRUE(platform::WriteProfileString("GLOWMAR", "FlashFileName", "projector", target->Windows() + "/GLOWMAR.INI"));
+    if (std::string(GetParam()) == "password removed") ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
+    else ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
+    ASSERT_EQ(kill(show, SIGKILL), 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != show && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    })) << "no new show\n" << ErrorText();
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, PasswordGoneThenShowKilled, testing::Values("password removed", "password not required"),
