@@ -404,6 +404,24 @@ TEST_F(LockedShowSession, DISABLED_TheHostsConnectionClosedWhileTheServerIsFullD
                                     << (hostRuns ? "runs" : "has ended") << "\n" << ErrorText();
 }
 
+// Another program of the user's takes the execute permission off the host's program file, changing
+// none of its bytes, and closes the host's X connection: the host cannot start again in its own
+// place, says it leaves the locked show to itself, and ends it on its way out.
+TEST_F(LockedShowSession, DISABLED_TheHostsProgramMadeNotExecutableWhenItsConnectionIsClosedDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const Window cover = WindowUnder(show);
+    const fs::path program = fs::read_symlink("/proc/" + std::to_string(host_->Pid()) + "/exe");
+    const fs::perms mode = fs::status(program).permissions();
+    fs::permissions(program, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+    fs::permissions(program, mode);
+}
+
 // Another program names its own window as the new show's (_NET_WM_PID, a property any client may
 // set) as soon as the host has started it. The host knows the show's windows by the process the X
 // server says made them: that window neither comes over the cover nor keeps the input from the
