@@ -451,6 +451,49 @@ TEST_F(LockedShowSession, AWindowNamedForTheNewShowNeitherUncoversNorLocksOutThe
     EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the show\n" << ErrorText();
 }
 
+// Another program that has the display and nothing else closes the locked show's connection (as
+// xkill does) and takes the _NET_WM_PID property off each window of the new show as soon as it is
+// made: the host, which knows the show's windows by it, never sees the new show on the screen and
+// never hands it the input, so the user's keys come to the host and the password opens nothing.
+TEST_F(LockedShowSession, DISABLED_TheNewShowsWindowUnnamedByAnotherProgramStillTakesThePassword) {
+    const Window old = ShowWindowOnScreen();
+    ASSERT_NE(old, 0u);
+    const pid_t show = *Show();
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    XKillClient(display_, old);
+    XSync(display_, False);
+    std::optional<pid_t> next;
+    int unnamed = 0;
+    // Until the new show has been on the screen a while, looking as fast as it can.
+    const auto until = std::chrono::steady_clock::now() + kQuietTime;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!next || *next == show) {
+            next = Show();
+            continue;
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) continue;
+        for (unsigned i = 0; i < count; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                                   &data) == Success &&
+                data && items == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(*next)) {
+                XDeleteProperty(display_, children[i], pidAtom);
+                ++unnamed;
+            }
+            if (data) XFree(data);
+        }
+        XFree(children);
+        XSync(display_, False);
+    }
+    ASSERT_GT(unnamed, 0) << "no window of a new show\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
 // A locked show's standard error, kept with the host's, tells the user only what happened: not
 // the toolkit's word on the show's own request to be shown on every desktop.
 TEST_F(LockedShowSession, ALockedShowSaysNothingOfItsOwnRequests) {
