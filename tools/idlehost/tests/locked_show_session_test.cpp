@@ -422,6 +422,26 @@ TEST_F(LockedShowSession, DISABLED_TheHostsProgramMadeNotExecutableWhenItsConnec
     fs::permissions(program, mode);
 }
 
+// Another program of the user's removes the folder of the host's autostart entry while a locked
+// show runs (the host, its entry gone, stays for the show), then closes the host's X connection (as
+// xkill does) and the show's: the host starting again in its own place cannot watch that folder,
+// ends, and leaves no one to start the show again.
+TEST_F(LockedShowSession, DISABLED_TheAutostartFolderRemovedBeforeTheHostsConnectionIsClosedDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    fs::remove_all(fs::path(Entry()).parent_path());
+    ASSERT_TRUE(WaitUntil([&] { return Said("the locked show stays until its password is given") == 1; })) << ErrorText();
+    XKillClient(display_, WindowUnder(show));
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
+    WaitUntil([&] { return !host_->Running() || CoversTheScreen(WindowUnder(show)); });
+    XKillClient(display_, show);
+    XSync(display_, False);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+}
+
 // Another program names its own window as the new show's (_NET_WM_PID, a property any client may
 // set) as soon as the host has started it. The host knows the show's windows by the process the X
 // server says made them: that window neither comes over the cover nor keeps the input from the
