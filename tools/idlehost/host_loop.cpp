@@ -1,5 +1,7 @@
 #include "tools/idlehost/host_loop.h"
 
+#include "platform/desktop/screen_saver_host.h"
+
 #include "platform/files/file_names.h"
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/clock.h"
@@ -148,6 +150,7 @@ public:
         showSettings_ = ReadSaverSettings();
         showSettings_.program = carried.program;
         showSettings_.passwordRequired = true;
+        if (const std::string hash = platform::HostedLockHash(); !hash.empty()) showSettings_.passwordHash = hash;
         leaving_ = carried.leaving || !EntryExists();
         hold_.Cover();
         if (carried.pid > 0) {
@@ -228,6 +231,9 @@ private:
         // Before the show can lock: its grabs go with its process before the host can take them.
         if (settings.passwordRequired) hold_.Cover();
         else hold_.Release();
+        // The show inherits it; so does this process when it starts again in its place.
+        if (settings.passwordRequired) setenv(platform::kHostedLockVariable, settings.passwordHash.c_str(), 1);
+        else unsetenv(platform::kHostedLockVariable);
         show_ = platform::StartProcessGroup({settings.program, "/s"});
         showStartedAt_ = Now();
         if (show_) showEnd_.Reset(EndDescriptor(show_->Pid()));

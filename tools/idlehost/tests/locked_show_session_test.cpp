@@ -272,12 +272,11 @@ INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
                          ChangeName);
 
 // Another program of the user's removes the stored password, or switches it off, and kills the
-// locked show. The new show reads no password and does not lock, while the host, which still takes
-// it for a locked one, holds the input until that show asks for it, which it never does: no key of
-// the user's reaches the show, and the password that locked the screen no longer opens it.
+// locked show. The host carries the lock into the show it starts again: that show locks with the
+// password stored when the lock began, which opens it.
 class PasswordGoneThenShowKilled : public LockedShowSession, public testing::WithParamInterface<const char*> {};
 
-TEST_P(PasswordGoneThenShowKilled, DISABLED_TheUserStillUnlocksWithThePassword) {
+TEST_P(PasswordGoneThenShowKilled, TheUserStillUnlocksWithThePassword) {
     ASSERT_NE(ShowWindowOnScreen(), 0u);
     const pid_t show = *Show();
     if (std::string(GetParam()) == "password removed") ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
@@ -290,10 +289,9 @@ TEST_P(PasswordGoneThenShowKilled, DISABLED_TheUserStillUnlocksWithThePassword) 
     EXPECT_TRUE(EndShowWithPassword()) << "neither a key nor the password ends the lock\n" << ErrorText();
 }
 
-// The same with a projector named in the settings besides: the new show plays it and watches the
-// input through the server's raw events, which no grab holds back, so the first key ends that
-// unlocked show through its input rules, and the host takes its end for the password.
-TEST_P(PasswordGoneThenShowKilled, DISABLED_AProjectorNamedBesidesDoesNotOpenTheDesktop) {
+// The same with a projector named in the settings besides, whose show watches the input through
+// the server's raw events, which no grab holds back: a key only asks for the password.
+TEST_P(PasswordGoneThenShowKilled, AProjectorNamedBesidesDoesNotOpenTheDesktop) {
     ASSERT_NE(ShowWindowOnScreen(), 0u);
     const pid_t show = *Show();
     const std::string projector = target->App() + "/projector";
