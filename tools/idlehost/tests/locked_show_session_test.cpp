@@ -404,8 +404,8 @@ TEST_F(LockedShowSession, DISABLED_TheHostsConnectionClosedWhileTheServerIsFullD
 
 // Another program of the user's takes the execute permission off the host's program file, changing
 // none of its bytes, and closes the host's X connection: the host cannot start again in its own
-// place, says it leaves the locked show to itself, and ends it on its way out.
-TEST_F(LockedShowSession, DISABLED_TheHostsProgramMadeNotExecutableWhenItsConnectionIsClosedDoesNotEndTheLock) {
+// place and leaves the locked show to itself, which holds the screen until its password.
+TEST_F(LockedShowSession, TheHostsProgramMadeNotExecutableWhenItsConnectionIsClosedDoesNotEndTheLock) {
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
     ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
@@ -422,9 +422,9 @@ TEST_F(LockedShowSession, DISABLED_TheHostsProgramMadeNotExecutableWhenItsConnec
 
 // Another program of the user's removes the folder of the host's autostart entry while a locked
 // show runs (the host, its entry gone, stays for the show), then closes the host's X connection (as
-// xkill does) and the show's: the host starting again in its own place cannot watch that folder,
-// ends, and leaves no one to start the show again.
-TEST_F(LockedShowSession, DISABLED_TheAutostartFolderRemovedBeforeTheHostsConnectionIsClosedDoesNotEndTheLock) {
+// xkill does) and the show's: the host starting again in its own place goes on without that
+// folder's watch and starts the show again.
+TEST_F(LockedShowSession, TheAutostartFolderRemovedBeforeTheHostsConnectionIsClosedDoesNotEndTheLock) {
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
     ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
