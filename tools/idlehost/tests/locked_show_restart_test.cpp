@@ -99,37 +99,35 @@ INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
 // Another program of the user's removes the stored password, or switches it off, and kills the
 // locked show. The host carries the lock into the show it starts again: that show locks with the
 // password stored when the lock began, which opens it.
-class PasswordGoneThenShowKilled : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+class PasswordGoneThenShowKilled : public LockedShowSession, public testing::WithParamInterface<const char*> {
+protected:
+    // Takes the password away as the case says, kills the show and waits for the next on the screen.
+    void TakePasswordAwayAndKillTheShow() {
+        ASSERT_NE(ShowWindowOnScreen(), 0u);
+        const pid_t show = *Show();
+        if (std::string(GetParam()) == "password removed") ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
+        else ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
+        ASSERT_EQ(kill(show, SIGKILL), 0);
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::optional<pid_t> now = Show();
+            return now && *now != show && platform::ViewableWindowOfProcess(display_, *now) != 0;
+        })) << "no new show\n" << ErrorText();
+    }
+};
 
 TEST_P(PasswordGoneThenShowKilled, TheUserStillUnlocksWithThePassword) {
-    ASSERT_NE(ShowWindowOnScreen(), 0u);
-    const pid_t show = *Show();
-    if (std::string(GetParam()) == "password removed") ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
-    else ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
-    ASSERT_EQ(kill(show, SIGKILL), 0);
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::optional<pid_t> now = Show();
-        return now && *now != show && platform::ViewableWindowOfProcess(display_, *now) != 0;
-    })) << "no new show\n" << ErrorText();
+    ASSERT_NO_FATAL_FAILURE(TakePasswordAwayAndKillTheShow());
     EXPECT_TRUE(EndShowWithPassword()) << "neither a key nor the password ends the lock\n" << ErrorText();
 }
 
 // The same with a projector named in the settings besides, whose show watches the input through
 // the server's raw events, which no grab holds back: a key only asks for the password.
 TEST_P(PasswordGoneThenShowKilled, AProjectorNamedBesidesDoesNotOpenTheDesktop) {
-    ASSERT_NE(ShowWindowOnScreen(), 0u);
-    const pid_t show = *Show();
     const std::string projector = target->App() + "/projector";
     std::ofstream(projector) << "#!/bin/sh\nexec sleep 600\n";
     fs::permissions(projector, fs::perms::owner_all);
     ASSERT_TRUE(platform::WriteProfileString("GLOWMAR", "FlashFileName", "projector", target->Windows() + "/GLOWMAR.INI"));
-    if (std::string(GetParam()) == "password removed") ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
-    else ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
-    ASSERT_EQ(kill(show, SIGKILL), 0);
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::optional<pid_t> now = Show();
-        return now && *now != show && platform::ViewableWindowOfProcess(display_, *now) != 0;
-    })) << "no new show\n" << ErrorText();
+    ASSERT_NO_FATAL_FAILURE(TakePasswordAwayAndKillTheShow());
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
 }
 
