@@ -37,9 +37,10 @@ std::optional<pid_t> CreatorPid(Display* display, Window window) {
     return pid;
 }
 
-// The window says it is of pid, and the server, where it can tell, says that pid made it: any
-// program may set the property on a window of its own.
+// The server says pid made the window; only where it cannot tell, the window's own property says
+// so, which any program may set on a window or take away.
 bool OfProcess(Display* display, Window window, pid_t pid) {
+    if (const std::optional<pid_t> creator = CreatorPid(display, window)) return *creator == pid;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -49,7 +50,7 @@ bool OfProcess(Display* display, Window window, pid_t pid) {
                                           &after, &data) == Success &&
                        data && format == 32 && count == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
     if (data) XFree(data);
-    return found && CreatorPid(display, window).value_or(pid) == pid;
+    return found;
 }
 
 // The window of pid at or below window, down to a window manager's frame's client.

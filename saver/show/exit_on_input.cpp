@@ -1,6 +1,7 @@
 #include "saver/show/exit_on_input.h"
 
 #include "platform/desktop/pointer_display.h"
+#include "platform/desktop/screen_saver_host.h"
 #include "platform/files/screen_saver_password.h"
 #include "platform/forms/password_prompt_window.h"
 #include "platform/runtime/rounding.h"
@@ -32,16 +33,20 @@ ExitOnInput::ExitOnInput(ExitInputScope scope)
 }
 
 // Without a stored password no answer could be right: the show ends as without the check. NT4Flag
-// does not switch it off: no other part of this system asks the password after the show.
+// does not switch it off: no other part of this system asks the password after the show. A show
+// the desktop's host starts again under a lock it carries locks whatever the store says now.
 bool ExitOnInput::PasswordCheckRuns() const {
-    return scope_.saver.desktop.ScreenSaveUsePassword == 1 && PasswordStored();
+    return (scope_.saver.desktop.ScreenSaveUsePassword == 1 || !platform::HostedLockHash().empty()) && PasswordStored();
 }
 
 // The password a locked show asks is the one stored when it started (the show asks whether it locks
 // as it starts): another program that removes or replaces the file meanwhile neither unlocks the
 // show nor locks the user out. Read no sooner: a preview touches no file.
 const std::string& ExitOnInput::StartPassword() {
-    if (!startPassword_) startPassword_ = platform::StoredScreenSaverPasswordHash();
+    if (!startPassword_) {
+        const std::string carried = platform::HostedLockHash();
+        startPassword_ = carried.empty() ? platform::StoredScreenSaverPasswordHash() : carried;
+    }
     return *startPassword_;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/idlehost/host_loop.h"
 
+#include "platform/desktop/screen_saver_host.h"
+
 #include "platform/files/file_names.h"
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/clock.h"
@@ -137,7 +139,9 @@ public:
             // Another program that took the name in between would end the new host.
             claim_.KeepAcrossReplace();
             platform::ReplaceProcess(arguments);
+            // The show holds the screen by itself, until its password.
             std::cerr << "idlehost: cannot start " << arguments.front() << " again; the locked show is left to itself\n";
+            return;
         }
         EndShow();
     }
@@ -148,6 +152,7 @@ public:
         showSettings_ = ReadSaverSettings();
         showSettings_.program = carried.program;
         showSettings_.passwordRequired = true;
+        if (const std::string hash = platform::HostedLockHash(); !hash.empty()) showSettings_.passwordHash = hash;
         leaving_ = carried.leaving || !EntryExists();
         hold_.Cover();
         if (carried.pid > 0) {
@@ -178,8 +183,9 @@ private:
         changes_.Reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
         // The entry's folder for its removal, the Windows folder for the registry store's changes.
         const uint32_t gone = IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF;
+        // A host that carries a locked show goes on without its entry's folder: it leaves after the show.
         const bool watching = signals_.Get() >= 0 && childChanges_.Get() >= 0 && changes_.Get() >= 0 &&
-                              inotify_add_watch(changes_.Get(), AutostartFolder().c_str(), gone) >= 0 &&
+                              (inotify_add_watch(changes_.Get(), AutostartFolder().c_str(), gone) >= 0 || carried_) &&
                               inotify_add_watch(changes_.Get(), platform::WindowsFolderPath().c_str(),
                                                 IN_CLOSE_WRITE | IN_MOVED_TO) >= 0;
         if (!watching) std::cerr << "idlehost: cannot watch " << AutostartFolder() << " and the Windows folder\n";
@@ -228,6 +234,9 @@ private:
         // Before the show can lock: its grabs go with its process before the host can take them.
         if (settings.passwordRequired) hold_.Cover();
         else hold_.Release();
+        // The show inherits it; so does this process when it starts again in its place.
+        if (settings.passwordRequired) setenv(platform::kHostedLockVariable, settings.passwordHash.c_str(), 1);
+        else unsetenv(platform::kHostedLockVariable);
         show_ = platform::StartProcessGroup({settings.program, "/s"});
         showStartedAt_ = Now();
         if (show_) showEnd_.Reset(EndDescriptor(show_->Pid()));

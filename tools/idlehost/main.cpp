@@ -13,10 +13,12 @@
 #include "tools/idlehost/server_watch.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +55,12 @@ int main(int argc, char** argv) {
     if (!claim) return 0;  // the running host goes on
     std::string problem;
     std::unique_ptr<idlehost::ServerWatch> server = idlehost::ServerWatch::Open(problem);
+    // A server with no room for another client keeps a host that carries a locked show trying
+    // while the show holds the screen; where the display is gone, the show goes with it.
+    for (platform::ChildProcess show(carried ? carried->pid : 0, true); !server && show.Running();) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        server = idlehost::ServerWatch::Open(problem);
+    }
     if (!server) {
         std::cerr << "idlehost: " << problem << "\n";
         // The session went with the connection: so does the show it carried.

@@ -37,8 +37,9 @@ SaverSettings ReadSaverSettings() {
     if (timeoutText && timeout == 0) settings.unusableTimeout = timeoutText;
     settings.timeout = std::chrono::seconds(timeout);
     settings.program = key->QueryText("SCRNSAVE.EXE").value_or("");
-    settings.passwordRequired =
-        Number(key->QueryText("ScreenSaveUsePassword").value_or("")) == 1 && platform::ScreenSaverPasswordIsSet();
+    if (Number(key->QueryText("ScreenSaveUsePassword").value_or("")) == 1)
+        settings.passwordHash = platform::StoredScreenSaverPasswordHash();
+    settings.passwordRequired = !settings.passwordHash.empty();
     return settings;
 }
 

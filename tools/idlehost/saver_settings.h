@@ -11,8 +11,10 @@ struct SaverSettings {
     bool active = false;               // ScreenSaveActive is 1
     std::chrono::seconds timeout{0};   // ScreenSaveTimeOut; 0 when it is not a positive number
     std::string program;               // SCRNSAVE.EXE
-    // ScreenSaveUsePassword is 1 and a password is stored: the show locks the desktop.
+    // ScreenSaveUsePassword is 1 and a password is stored: the show locks the desktop, with the
+    // password of that hash.
     bool passwordRequired = false;
+    std::string passwordHash{};
     // The ScreenSaveTimeOut stored when it is not a positive number (which starts no show).
     std::optional<std::string> unusableTimeout{};
 

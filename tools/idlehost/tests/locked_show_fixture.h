@@ -3,6 +3,8 @@
 // keys while it runs and between its restarts.
 #include "tools/idlehost/tests/host_session_fixture.h"
 
+#include <xcb/xcb.h>
+
 namespace idlehosttest {
 
 // Another program on the display: a desktop window that takes the keyboard's focus and counts
