@@ -25,11 +25,11 @@ bool Viewable(Display* display, Window window) {
 std::optional<pid_t> CreatorPid(Display* display, Window window) {
     int event = 0, error = 0;
     if (!XResQueryExtension(display, &event, &error)) return std::nullopt;
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec asked{window, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* values = nullptr;
     pid_t pid = -1;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) == Success) {
+    if (XResQueryClientIds(display, 1, &asked, &count, &values) == Success) {
         for (long i = 0; i < count; ++i)
             if (XResGetClientIdType(&values[i]) == XRES_CLIENT_ID_PID) pid = XResGetClientPid(&values[i]);
         XResClientIdsDestroy(count, values);
