@@ -9,6 +9,7 @@
 #include "platform/files/file_names.h"
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/process.h"
+#include "tools/idlehost/display_server_listens.h"
 #include "tools/idlehost/host_loop.h"
 #include "tools/idlehost/server_watch.h"
 
@@ -55,9 +56,11 @@ int main(int argc, char** argv) {
     if (!claim) return 0;  // the running host goes on
     std::string problem;
     std::unique_ptr<idlehost::ServerWatch> server = idlehost::ServerWatch::Open(problem);
-    // A server with no room for another client keeps a host that carries a locked show trying
-    // while the show holds the screen; where the display is gone, the show goes with it.
-    for (platform::ChildProcess show(carried ? carried->pid : 0, true); !server && show.Running();) {
+    // A server with no room for another client keeps a host that carries a locked show trying for
+    // as long as the server is there, whether the show still holds the screen or has gone since:
+    // the host that connects covers the screen and starts it again. Where the display is gone, the
+    // show goes with it.
+    while (!server && carried && idlehost::DisplayServerListens()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         server = idlehost::ServerWatch::Open(problem);
     }
