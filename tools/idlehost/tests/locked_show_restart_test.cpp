@@ -225,6 +225,39 @@ TEST_F(LockedShowSession, TheHostsConnectionClosedWhileTheServerIsFullDoesNotEnd
                                     << (hostRuns ? "runs" : "has ended") << "\n" << ErrorText();
 }
 
+// As above, and the same program then closes the locked show's connection too while the host,
+// started again in its place, still finds no room: the show's end must not leave the desktop open.
+TEST_F(LockedShowSession, DISABLED_TheShowsConnectionClosedWhileTheHostWaitsForRoomDoesNotOpenTheDesktop) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const Window cover = WindowUnder(show);
+    std::vector<xcb_connection_t*> taken;
+    const auto takeTheRoom = [&] {
+        for (;;) {
+            xcb_connection_t* const connection = xcb_connect(displayName_.c_str(), nullptr);
+            if (xcb_connection_has_error(connection)) return xcb_disconnect(connection);
+            taken.push_back(connection);
+        }
+    };
+    takeTheRoom();
+    ASSERT_FALSE(taken.empty());
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] {
+        takeTheRoom();
+        return Said("the host connects again") == 1;
+    })) << ErrorText();
+    XKillClient(display_, show);
+    XSync(display_, False);
+    const auto until = std::chrono::steady_clock::now() + kQuietTime;
+    while (host_->Running() && std::chrono::steady_clock::now() < until) takeTheRoom();
+    const bool hostRuns = host_->Running();
+    for (xcb_connection_t* connection : taken) xcb_disconnect(connection);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (hostRuns ? "runs" : "has ended") << "\n" << ErrorText();
+}
+
 // Another program of the user's takes the execute permission off the host's program file, changing
 // none of its bytes, and closes the host's X connection: the host cannot start again in its own
 // place and leaves the locked show to itself, which holds the screen until its password.
