@@ -134,6 +134,36 @@ TEST_P(PasswordGoneThenShowKilled, AProjectorNamedBesidesDoesNotOpenTheDesktop) 
 INSTANTIATE_TEST_SUITE_P(Changes, PasswordGoneThenShowKilled, testing::Values("password removed", "password not required"),
                          ChangeName);
 
+// Another program of the user's removes, switches off or replaces the stored password, then closes
+// the host's X connection (as xkill does) and, once the host goes on in its own place, the show's:
+// the show that host starts locks with the password stored when the lock began, which opens it.
+class PasswordChangedThenHostAndShowClosed : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(PasswordChangedThenHostAndShowClosed, TheUserStillUnlocksWithThePassword) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const pid_t first = *Show();
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const std::string change = GetParam();
+    if (change == "password removed") ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
+    else if (change == "password not required") ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
+    else ASSERT_TRUE(platform::StoreScreenSaverPassword("chosen"));
+    XKillClient(display_, WindowUnder(show));
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the new host has no cover\n" << ErrorText();
+    XKillClient(display_, show);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    })) << "no new show\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password stored when the lock began does not end it\n" << ErrorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PasswordChangedThenHostAndShowClosed,
+                         testing::Values("password removed", "password not required", "password replaced"), ChangeName);
+
 // Another program kills the locked show and stops the new one at each moment of its start (just
 // after its start, before its window comes, as it comes, once it holds the input), typing into the
 // desktop meanwhile: the desktop gets no key and stays covered, and the password still ends the lock.
