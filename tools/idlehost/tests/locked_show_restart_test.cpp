@@ -4,6 +4,8 @@
 
 #include "platform/files/profile_file.h"
 
+#include <atomic>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -396,6 +398,58 @@ TEST_F(LockedShowSession, TheNewShowsWindowUnnamedByAnotherProgramStillTakesTheP
     }
     ASSERT_GT(unnamed, 0) << "no window of a new show\n" << ErrorText();
     EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
+// Another program that has the display and nothing else kills the locked show and, for as long as
+// the user types the password, takes the new show's mark that it asks for the input (a property any
+// client may delete) off every window as fast as it can: the host must still let the new show
+// have the keys, or the password never reaches it.
+TEST_F(LockedShowSession, TheNewShowsAskForTheInputTakenAwayStillLetsThePasswordIn) {
+    ASSERT_NE(ShowWindowOnScreen(), 0u);
+    const pid_t show = *Show();
+    std::atomic<bool> stop{false};
+    std::atomic<int> taken{0};
+    std::thread taker([&] {
+        Display* const other = XOpenDisplay(displayName_.c_str());
+        if (!other) return;
+        const Atom mark = XInternAtom(other, "SCREEN_SAVER_INPUT_ASKED", False);
+        const std::function<void(Window, int)> takeOff = [&](Window window, int depth) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(other, window, &root, &parent, &children, &count)) return;
+            for (unsigned i = 0; i < count; ++i) {
+                XDeleteProperty(other, children[i], mark);
+                if (depth > 0) takeOff(children[i], depth - 1);
+            }
+            if (children) XFree(children);
+        };
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        while (!stop) {
+            takeOff(DefaultRootWindow(other), 2);
+            XSync(other, False);
+            ++taken;
+            // The windows found, taken off again and again between the looks.
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(other, DefaultRootWindow(other), &root, &parent, &children, &count)) continue;
+            for (int again = 0; again < 200; ++again) {
+                for (unsigned i = 0; i < count; ++i) XDeleteProperty(other, children[i], mark);
+                XFlush(other);
+            }
+            if (children) XFree(children);
+        }
+        XCloseDisplay(other);
+    });
+    ASSERT_EQ(kill(show, SIGKILL), 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != show && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    })) << "no new show\n" << ErrorText();
+    const bool ended = EndShowWithPassword();
+    stop = true;
+    taker.join();
+    ASSERT_GT(taken.load(), 0);
+    EXPECT_TRUE(ended) << "the password does not end the lock\n" << ErrorText();
 }
 
 }  // namespace
