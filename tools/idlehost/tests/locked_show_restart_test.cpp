@@ -290,6 +290,43 @@ TEST_F(LockedShowSession, DISABLED_TheShowsConnectionClosedWhileTheHostWaitsForR
                                     << (hostRuns ? "runs" : "has ended") << "\n" << ErrorText();
 }
 
+// As above, the same program stopping the locked show (SIGSTOP) while the host waits for room, and
+// then letting the room go: the host that connects at last ends the stopped show and starts it
+// again, whose password ends the lock.
+TEST_F(LockedShowSession, TheShowStoppedWhileTheHostWaitsForRoomIsStartedAgainOnceItConnects) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const pid_t first = *Show();
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const Window cover = WindowUnder(show);
+    std::vector<xcb_connection_t*> taken;
+    const auto takeTheRoom = [&] {
+        for (;;) {
+            xcb_connection_t* const connection = xcb_connect(displayName_.c_str(), nullptr);
+            if (xcb_connection_has_error(connection)) return xcb_disconnect(connection);
+            taken.push_back(connection);
+        }
+    };
+    takeTheRoom();
+    ASSERT_FALSE(taken.empty());
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] {
+        takeTheRoom();
+        return Said("the host connects again") == 1;
+    })) << ErrorText();
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    const auto until = std::chrono::steady_clock::now() + 1s;
+    while (std::chrono::steady_clock::now() < until) takeTheRoom();
+    for (xcb_connection_t* connection : taken) xcb_disconnect(connection);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    })) << "the stopped show is not started again\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
 // Another program of the user's takes the execute permission off the host's program file, changing
 // none of its bytes, and closes the host's X connection: the host cannot start again in its own
 // place and leaves the locked show to itself, which holds the screen until its password.
