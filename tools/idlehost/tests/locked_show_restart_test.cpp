@@ -327,6 +327,26 @@ TEST_F(LockedShowSession, TheShowStoppedWhileTheHostWaitsForRoomIsStartedAgainOn
     EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
 }
 
+// Another program of the user's closes the host's X connection (as xkill does) and kills the locked
+// show at once, before the host has started again in its place: the new host finds its show gone
+// and starts it again.
+TEST_F(LockedShowSession, TheShowKilledAsTheHostsConnectionIsClosedIsStartedAgain) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const pid_t first = *Show();
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    XKillClient(display_, WindowUnder(show));
+    XSync(display_, False);
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    })) << "the show is not started again\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
 // Another program of the user's takes the execute permission off the host's program file, changing
 // none of its bytes, and closes the host's X connection: the host cannot start again in its own
 // place and leaves the locked show to itself, which holds the screen until its password.
