@@ -68,7 +68,8 @@ ScreenSession::ScreenSession() {
     for (int i = 0; i < 3; ++i) {
         QImage picture(width_, height_, QImage::Format_RGB32);
         picture.fill(kShowColours[i]);
-        picture.save(QString::fromStdString(temp.File(std::string(1, char('a' + i)) + ".bmp")), "BMP");
+        const std::string file = temp.File(std::string(1, char('a' + i)) + ".bmp");
+        EXPECT_TRUE(picture.save(QString::fromStdString(file), "BMP")) << "the test cannot write " << file;
     }
     temp.Write("windows/GLOWMAR.INI", "");
     for (const auto& [key, value] : {std::pair<const char*, std::string>{"ImgDir", temp.Path() + "/"},
@@ -100,9 +101,14 @@ void ScreenSession::StartShowOnly(const std::string& errorFile) {
 
 void ScreenSession::StartShow(const std::string& errorFile) {
     StartShowOnly(errorFile);
-    const bool shown = WaitUntil([&] { return CentreColour() == kShowColours[0]; }, 20s);
-    if (!shown) test_support::SaveScreenshot(Screen(), "first_picture_missing");
-    ASSERT_TRUE(shown) << "the first picture shows; the screen is in first_picture_missing.png";
+    // Only a cap: a loaded machine under a sanitizer may take long.
+    const bool shown = WaitUntil([&] { return CentreColour() == kShowColours[0] || !show_->Running(); }, 60s) &&
+                       CentreColour() == kShowColours[0];
+    if (shown) return;
+    test_support::SaveScreenshot(Screen(), "first_picture_missing");
+    const bool runs = show_->Running();
+    FAIL() << "the first picture does not show; the screen is in first_picture_missing.png; the show "
+           << (runs ? std::string("runs") : "has ended with status " + std::to_string(show_->Wait()));
 }
 
 QRgb ScreenSession::CentreColour() const {

@@ -1,6 +1,7 @@
-// A locked show started again, and its host started again in its place, while another program
-// changes what they meet: files, names, the server's room and the windows' names.
+// A locked show started again while another program changes what it meets: files, its names and
+// its windows' names.
 #include "tools/idlehost/tests/locked_show_fixture.h"
+#include "tools/idlehost/tests/other_program_moves.h"
 
 #include "platform/files/profile_file.h"
 
@@ -11,44 +12,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace idlehosttest;
-
-// The abstract socket name a running program holds (its single-instance claim), as
-// /proc/net/unix lists it without its leading "@"; empty when none.
-std::string AbstractNameOf(pid_t pid) {
-    std::vector<std::string> inodes;
-    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
-        std::error_code error;
-        const std::string link = fs::read_symlink(entry.path(), error).string();
-        if (link.starts_with("socket:[")) inodes.push_back(link.substr(8, link.size() - 9));
-    }
-    std::ifstream table("/proc/net/unix");
-    std::string line;
-    while (std::getline(table, line)) {
-        std::istringstream words(line);
-        std::string word, inode, path;
-        for (int column = 0; column < 6; ++column) words >> word;
-        words >> inode >> path;
-        if (path.starts_with("@") && std::find(inodes.begin(), inodes.end(), inode) != inodes.end()) return path.substr(1);
-    }
-    return {};
-}
-
-// Binds the abstract name as soon as it is free, trying in a tight loop as another program of the
-// user's may; -1 when it stays taken that long.
-int TakeAbstractName(const std::string& name, std::chrono::seconds within = kLimit) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    while (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0)
-        if (std::chrono::steady_clock::now() > deadline) {
-            close(fd);
-            return -1;
-        }
-    return fd;
-}
 
 // Another program of the user's changes what a show reads as it starts and then kills the locked
 // show: the host starts it again, and the new show reads the password, the store and its
@@ -80,18 +43,13 @@ TEST_P(ShowStartChangedThenShowKilled, TheRestartedShowStillLocks) {
     int claimTaken = -1;
     if (change.starts_with("instance claim taken")) {
         ASSERT_FALSE(claim.empty()) << "the show holds no single-instance name";
-        claimTaken = TakeAbstractName(claim);
+        claimTaken = TakeAbstractName(claim, kLimit);
         ASSERT_GE(claimTaken, 0) << "the dead show's name stays taken";
     }
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
     if (claimTaken >= 0) close(claimTaken);
 }
 
-auto ChangeName = [](const auto& info) {
-    std::string name = info.param;
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
-};
 INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
                          testing::Values("password removed", "password not required", "registry store damaged",
                                          "instance claim taken", "instance claim taken as its connection closes",
@@ -136,36 +94,6 @@ TEST_P(PasswordGoneThenShowKilled, AProjectorNamedBesidesDoesNotOpenTheDesktop) 
 INSTANTIATE_TEST_SUITE_P(Changes, PasswordGoneThenShowKilled, testing::Values("password removed", "password not required"),
                          ChangeName);
 
-// Another program of the user's removes, switches off or replaces the stored password, then closes
-// the host's X connection (as xkill does) and, once the host goes on in its own place, the show's:
-// the show that host starts locks with the password stored when the lock began, which opens it.
-class PasswordChangedThenHostAndShowClosed : public LockedShowSession, public testing::WithParamInterface<const char*> {};
-
-TEST_P(PasswordChangedThenHostAndShowClosed, TheUserStillUnlocksWithThePassword) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    const pid_t first = *Show();
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const std::string change = GetParam();
-    if (change == "password removed") ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
-    else if (change == "password not required") ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
-    else ASSERT_TRUE(platform::StoreScreenSaverPassword("chosen"));
-    XKillClient(display_, WindowUnder(show));
-    XSync(display_, False);
-    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the new host has no cover\n" << ErrorText();
-    XKillClient(display_, show);
-    XSync(display_, False);
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::optional<pid_t> now = Show();
-        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
-    })) << "no new show\n" << ErrorText();
-    EXPECT_TRUE(EndShowWithPassword()) << "the password stored when the lock began does not end it\n" << ErrorText();
-}
-
-INSTANTIATE_TEST_SUITE_P(Changes, PasswordChangedThenHostAndShowClosed,
-                         testing::Values("password removed", "password not required", "password replaced"), ChangeName);
-
 // Another program kills the locked show and stops the new one at each moment of its start (just
 // after its start, before its window comes, as it comes, once it holds the input), typing into the
 // desktop meanwhile: the desktop gets no key and stays covered, and the password still ends the lock.
@@ -203,186 +131,6 @@ TEST_F(LockedShowSession, ANewShowStoppedAtAnyMomentOfItsStartLeavesTheDesktopCo
         EXPECT_EQ(uncovered, 0) << "the desktop shows";
     }
     EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
-}
-
-// Another program that has the display and nothing else closes the host's X connection (as xkill
-// does) and takes the host's single-instance name while the host starts again in its own place:
-// the host keeps its name across the new start, goes on with the lock and starts the show again
-// when its connection is closed too.
-TEST_F(LockedShowSession, TheHostsNameTakenWhileItConnectsAgainDoesNotEndTheLock) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    const std::string claim = AbstractNameOf(host_->Pid());
-    ASSERT_FALSE(claim.empty()) << "the host holds no single-instance name";
-    // The host puts its cover under the show once it sees the show's window.
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const Window cover = WindowUnder(show);
-    XKillClient(display_, cover);
-    XSync(display_, False);
-    const int taken = TakeAbstractName(claim, kQuietTime);
-    EXPECT_LT(taken, 0) << "another program took the host's name while the host started again";
-    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
-    XKillClient(display_, show);
-    XSync(display_, False);
-    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
-                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
-    if (taken >= 0) close(taken);
-}
-
-// Another program that has the display and nothing else takes every connection the X server has
-// room for and closes the host's (as xkill does), taking the room it frees again as soon as it can:
-// the host starting again in its own place keeps trying while the locked show holds the screen.
-TEST_F(LockedShowSession, TheHostsConnectionClosedWhileTheServerIsFullDoesNotEndTheLock) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const Window cover = WindowUnder(show);
-    std::vector<xcb_connection_t*> taken;
-    const auto takeTheRoom = [&] {
-        for (;;) {
-            xcb_connection_t* const connection = xcb_connect(displayName_.c_str(), nullptr);
-            if (xcb_connection_has_error(connection)) return xcb_disconnect(connection);
-            taken.push_back(connection);
-        }
-    };
-    takeTheRoom();
-    ASSERT_FALSE(taken.empty());
-    XKillClient(display_, cover);
-    XSync(display_, False);
-    const auto until = std::chrono::steady_clock::now() + kQuietTime;
-    while (host_->Running() && std::chrono::steady_clock::now() < until) takeTheRoom();
-    const bool hostRuns = host_->Running();
-    for (xcb_connection_t* connection : taken) xcb_disconnect(connection);
-    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
-                                    << (hostRuns ? "runs" : "has ended") << "\n" << ErrorText();
-}
-
-// As above, and the same program then closes the locked show's connection too while the host,
-// started again in its place, still finds no room: the show's end must not leave the desktop open.
-TEST_F(LockedShowSession, DISABLED_TheShowsConnectionClosedWhileTheHostWaitsForRoomDoesNotOpenTheDesktop) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const Window cover = WindowUnder(show);
-    std::vector<xcb_connection_t*> taken;
-    const auto takeTheRoom = [&] {
-        for (;;) {
-            xcb_connection_t* const connection = xcb_connect(displayName_.c_str(), nullptr);
-            if (xcb_connection_has_error(connection)) return xcb_disconnect(connection);
-            taken.push_back(connection);
-        }
-    };
-    takeTheRoom();
-    ASSERT_FALSE(taken.empty());
-    XKillClient(display_, cover);
-    XSync(display_, False);
-    ASSERT_TRUE(WaitUntil([&] {
-        takeTheRoom();
-        return Said("the host connects again") == 1;
-    })) << ErrorText();
-    XKillClient(display_, show);
-    XSync(display_, False);
-    const auto until = std::chrono::steady_clock::now() + kQuietTime;
-    while (host_->Running() && std::chrono::steady_clock::now() < until) takeTheRoom();
-    const bool hostRuns = host_->Running();
-    for (xcb_connection_t* connection : taken) xcb_disconnect(connection);
-    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
-                                    << (hostRuns ? "runs" : "has ended") << "\n" << ErrorText();
-}
-
-// As above, the same program stopping the locked show (SIGSTOP) while the host waits for room, and
-// then letting the room go: the host that connects at last ends the stopped show and starts it
-// again, whose password ends the lock.
-TEST_F(LockedShowSession, TheShowStoppedWhileTheHostWaitsForRoomIsStartedAgainOnceItConnects) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    const pid_t first = *Show();
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const Window cover = WindowUnder(show);
-    std::vector<xcb_connection_t*> taken;
-    const auto takeTheRoom = [&] {
-        for (;;) {
-            xcb_connection_t* const connection = xcb_connect(displayName_.c_str(), nullptr);
-            if (xcb_connection_has_error(connection)) return xcb_disconnect(connection);
-            taken.push_back(connection);
-        }
-    };
-    takeTheRoom();
-    ASSERT_FALSE(taken.empty());
-    XKillClient(display_, cover);
-    XSync(display_, False);
-    ASSERT_TRUE(WaitUntil([&] {
-        takeTheRoom();
-        return Said("the host connects again") == 1;
-    })) << ErrorText();
-    ASSERT_EQ(kill(first, SIGSTOP), 0);
-    const auto until = std::chrono::steady_clock::now() + 1s;
-    while (std::chrono::steady_clock::now() < until) takeTheRoom();
-    for (xcb_connection_t* connection : taken) xcb_disconnect(connection);
-    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::optional<pid_t> now = Show();
-        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
-    })) << "the stopped show is not started again\n" << ErrorText();
-    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
-}
-
-// Another program of the user's closes the host's X connection (as xkill does) and kills the locked
-// show at once, before the host has started again in its place: the new host finds its show gone
-// and starts it again.
-TEST_F(LockedShowSession, TheShowKilledAsTheHostsConnectionIsClosedIsStartedAgain) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    const pid_t first = *Show();
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    XKillClient(display_, WindowUnder(show));
-    XSync(display_, False);
-    ASSERT_EQ(kill(first, SIGKILL), 0);
-    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
-                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::optional<pid_t> now = Show();
-        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
-    })) << "the show is not started again\n" << ErrorText();
-    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
-}
-
-// Another program of the user's takes the execute permission off the host's program file, changing
-// none of its bytes, and closes the host's X connection: the host cannot start again in its own
-// place and leaves the locked show to itself, which holds the screen until its password.
-TEST_F(LockedShowSession, TheHostsProgramMadeNotExecutableWhenItsConnectionIsClosedDoesNotEndTheLock) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const Window cover = WindowUnder(show);
-    const fs::path program = fs::read_symlink("/proc/" + std::to_string(host_->Pid()) + "/exe");
-    const fs::perms mode = fs::status(program).permissions();
-    fs::permissions(program, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
-    XKillClient(display_, cover);
-    XSync(display_, False);
-    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
-                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
-    fs::permissions(program, mode);
-}
-
-// Another program of the user's removes the folder of the host's autostart entry while a locked
-// show runs (the host, its entry gone, stays for the show), then closes the host's X connection (as
-// xkill does) and the show's: the host starting again in its own place goes on without that
-// folder's watch and starts the show again.
-TEST_F(LockedShowSession, TheAutostartFolderRemovedBeforeTheHostsConnectionIsClosedDoesNotEndTheLock) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    fs::remove_all(fs::path(Entry()).parent_path());
-    ASSERT_TRUE(WaitUntil([&] { return Said("the locked show stays until its password is given") == 1; })) << ErrorText();
-    XKillClient(display_, WindowUnder(show));
-    XSync(display_, False);
-    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
-    WaitUntil([&] { return !host_->Running() || CoversTheScreen(WindowUnder(show)); });
-    XKillClient(display_, show);
-    XSync(display_, False);
-    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
-                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
 }
 
 // Another program names its own window as the new show's (_NET_WM_PID, a property any client may

@@ -1,0 +1,208 @@
+// A locked show whose host another program makes start again in its own place: its connection
+// closed, its name taken, the server full, its program file and autostart folder changed.
+#include "tools/idlehost/tests/locked_show_fixture.h"
+#include "tools/idlehost/tests/other_program_moves.h"
+
+#include "platform/files/screen_saver_password.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace idlehosttest;
+
+// Another program of the user's removes, switches off or replaces the stored password, then closes
+// the host's X connection (as xkill does) and, once the host goes on in its own place, the show's:
+// the show that host starts locks with the password stored when the lock began, which opens it.
+class PasswordChangedThenHostAndShowClosed : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(PasswordChangedThenHostAndShowClosed, TheUserStillUnlocksWithThePassword) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const pid_t first = *Show();
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const std::string change = GetParam();
+    if (change == "password removed") ASSERT_TRUE(fs::remove(target->Windows() + "/scrsave.pwd"));
+    else if (change == "password not required") ASSERT_TRUE(SetDesktopValue("ScreenSaveUsePassword", "0"));
+    else ASSERT_TRUE(platform::StoreScreenSaverPassword("chosen"));
+    XKillClient(display_, WindowUnder(show));
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the new host has no cover\n" << ErrorText();
+    XKillClient(display_, show);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    })) << "no new show\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password stored when the lock began does not end it\n" << ErrorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PasswordChangedThenHostAndShowClosed,
+                         testing::Values("password removed", "password not required", "password replaced"), ChangeName);
+
+// Another program that has the display and nothing else closes the host's X connection (as xkill
+// does) and takes the host's single-instance name while the host starts again in its own place:
+// the host keeps its name across the new start, goes on with the lock and starts the show again
+// when its connection is closed too.
+TEST_F(LockedShowSession, TheHostsNameTakenWhileItConnectsAgainDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const std::string claim = AbstractNameOf(host_->Pid());
+    ASSERT_FALSE(claim.empty()) << "the host holds no single-instance name";
+    // The host puts its cover under the show once it sees the show's window.
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const Window cover = WindowUnder(show);
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    const int taken = TakeAbstractName(claim, kQuietTime);
+    EXPECT_LT(taken, 0) << "another program took the host's name while the host started again";
+    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
+    XKillClient(display_, show);
+    XSync(display_, False);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+    if (taken >= 0) close(taken);
+}
+
+// Another program that has the display and nothing else takes every connection the X server has
+// room for and closes the host's (as xkill does), taking the room it frees again as soon as it can:
+// the host starting again in its own place keeps trying while the locked show holds the screen.
+TEST_F(LockedShowSession, TheHostsConnectionClosedWhileTheServerIsFullDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const Window cover = WindowUnder(show);
+    TakenServerRoom room(displayName_);
+    ASSERT_FALSE(room.Empty());
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    const auto until = std::chrono::steady_clock::now() + kQuietTime;
+    while (host_->Running() && std::chrono::steady_clock::now() < until) room.Take();
+    const bool hostRuns = host_->Running();
+    room.GiveBack();
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (hostRuns ? "runs" : "has ended") << "\n" << ErrorText();
+}
+
+// As above, and the same program then closes the locked show's connection too while the host,
+// started again in its place, still finds no room. While the server is full no program can hold
+// the input for the lock (a limit of X11), but the host keeps trying for as long as the server is
+// there: once there is room it covers and holds the screen and starts the show again.
+TEST_F(LockedShowSession, TheShowsConnectionClosedWhileTheHostWaitsForRoomIsStartedAgainOnceItConnects) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const pid_t first = *Show();
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const Window cover = WindowUnder(show);
+    TakenServerRoom room(displayName_);
+    ASSERT_FALSE(room.Empty());
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] {
+        room.Take();
+        return Said("the host connects again") == 1;
+    })) << ErrorText();
+    XKillClient(display_, show);
+    XSync(display_, False);
+    const auto until = std::chrono::steady_clock::now() + kQuietTime;
+    while (host_->Running() && std::chrono::steady_clock::now() < until) room.Take();
+    const bool hostRuns = host_->Running();
+    room.GiveBack();
+    ASSERT_TRUE(hostRuns) << "the host gave up while the server was full\n" << ErrorText();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    })) << "the show is not started again\n" << ErrorText();
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
+// As above, the same program stopping the locked show (SIGSTOP) while the host waits for room, and
+// then letting the room go: the host that connects at last ends the stopped show and starts it
+// again, whose password ends the lock.
+TEST_F(LockedShowSession, TheShowStoppedWhileTheHostWaitsForRoomIsStartedAgainOnceItConnects) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const pid_t first = *Show();
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const Window cover = WindowUnder(show);
+    TakenServerRoom room(displayName_);
+    ASSERT_FALSE(room.Empty());
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] {
+        room.Take();
+        return Said("the host connects again") == 1;
+    })) << ErrorText();
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    const auto until = std::chrono::steady_clock::now() + 1s;
+    while (std::chrono::steady_clock::now() < until) room.Take();
+    room.GiveBack();
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    })) << "the stopped show is not started again\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
+// Another program of the user's closes the host's X connection (as xkill does) and kills the locked
+// show at once, before the host has started again in its place: the new host finds its show gone
+// and starts it again.
+TEST_F(LockedShowSession, TheShowKilledAsTheHostsConnectionIsClosedIsStartedAgain) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    const pid_t first = *Show();
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    XKillClient(display_, WindowUnder(show));
+    XSync(display_, False);
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    })) << "the show is not started again\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
+// Another program of the user's takes the execute permission off the host's program file, changing
+// none of its bytes, and closes the host's X connection: the host cannot start again in its own
+// place and leaves the locked show to itself, which holds the screen until its password.
+TEST_F(LockedShowSession, TheHostsProgramMadeNotExecutableWhenItsConnectionIsClosedDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const Window cover = WindowUnder(show);
+    const fs::path program = fs::read_symlink("/proc/" + std::to_string(host_->Pid()) + "/exe");
+    const fs::perms mode = fs::status(program).permissions();
+    fs::permissions(program, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
+    XKillClient(display_, cover);
+    XSync(display_, False);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+    fs::permissions(program, mode);
+}
+
+// Another program of the user's removes the folder of the host's autostart entry while a locked
+// show runs (the host, its entry gone, stays for the show), then closes the host's X connection (as
+// xkill does) and the show's: the host starting again in its own place goes on without that
+// folder's watch and starts the show again.
+TEST_F(LockedShowSession, TheAutostartFolderRemovedBeforeTheHostsConnectionIsClosedDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    fs::remove_all(fs::path(Entry()).parent_path());
+    ASSERT_TRUE(WaitUntil([&] { return Said("the locked show stays until its password is given") == 1; })) << ErrorText();
+    XKillClient(display_, WindowUnder(show));
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return Said("the host connects again") == 1; })) << ErrorText();
+    WaitUntil([&] { return !host_->Running() || CoversTheScreen(WindowUnder(show)); });
+    XKillClient(display_, show);
+    XSync(display_, False);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
+                                    << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+}
+
+}  // namespace
