@@ -38,7 +38,7 @@ TEST_P(PasswordChangedThenHostAndShowClosed, TheUserStillUnlocksWithThePassword)
     EXPECT_TRUE(EndShowWithPassword()) << "the password stored when the lock began does not end it\n" << ErrorText();
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, PasswordChangedThenHostAndShowClosed,
+INSTANTIATE_TEST_SUITE_P(LockedDesktop, PasswordChangedThenHostAndShowClosed,
                          testing::Values("password removed", "password not required", "password replaced"), ChangeName);
 
 // Another program that has the display and nothing else closes the host's X connection (as xkill

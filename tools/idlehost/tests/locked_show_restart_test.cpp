@@ -50,7 +50,7 @@ TEST_P(ShowStartChangedThenShowKilled, TheRestartedShowStillLocks) {
     if (claimTaken >= 0) close(claimTaken);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ShowStartChangedThenShowKilled,
+INSTANTIATE_TEST_SUITE_P(LockedDesktop, ShowStartChangedThenShowKilled,
                          testing::Values("password removed", "password not required", "registry store damaged",
                                          "instance claim taken", "instance claim taken as its connection closes",
                                          "wallpaper layout too long"),
@@ -91,7 +91,7 @@ TEST_P(PasswordGoneThenShowKilled, AProjectorNamedBesidesDoesNotOpenTheDesktop) 
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, PasswordGoneThenShowKilled, testing::Values("password removed", "password not required"),
+INSTANTIATE_TEST_SUITE_P(LockedDesktop, PasswordGoneThenShowKilled, testing::Values("password removed", "password not required"),
                          ChangeName);
 
 // Another program kills the locked show and stops the new one at each moment of its start (just

@@ -55,7 +55,7 @@ TEST_P(HostEndingUnderALockedShow, LeavesTheLockedShowToItsPassword) {
     host_.reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, HostEndingUnderALockedShow, testing::Values("SIGTERM", "SIGHUP", "autostart entry removed"),
+INSTANTIATE_TEST_SUITE_P(LockedDesktop, HostEndingUnderALockedShow, testing::Values("SIGTERM", "SIGHUP", "autostart entry removed"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), ' ', '_');
@@ -149,7 +149,7 @@ TEST_P(HostCoverChanged, TheDesktopStaysCoveredBetweenTheShows) {
     EXPECT_EQ(desktop_->KeysTyped(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, HostCoverChanged, testing::Values("unmapped", "destroyed", "made small", "reparented", "shaped"),
+INSTANTIATE_TEST_SUITE_P(LockedDesktop, HostCoverChanged, testing::Values("unmapped", "destroyed", "made small", "reparented", "shaped"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), ' ', '_');
