@@ -21,5 +21,5 @@ build_sanitized "$build" "-fsanitize=thread"
 # threads of its own: the sanitizer lets that child live.
 export TSAN_OPTIONS="suppressions=$top/scripts/tsan.supp:ignore_noninstrumented_modules=1:die_after_fork=0:halt_on_error=1:abort_on_error=1:second_deadlock_stack=1"
 locked_desktop='LockedShowSession|LockedDesktop/[A-Za-z]+'
-single_threaded='ShowWindowPaint|CellTransitions|Types/CellTypeEnds|FloatTransitions|FlyingImages|StepDelayPacing|TransitionFrames|TransitionPace|Types/SteppedTypePace|WipeSteps|ZoomTransitions'
+single_threaded='Types/ShowWindowPaint|CellTransitions|Types/CellTypeEnds|FloatTransitions|FlyingImages|StepDelayPacing|TransitionFrames|TransitionPace|Types/SteppedTypePace|WipeSteps|ZoomTransitions'
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -E "^(Setup/InterruptedRun|Desktop/ScreenLock|UnlockedShow|Kinds/PackageInstall|$locked_desktop|$single_threaded)\."
