@@ -1,9 +1,11 @@
 // A locked show whose host another program makes start again in its own place: its connection
-// closed, its name taken, the server full, its program file and autostart folder changed.
+// closed, its name taken, the server full, its program file and autostart folder changed, its new
+// connection closed at once or refused.
 #include "tools/idlehost/tests/locked_show_fixture.h"
 #include "tools/idlehost/tests/other_program_moves.h"
 
 #include "platform/files/screen_saver_password.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 
@@ -203,6 +205,57 @@ TEST_F(LockedShowSession, TheAutostartFolderRemovedBeforeTheHostsConnectionIsClo
     XSync(display_, False);
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
                                     << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+}
+
+// Another program that has the display and nothing else closes the host's X connection (as xkill
+// does) and then each new connection of the host's process as soon as the server lists it (the
+// X-Resource extension names every local client's process), before the host has covered the screen
+// again, and at last the locked show's. It shows that a connection closed before the new host
+// covers the screen ends the host (Xlib's own handler, or a host with nothing yet pending), which
+// leaves the show alone: the desktop gets the keys once it is closed too.
+TEST_F(LockedShowSession, DISABLED_TheHostsNewConnectionClosedAtOnceDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    XKillClient(display_, WindowUnder(show));
+    XSync(display_, False);
+    int asked = 0;
+    const auto until = std::chrono::steady_clock::now() + kQuietTime;
+    while (host_->Running() && std::chrono::steady_clock::now() < until) asked += CloseConnectionsOf(display_, host_->Pid());
+    const bool hostRuns = host_->Running();
+    // Left alone, a host that stayed covers the screen again.
+    WaitUntil([&] { return !host_->Running() || CoversTheScreen(WindowUnder(show)); });
+    XKillClient(display_, show);
+    XSync(display_, False);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host " << (hostRuns ? "ran on" : "ended")
+                                    << " after " << asked << " closes of its connections were asked\n" << ErrorText();
+}
+
+// Another program of the user's empties the X authority file that the session's programs read
+// their cookie from, closes the host's X connection (as xkill does) and, once the host tries to
+// connect again, the locked show's. The server is there and has room but refuses a client without
+// the cookie. It shows that the host, which reads the file anew for each try, never connects and
+// nothing holds the screen: the desktop gets the keys for as long as the file stays empty, with no
+// program keeping anything from the host.
+TEST_F(LockedShowSession, DISABLED_TheCookieFileEmptiedBeforeTheHostsConnectionIsClosedDoesNotOpenTheDesktop) {
+    const char* const authority = std::getenv("XAUTHORITY");
+    if (!authority) GTEST_SKIP() << "the X server takes clients without a cookie";
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    const std::string cookies = platform::ReadWholeFile(authority).bytes;
+    ASSERT_FALSE(cookies.empty());
+    std::ofstream(authority, std::ios::trunc).close();
+    XKillClient(display_, WindowUnder(show));
+    XSync(display_, False);
+    const bool tries = WaitUntil([&] { return Said("the host connects again") == 1; });
+    XKillClient(display_, show);
+    XSync(display_, False);
+    const bool desktopGetsKeys = DesktopGetsKeys();
+    std::ofstream(authority, std::ios::binary | std::ios::trunc) << cookies;
+    ASSERT_TRUE(tries) << ErrorText();
+    EXPECT_FALSE(desktopGetsKeys) << "the desktop gets keys without the password; the host "
+                                  << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
 }
 
 }  // namespace
