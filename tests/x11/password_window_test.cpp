@@ -5,32 +5,36 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::ScreenLock;
 using testsupport::WaitUntil;
+
+class PasswordWindowChanged : public testsupport::ScreenLock {
+protected:
+    // Opens the password window, lets another program change it once it is on the screen, and
+    // gives the password as a person does.
+    bool PasswordEndsTheShowAfter(void (*change)(Display*, Window)) {
+        StartShow();
+        if (!OpenPasswordWindow()) return false;
+        change(display_, SmallWindow());
+        XSync(display_, False);
+        EXPECT_TRUE(WaitUntil([&] { return !DialogShown(); }, 5s)) << "the password window stays on the screen";
+        return TypeRightPassword();
+    }
+};
 
 // Another program unmaps the password window as soon as it is on the screen. It shows that the
 // show, which maps again only its full-screen window, leaves its password window off the screen
 // and waits for it: no key brings another, and the user is locked out for as long as the show runs.
-TEST_P(ScreenLock, DISABLED_APasswordWindowUnmappedByAnotherProgramStillTakesThePassword) {
-    StartShow();
-    ASSERT_TRUE(OpenPasswordWindow());
-    XUnmapWindow(display_, SmallWindow());
-    XSync(display_, False);
-    ASSERT_TRUE(WaitUntil([&] { return !DialogShown(); }, 5s));
-    EXPECT_TRUE(TypeRightPassword()) << "the password no longer reaches the show";
+TEST_P(PasswordWindowChanged, DISABLED_AnUnmappedPasswordWindowStillTakesThePassword) {
+    EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) { XUnmapWindow(display, window); }));
 }
 
 // As above, the password window destroyed (under a window manager, with the frame it lies in):
 // the show still waits for the answer of a window that is gone.
-TEST_P(ScreenLock, DISABLED_APasswordWindowDestroyedByAnotherProgramStillTakesThePassword) {
-    StartShow();
-    ASSERT_TRUE(OpenPasswordWindow());
-    XDestroyWindow(display_, SmallWindow());
-    XSync(display_, False);
-    ASSERT_TRUE(WaitUntil([&] { return !DialogShown(); }, 5s));
-    EXPECT_TRUE(TypeRightPassword()) << "the password no longer reaches the show";
+TEST_P(PasswordWindowChanged, DISABLED_ADestroyedPasswordWindowStillTakesThePassword) {
+    EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) { XDestroyWindow(display, window); }));
 }
 
-// Bare and under a window manager: the suite's instantiation is in screen_lock_test.cpp.
+INSTANTIATE_TEST_SUITE_P(Desktop, PasswordWindowChanged, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithWindowManager" : "Bare"; });
 
 }  // namespace
