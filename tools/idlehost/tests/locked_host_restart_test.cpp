@@ -258,4 +258,42 @@ TEST_F(LockedShowSession, DISABLED_TheCookieFileEmptiedBeforeTheHostsConnectionI
                                   << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
 }
 
+// The session bus daemon this test runs on: a child of the program that started the test with it.
+std::optional<pid_t> SessionBusDaemon() {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        std::string name, line;
+        std::getline(std::ifstream(entry.path() / "comm"), name);
+        std::getline(std::ifstream(entry.path() / "stat"), line);
+        const std::size_t end = line.rfind(')');
+        if (!std::isdigit(static_cast<unsigned char>(pid.front())) || name != "dbus-daemon" || end == std::string::npos) continue;
+        if (std::atoi(line.c_str() + end + 4) == getppid()) return std::stoi(pid);
+    }
+    return std::nullopt;
+}
+
+// Another program of the user's stops the session bus's daemon (SIGSTOP: a process of the user's,
+// not the lock's), closes the host's X connection (as xkill does) and, once the host starts again
+// in its place, the locked show's. It shows that the host waits for the bus to answer before it
+// goes on with the lock, which a bus that does not answer holds back for as long as the bus's
+// time-outs: meanwhile nothing covers or holds the screen, and the desktop gets the keys.
+TEST_F(LockedShowSession, DISABLED_ASessionBusThatDoesNotAnswerDoesNotHoldTheHostBackFromTheLock) {
+    const std::optional<pid_t> bus = SessionBusDaemon();
+    if (!bus) GTEST_SKIP() << "no session bus of the test's own";
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    ASSERT_EQ(kill(*bus, SIGSTOP), 0);
+    XKillClient(display_, WindowUnder(show));
+    XSync(display_, False);
+    const bool tries = WaitUntil([&] { return Said("the host connects again") == 1; });
+    XKillClient(display_, show);
+    XSync(display_, False);
+    const bool desktopGetsKeys = DesktopGetsKeys();
+    kill(*bus, SIGCONT);
+    ASSERT_TRUE(tries) << ErrorText();
+    EXPECT_FALSE(desktopGetsKeys) << "the desktop gets keys without the password; the host "
+                                  << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+}
+
 }  // namespace
