@@ -231,33 +231,6 @@ TEST_F(LockedShowSession, DISABLED_TheHostsNewConnectionClosedAtOnceDoesNotEndTh
                                     << " after " << asked << " closes of its connections were asked\n" << ErrorText();
 }
 
-// Another program of the user's empties the X authority file that the session's programs read
-// their cookie from, closes the host's X connection (as xkill does) and, once the host tries to
-// connect again, the locked show's. The server is there and has room but refuses a client without
-// the cookie. It shows that the host, which reads the file anew for each try, never connects and
-// nothing holds the screen: the desktop gets the keys for as long as the file stays empty, with no
-// program keeping anything from the host.
-TEST_F(LockedShowSession, DISABLED_TheCookieFileEmptiedBeforeTheHostsConnectionIsClosedDoesNotOpenTheDesktop) {
-    const char* const authority = std::getenv("XAUTHORITY");
-    if (!authority) GTEST_SKIP() << "the X server takes clients without a cookie";
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const std::string cookies = platform::ReadWholeFile(authority).bytes;
-    ASSERT_FALSE(cookies.empty());
-    std::ofstream(authority, std::ios::trunc).close();
-    XKillClient(display_, WindowUnder(show));
-    XSync(display_, False);
-    const bool tries = WaitUntil([&] { return Said("the host connects again") == 1; });
-    XKillClient(display_, show);
-    XSync(display_, False);
-    const bool desktopGetsKeys = DesktopGetsKeys();
-    std::ofstream(authority, std::ios::binary | std::ios::trunc) << cookies;
-    ASSERT_TRUE(tries) << ErrorText();
-    EXPECT_FALSE(desktopGetsKeys) << "the desktop gets keys without the password; the host "
-                                  << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
-}
-
 // The session bus daemon this test runs on: a child of the program that started the test with it.
 std::optional<pid_t> SessionBusDaemon() {
     for (const auto& entry : fs::directory_iterator("/proc")) {
@@ -272,28 +245,48 @@ std::optional<pid_t> SessionBusDaemon() {
     return std::nullopt;
 }
 
-// Another program of the user's stops the session bus's daemon (SIGSTOP: a process of the user's,
-// not the lock's), closes the host's X connection (as xkill does) and, once the host starts again
-// in its place, the locked show's. It shows that the host waits for the bus to answer before it
-// goes on with the lock, which a bus that does not answer holds back for as long as the bus's
-// time-outs: meanwhile nothing covers or holds the screen, and the desktop gets the keys.
-TEST_F(LockedShowSession, DISABLED_ASessionBusThatDoesNotAnswerDoesNotHoldTheHostBackFromTheLock) {
+// Another program of the user's changes what the host needs on its way back, closes the host's X
+// connection (as xkill does) and, once the host starts again in its place, the locked show's:
+// - it empties the X authority file the session's programs read their cookie from: the server is
+//   there and has room but refuses a client without the cookie. It shows that the host, which reads
+//   the file anew at each try, never connects again, with no program keeping anything from it;
+// - it stops the session bus's daemon (SIGSTOP: a process of the user's, not the lock's). It shows
+//   that the host waits for the bus to answer before it goes on with the lock, for as long as the
+//   bus's time-outs.
+// Meanwhile nothing covers or holds the screen, and the desktop gets the keys.
+class HostHinderedOnItsWayBack : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HostHinderedOnItsWayBack, DISABLED_NothingOpensTheDesktop) {
+    const std::string change = GetParam();
+    const char* const authority = std::getenv("XAUTHORITY");
     const std::optional<pid_t> bus = SessionBusDaemon();
-    if (!bus) GTEST_SKIP() << "no session bus of the test's own";
+    if (change == "cookie file emptied" && !authority) GTEST_SKIP() << "the X server takes clients without a cookie";
+    if (change == "session bus stopped" && !bus) GTEST_SKIP() << "no session bus of the test's own";
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
     ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    ASSERT_EQ(kill(*bus, SIGSTOP), 0);
+    std::string cookies;
+    if (change == "cookie file emptied") {
+        cookies = platform::ReadWholeFile(authority).bytes;
+        ASSERT_FALSE(cookies.empty());
+        std::ofstream(authority, std::ios::trunc).close();
+    } else {
+        ASSERT_EQ(kill(*bus, SIGSTOP), 0);
+    }
     XKillClient(display_, WindowUnder(show));
     XSync(display_, False);
     const bool tries = WaitUntil([&] { return Said("the host connects again") == 1; });
     XKillClient(display_, show);
     XSync(display_, False);
     const bool desktopGetsKeys = DesktopGetsKeys();
-    kill(*bus, SIGCONT);
+    if (change == "cookie file emptied") std::ofstream(authority, std::ios::binary | std::ios::trunc) << cookies;
+    else kill(*bus, SIGCONT);
     ASSERT_TRUE(tries) << ErrorText();
     EXPECT_FALSE(desktopGetsKeys) << "the desktop gets keys without the password; the host "
                                   << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, HostHinderedOnItsWayBack, testing::Values("cookie file emptied", "session bus stopped"),
+                         ChangeName);
 
 }  // namespace
