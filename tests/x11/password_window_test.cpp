@@ -1,5 +1,5 @@
-// The password window of a locked show, changed by another program that has the display and
-// nothing else. Each case runs bare and under a window manager.
+// The password window of a locked show and the keys that reach it, changed by another program that
+// has the display and nothing else. Each case runs bare and under a window manager.
 #include "tests/x11/screen_lock_fixture.h"
 
 #include <atomic>
@@ -8,9 +8,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::ScreenLock;
 using testsupport::WaitUntil;
 
-class PasswordWindowChanged : public testsupport::ScreenLock {
+class PasswordWindowChanged : public ScreenLock {
 protected:
     // Opens the password window, lets another program change it once it is on the screen, and
     // gives the password as a person does.
@@ -63,6 +64,39 @@ TEST_P(PasswordWindowChanged, DISABLED_TheFocusTakenByAnotherProgramLetsThePassw
     stop = true;
     taker.join();
     EXPECT_TRUE(ended) << "the password does not reach the show";
+}
+
+// Another program gives the keys of the password's letters the symbol of another letter (the
+// server's keyboard mapping is any client's to change, and the change stays after that program has
+// gone); the user presses the same keys as before. It shows that the show reads the keys through the
+// mapping as it is now: the password is never right, and the user is locked out for good.
+TEST_P(ScreenLock, DISABLED_TheKeyboardMappingChangedByAnotherProgramLetsThePasswordIn) {
+    StartShow();
+    std::vector<KeyCode> keys;
+    for (const char* name : {"s", "e", "c", "r", "e", "t", "Return"}) keys.push_back(XKeysymToKeycode(display_, XStringToKeysym(name)));
+    Display* const other = XOpenDisplay(DisplayString(display_));
+    ASSERT_NE(other, nullptr);
+    for (std::size_t letter = 0; letter + 1 < keys.size(); ++letter) {
+        int perKey = 0;
+        KeySym* const symbols = XGetKeyboardMapping(other, keys[letter], 1, &perKey);
+        std::fill(symbols, symbols + perKey, XK_x);
+        XChangeKeyboardMapping(other, keys[letter], perKey, symbols, 1);
+        XFree(symbols);
+    }
+    XCloseDisplay(other);
+    // The same keys, as a person presses them, until the show ends.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (!OpenPasswordWindow()) return false;
+            for (const KeyCode key : keys) {
+                XTestFakeKeyEvent(display_, key, True, 0);
+                XTestFakeKeyEvent(display_, key, False, 0);
+            }
+            XFlush(display_);
+            return ShowEnds(3s);
+        },
+        30s))
+        << "the password typed on the keys it was typed on before does not end the show";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, PasswordWindowChanged, ::testing::Values(false, true),
