@@ -87,35 +87,54 @@ TEST_F(LockedShowSession, TheHostsConnectionClosedWhileTheServerIsFullDoesNotEnd
                                     << (hostRuns ? "runs" : "has ended") << "\n" << ErrorText();
 }
 
+// As above, up to the host started again in its place trying to connect while the same program
+// keeps the server full.
+class HostWaitingForRoom : public LockedShowSession {
+protected:
+    void SetUp() override {
+        LockedShowSession::SetUp();
+        if (HasFatalFailure()) return;
+        show_ = ShowWindowOnScreen();
+        ASSERT_NE(show_, 0u);
+        first_ = *Show();
+        ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show_)); })) << "the host has no cover under the locked show";
+        const Window cover = WindowUnder(show_);
+        room_.emplace(displayName_);
+        ASSERT_FALSE(room_->Empty());
+        XKillClient(display_, cover);
+        XSync(display_, False);
+        ASSERT_TRUE(WaitUntil([&] {
+            room_->Take();
+            return Said("the host connects again") == 1;
+        })) << ErrorText();
+    }
+
+    // A show other than the first has its window on the screen.
+    bool NewShowOnScreen() {
+        return WaitUntil([&] {
+            const std::optional<pid_t> now = Show();
+            return now && *now != first_ && platform::ViewableWindowOfProcess(display_, *now) != 0;
+        });
+    }
+
+    Window show_ = 0;
+    pid_t first_ = 0;
+    std::optional<TakenServerRoom> room_;
+};
+
 // As above, and the same program then closes the locked show's connection too while the host,
 // started again in its place, still finds no room. While the server is full no program can hold
 // the input for the lock (a limit of X11), but the host keeps trying for as long as the server is
 // there: once there is room it covers and holds the screen and starts the show again.
-TEST_F(LockedShowSession, TheShowsConnectionClosedWhileTheHostWaitsForRoomIsStartedAgainOnceItConnects) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    const pid_t first = *Show();
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const Window cover = WindowUnder(show);
-    TakenServerRoom room(displayName_);
-    ASSERT_FALSE(room.Empty());
-    XKillClient(display_, cover);
-    XSync(display_, False);
-    ASSERT_TRUE(WaitUntil([&] {
-        room.Take();
-        return Said("the host connects again") == 1;
-    })) << ErrorText();
-    XKillClient(display_, show);
+TEST_F(HostWaitingForRoom, TheShowsConnectionClosedIsStartedAgainOnceItConnects) {
+    XKillClient(display_, show_);
     XSync(display_, False);
     const auto until = std::chrono::steady_clock::now() + kQuietTime;
-    while (host_->Running() && std::chrono::steady_clock::now() < until) room.Take();
+    while (host_->Running() && std::chrono::steady_clock::now() < until) room_->Take();
     const bool hostRuns = host_->Running();
-    room.GiveBack();
+    room_->GiveBack();
     ASSERT_TRUE(hostRuns) << "the host gave up while the server was full\n" << ErrorText();
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::optional<pid_t> now = Show();
-        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
-    })) << "the show is not started again\n" << ErrorText();
+    ASSERT_TRUE(NewShowOnScreen()) << "the show is not started again\n" << ErrorText();
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
     EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
 }
@@ -123,30 +142,42 @@ TEST_F(LockedShowSession, TheShowsConnectionClosedWhileTheHostWaitsForRoomIsStar
 // As above, the same program stopping the locked show (SIGSTOP) while the host waits for room, and
 // then letting the room go: the host that connects at last ends the stopped show and starts it
 // again, whose password ends the lock.
-TEST_F(LockedShowSession, TheShowStoppedWhileTheHostWaitsForRoomIsStartedAgainOnceItConnects) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    const pid_t first = *Show();
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const Window cover = WindowUnder(show);
-    TakenServerRoom room(displayName_);
-    ASSERT_FALSE(room.Empty());
-    XKillClient(display_, cover);
-    XSync(display_, False);
-    ASSERT_TRUE(WaitUntil([&] {
-        room.Take();
-        return Said("the host connects again") == 1;
-    })) << ErrorText();
-    ASSERT_EQ(kill(first, SIGSTOP), 0);
+TEST_F(HostWaitingForRoom, TheShowStoppedIsStartedAgainOnceItConnects) {
+    ASSERT_EQ(kill(first_, SIGSTOP), 0);
     const auto until = std::chrono::steady_clock::now() + 1s;
-    while (std::chrono::steady_clock::now() < until) room.Take();
-    room.GiveBack();
+    while (std::chrono::steady_clock::now() < until) room_->Take();
+    room_->GiveBack();
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::optional<pid_t> now = Show();
-        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
-    })) << "the stopped show is not started again\n" << ErrorText();
+    ASSERT_TRUE(NewShowOnScreen()) << "the stopped show is not started again\n" << ErrorText();
     EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
+// Whether signal waits, blocked, for process pid.
+bool SignalPending(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("ShdPnd:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// As above, the same program asking the host to end (SIGTERM) while it waits for room: the host
+// that connects at last still goes on with the lock, starts the show again when its connection is
+// closed too, and ends only after the password.
+TEST_F(HostWaitingForRoom, ATerminationRequestEndsTheHostOnlyAfterThePassword) {
+    ASSERT_EQ(kill(host_->Pid(), SIGTERM), 0);
+    const bool pending = WaitUntil([&] {
+        room_->Take();
+        return SignalPending(host_->Pid(), SIGTERM) || Said("a termination request came") == 1 || !host_->Running();
+    });
+    room_->GiveBack();
+    ASSERT_TRUE(pending && host_->Running()) << "the host ended as it waited for room\n" << ErrorText();
+    ASSERT_TRUE(WaitUntil([&] { return Said("a termination request came") == 1; })) << ErrorText();
+    XKillClient(display_, show_);
+    XSync(display_, False);
+    ASSERT_TRUE(NewShowOnScreen()) << "the show is not started again\n" << ErrorText();
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+    EXPECT_TRUE(WaitUntil([&] { return !host_->Running(); })) << "the host asked to end stays after the lock\n" << ErrorText();
 }
 
 // Another program of the user's closes the host's X connection (as xkill does) and kills the locked
