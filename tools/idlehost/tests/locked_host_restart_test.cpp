@@ -1,9 +1,11 @@
 // A locked show whose host another program makes start again in its own place: its connection
-// closed, its name taken, the server full, its program file and autostart folder changed.
+// closed, its name taken, the server full, its program file and autostart folder changed, its new
+// connection closed at once or refused.
 #include "tools/idlehost/tests/locked_show_fixture.h"
 #include "tools/idlehost/tests/other_program_moves.h"
 
 #include "platform/files/screen_saver_password.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 
@@ -85,35 +87,54 @@ TEST_F(LockedShowSession, TheHostsConnectionClosedWhileTheServerIsFullDoesNotEnd
                                     << (hostRuns ? "runs" : "has ended") << "\n" << ErrorText();
 }
 
+// As above, up to the host started again in its place trying to connect while the same program
+// keeps the server full.
+class HostWaitingForRoom : public LockedShowSession {
+protected:
+    void SetUp() override {
+        LockedShowSession::SetUp();
+        if (HasFatalFailure()) return;
+        show_ = ShowWindowOnScreen();
+        ASSERT_NE(show_, 0u);
+        first_ = *Show();
+        ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show_)); })) << "the host has no cover under the locked show";
+        const Window cover = WindowUnder(show_);
+        room_.emplace(displayName_);
+        ASSERT_FALSE(room_->Empty());
+        XKillClient(display_, cover);
+        XSync(display_, False);
+        ASSERT_TRUE(WaitUntil([&] {
+            room_->Take();
+            return Said("the host connects again") == 1;
+        })) << ErrorText();
+    }
+
+    // A show other than the first has its window on the screen.
+    bool NewShowOnScreen() {
+        return WaitUntil([&] {
+            const std::optional<pid_t> now = Show();
+            return now && *now != first_ && platform::ViewableWindowOfProcess(display_, *now) != 0;
+        });
+    }
+
+    Window show_ = 0;
+    pid_t first_ = 0;
+    std::optional<TakenServerRoom> room_;
+};
+
 // As above, and the same program then closes the locked show's connection too while the host,
 // started again in its place, still finds no room. While the server is full no program can hold
 // the input for the lock (a limit of X11), but the host keeps trying for as long as the server is
 // there: once there is room it covers and holds the screen and starts the show again.
-TEST_F(LockedShowSession, TheShowsConnectionClosedWhileTheHostWaitsForRoomIsStartedAgainOnceItConnects) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    const pid_t first = *Show();
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const Window cover = WindowUnder(show);
-    TakenServerRoom room(displayName_);
-    ASSERT_FALSE(room.Empty());
-    XKillClient(display_, cover);
-    XSync(display_, False);
-    ASSERT_TRUE(WaitUntil([&] {
-        room.Take();
-        return Said("the host connects again") == 1;
-    })) << ErrorText();
-    XKillClient(display_, show);
+TEST_F(HostWaitingForRoom, TheShowsConnectionClosedIsStartedAgainOnceItConnects) {
+    XKillClient(display_, show_);
     XSync(display_, False);
     const auto until = std::chrono::steady_clock::now() + kQuietTime;
-    while (host_->Running() && std::chrono::steady_clock::now() < until) room.Take();
+    while (host_->Running() && std::chrono::steady_clock::now() < until) room_->Take();
     const bool hostRuns = host_->Running();
-    room.GiveBack();
+    room_->GiveBack();
     ASSERT_TRUE(hostRuns) << "the host gave up while the server was full\n" << ErrorText();
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::optional<pid_t> now = Show();
-        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
-    })) << "the show is not started again\n" << ErrorText();
+    ASSERT_TRUE(NewShowOnScreen()) << "the show is not started again\n" << ErrorText();
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
     EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
 }
@@ -121,30 +142,42 @@ TEST_F(LockedShowSession, TheShowsConnectionClosedWhileTheHostWaitsForRoomIsStar
 // As above, the same program stopping the locked show (SIGSTOP) while the host waits for room, and
 // then letting the room go: the host that connects at last ends the stopped show and starts it
 // again, whose password ends the lock.
-TEST_F(LockedShowSession, TheShowStoppedWhileTheHostWaitsForRoomIsStartedAgainOnceItConnects) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    const pid_t first = *Show();
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const Window cover = WindowUnder(show);
-    TakenServerRoom room(displayName_);
-    ASSERT_FALSE(room.Empty());
-    XKillClient(display_, cover);
-    XSync(display_, False);
-    ASSERT_TRUE(WaitUntil([&] {
-        room.Take();
-        return Said("the host connects again") == 1;
-    })) << ErrorText();
-    ASSERT_EQ(kill(first, SIGSTOP), 0);
+TEST_F(HostWaitingForRoom, TheShowStoppedIsStartedAgainOnceItConnects) {
+    ASSERT_EQ(kill(first_, SIGSTOP), 0);
     const auto until = std::chrono::steady_clock::now() + 1s;
-    while (std::chrono::steady_clock::now() < until) room.Take();
-    room.GiveBack();
+    while (std::chrono::steady_clock::now() < until) room_->Take();
+    room_->GiveBack();
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::optional<pid_t> now = Show();
-        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
-    })) << "the stopped show is not started again\n" << ErrorText();
+    ASSERT_TRUE(NewShowOnScreen()) << "the stopped show is not started again\n" << ErrorText();
     EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+}
+
+// Whether signal waits, blocked, for process pid.
+bool SignalPending(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("ShdPnd:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// As above, the same program asking the host to end (SIGTERM) while it waits for room: the host
+// that connects at last still goes on with the lock, starts the show again when its connection is
+// closed too, and ends only after the password.
+TEST_F(HostWaitingForRoom, ATerminationRequestEndsTheHostOnlyAfterThePassword) {
+    ASSERT_EQ(kill(host_->Pid(), SIGTERM), 0);
+    const bool pending = WaitUntil([&] {
+        room_->Take();
+        return SignalPending(host_->Pid(), SIGTERM) || Said("a termination request came") == 1 || !host_->Running();
+    });
+    room_->GiveBack();
+    ASSERT_TRUE(pending && host_->Running()) << "the host ended as it waited for room\n" << ErrorText();
+    ASSERT_TRUE(WaitUntil([&] { return Said("a termination request came") == 1; })) << ErrorText();
+    XKillClient(display_, show_);
+    XSync(display_, False);
+    ASSERT_TRUE(NewShowOnScreen()) << "the show is not started again\n" << ErrorText();
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
+    EXPECT_TRUE(WaitUntil([&] { return !host_->Running(); })) << "the host asked to end stays after the lock\n" << ErrorText();
 }
 
 // Another program of the user's closes the host's X connection (as xkill does) and kills the locked
@@ -204,5 +237,87 @@ TEST_F(LockedShowSession, TheAutostartFolderRemovedBeforeTheHostsConnectionIsClo
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host "
                                     << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
 }
+
+// Another program that has the display and nothing else closes the host's X connection (as xkill
+// does) and then each new connection of the host's process as soon as the server lists it (the
+// X-Resource extension names every local client's process), before the host has covered the screen
+// again, and at last the locked show's. It shows that a connection closed before the new host
+// covers the screen ends the host (Xlib's own handler, or a host with nothing yet pending), which
+// leaves the show alone: the desktop gets the keys once it is closed too.
+TEST_F(LockedShowSession, DISABLED_TheHostsNewConnectionClosedAtOnceDoesNotEndTheLock) {
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    XKillClient(display_, WindowUnder(show));
+    XSync(display_, False);
+    int asked = 0;
+    const auto until = std::chrono::steady_clock::now() + kQuietTime;
+    while (host_->Running() && std::chrono::steady_clock::now() < until) asked += CloseConnectionsOf(display_, host_->Pid());
+    const bool hostRuns = host_->Running();
+    // Left alone, a host that stayed covers the screen again.
+    WaitUntil([&] { return !host_->Running() || CoversTheScreen(WindowUnder(show)); });
+    XKillClient(display_, show);
+    XSync(display_, False);
+    EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password; the host " << (hostRuns ? "ran on" : "ended")
+                                    << " after " << asked << " closes of its connections were asked\n" << ErrorText();
+}
+
+// The session bus daemon this test runs on: a child of the program that started the test with it.
+std::optional<pid_t> SessionBusDaemon() {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        std::string name, line;
+        std::getline(std::ifstream(entry.path() / "comm"), name);
+        std::getline(std::ifstream(entry.path() / "stat"), line);
+        const std::size_t end = line.rfind(')');
+        if (!std::isdigit(static_cast<unsigned char>(pid.front())) || name != "dbus-daemon" || end == std::string::npos) continue;
+        if (std::atoi(line.c_str() + end + 4) == getppid()) return std::stoi(pid);
+    }
+    return std::nullopt;
+}
+
+// Another program of the user's changes what the host needs on its way back, closes the host's X
+// connection (as xkill does) and, once the host starts again in its place, the locked show's:
+// - it empties the X authority file the session's programs read their cookie from: the server is
+//   there and has room but refuses a client without the cookie. It shows that the host, which reads
+//   the file anew at each try, never connects again, with no program keeping anything from it;
+// - it stops the session bus's daemon (SIGSTOP: a process of the user's, not the lock's). It shows
+//   that the host waits for the bus to answer before it goes on with the lock, for as long as the
+//   bus's time-outs.
+// Meanwhile nothing covers or holds the screen, and the desktop gets the keys.
+class HostHinderedOnItsWayBack : public LockedShowSession, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HostHinderedOnItsWayBack, DISABLED_NothingOpensTheDesktop) {
+    const std::string change = GetParam();
+    const char* const authority = std::getenv("XAUTHORITY");
+    const std::optional<pid_t> bus = SessionBusDaemon();
+    if (change == "cookie file emptied" && !authority) GTEST_SKIP() << "the X server takes clients without a cookie";
+    if (change == "session bus stopped" && !bus) GTEST_SKIP() << "no session bus of the test's own";
+    const Window show = ShowWindowOnScreen();
+    ASSERT_NE(show, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
+    std::string cookies;
+    if (change == "cookie file emptied") {
+        cookies = platform::ReadWholeFile(authority).bytes;
+        ASSERT_FALSE(cookies.empty());
+        std::ofstream(authority, std::ios::trunc).close();
+    } else {
+        ASSERT_EQ(kill(*bus, SIGSTOP), 0);
+    }
+    XKillClient(display_, WindowUnder(show));
+    XSync(display_, False);
+    const bool tries = WaitUntil([&] { return Said("the host connects again") == 1; });
+    XKillClient(display_, show);
+    XSync(display_, False);
+    const bool desktopGetsKeys = DesktopGetsKeys();
+    if (change == "cookie file emptied") std::ofstream(authority, std::ios::binary | std::ios::trunc) << cookies;
+    else kill(*bus, SIGCONT);
+    ASSERT_TRUE(tries) << ErrorText();
+    EXPECT_FALSE(desktopGetsKeys) << "the desktop gets keys without the password; the host "
+                                  << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, HostHinderedOnItsWayBack, testing::Values("cookie file emptied", "session bus stopped"),
+                         ChangeName);
 
 }  // namespace

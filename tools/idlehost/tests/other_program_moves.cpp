@@ -11,6 +11,9 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
+
 namespace idlehosttest {
 
 namespace fs = std::filesystem;
@@ -47,6 +50,22 @@ int TakeAbstractName(const std::string& name, std::chrono::seconds within) {
             return -1;
         }
     return fd;
+}
+
+int CloseConnectionsOf(Display* display, pid_t pid) {
+    XResClientIdSpec every{0, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* values = nullptr;
+    if (XResQueryClientIds(display, 1, &every, &count, &values) != Success) return 0;
+    int closed = 0;
+    for (long i = 0; i < count; ++i) {
+        if (XResGetClientIdType(&values[i]) != XRES_CLIENT_ID_PID || XResGetClientPid(&values[i]) != pid) continue;
+        XKillClient(display, values[i].spec.client | 1);
+        ++closed;
+    }
+    XResClientIdsDestroy(count, values);
+    XSync(display, False);
+    return closed;
 }
 
 std::string ChangeName(const testing::TestParamInfo<const char*>& info) {

@@ -1,6 +1,6 @@
 #pragma once
 // What another program of the user's, which has the display and nothing else, does to a lock:
-// takes a program's single-instance name, fills the X server.
+// takes a program's single-instance name, fills the X server, closes a program's connections.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <vector>
 
 struct xcb_connection_t;
+struct _XDisplay;
 
 namespace idlehosttest {
 
@@ -37,6 +38,11 @@ private:
     std::string display_;
     std::vector<xcb_connection_t*> taken_;
 };
+
+// Closes every connection that the X server, through its X-Resource extension, says the process
+// pid made (as xkill does, by a resource of the client's: Xlib's default GC, made at once); how
+// many it asked to close (one whose GC the server has not seen yet stays).
+int CloseConnectionsOf(_XDisplay* display, pid_t pid);
 
 // A test parameter as a name a test may have.
 std::string ChangeName(const testing::TestParamInfo<const char*>& info);
