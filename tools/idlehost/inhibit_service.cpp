@@ -5,10 +5,11 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <cstdint>
 #include <csignal>
-#include <future>
+#include <iostream>
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -24,14 +25,15 @@ constexpr const char* kObjectPaths[] = {"/org/freedesktop/ScreenSaver", "/Screen
 
 class ServiceThread final : public QThread {
 public:
-    ServiceThread(InhibitService& service, std::promise<std::string> started)
-        : service_(service), started_(std::move(started)) {}
+    explicit ServiceThread(InhibitService& service) : service_(service) {}
 
 protected:
+    // The host does not wait for the bus: a bus that is slow to answer holds nothing else back.
     void run() override {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) {
-            started_.set_value("no session bus: " + bus.lastError().message().toStdString());
+            std::cerr << "idlehost: no session bus: " << bus.lastError().message().toStdString()
+                      << "; inhibits on the session bus are not answered\n";
             return;
         }
         ScreenSaverInhibits inhibits(bus, [this](int count) { service_.SetInhibits(count); });
@@ -39,7 +41,6 @@ protected:
         // Queued behind a desktop's own screen saver, and giving the name up to one that asks for it.
         bus.interface()->registerService(kServiceName, QDBusConnectionInterface::QueueService,
                                          QDBusConnectionInterface::AllowReplacement);
-        started_.set_value({});
         exec();
         for (const char* path : kObjectPaths) bus.unregisterObject(path);
         bus.unregisterService(kServiceName);
@@ -47,7 +48,6 @@ protected:
 
 private:
     InhibitService& service_;
-    std::promise<std::string> started_;
 };
 
 }  // namespace
@@ -60,24 +60,21 @@ std::unique_ptr<InhibitService> InhibitService::Start(std::string& problem) {
         problem = "cannot answer the session bus";
         return nullptr;
     }
-    std::promise<std::string> started;
-    std::future<std::string> outcome = started.get_future();
-    service->thread_ = std::make_unique<ServiceThread>(*service, std::move(started));
+    service->thread_ = std::make_unique<ServiceThread>(*service);
     // The thread takes no signal: termination requests are the host loop's, through its signalfd.
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
     service->thread_->start();
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    problem = outcome.get();
-    if (!problem.empty()) return nullptr;
     return service;
 }
 
 InhibitService::~InhibitService() {
     if (!thread_) return;
-    thread_->quit();
-    thread_->wait();
+    // A quit asked before the thread's loop runs is lost: ask until it ends.
+    do thread_->quit();
+    while (!thread_->wait(QDeadlineTimer(100)));
 }
 
 bool InhibitService::Inhibited() {

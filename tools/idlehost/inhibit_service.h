@@ -14,8 +14,8 @@ namespace idlehost {
 
 class InhibitService {
 public:
-    // The service on the session bus, answered on a thread of its own; nothing, with the reason,
-    // when there is no session bus.
+    // The service on the session bus, answered on a thread of its own, which says on standard
+    // error when there is no session bus; nothing, with the reason, when no thread can answer.
     static std::unique_ptr<InhibitService> Start(std::string& problem);
     ~InhibitService();
     InhibitService(const InhibitService&) = delete;

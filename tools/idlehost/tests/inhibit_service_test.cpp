@@ -64,6 +64,10 @@ protected:
         std::string problem;
         service_ = InhibitService::Start(problem);
         ASSERT_TRUE(service_) << problem;
+        // The service takes the name on its own thread.
+        Player look("look");
+        for (int i = 0; i < kHangGuardMs / 10 && !look.Bus().interface()->isServiceRegistered(kName).value(); ++i)
+            poll(nullptr, 0, 10);
     }
 
     std::unique_ptr<InhibitService> service_;
