@@ -200,6 +200,7 @@ private:
         if (show_ || restartAt_) {
             // Lifting it would count as input, which power saving would wait for again.
             if (serverSaver.wentOn && !server_->ServerSaverDrawsNothing()) server_->LiftServerSaver();
+            server_->AlarmAtIdle(std::nullopt);
             return std::nullopt;
         }
         const SaverSettings settings = ReadSaverSettings();
@@ -214,6 +215,8 @@ private:
         const IdleVerdict verdict = serverSaver.forced && settings.StartsShows()
                                         ? IdleVerdict{true, std::nullopt}
                                         : JudgeIdle(settings, server_->Query(), sinceShowEnded, {inhibited_, serverKeepsTheTime_});
+        server_->AlarmAtIdle(verdict.lookAgainAtIdle);
+        SayHeldOff(verdict.heldOffBy, serverSaver.idleReached);
         // The server's blank is not the show: it goes whether a show starts or not.
         if (serverSaver.wentOn || verdict.startShow) server_->LiftServerSaver();
         if (!verdict.startShow) return verdict.lookAgainIn;
@@ -227,6 +230,21 @@ private:
             std::cerr << "idlehost: ScreenSaveTimeOut \"" << *settings.unusableTimeout
                       << "\" is not a positive number of seconds; no screen saver starts\n";
         saidUnusableTimeout_ = settings.unusableTimeout;
+    }
+
+    void SayHeldOff(std::optional<HeldOff> heldOff, bool timeoutCameAgain) {
+        if (const std::optional<HeldOff> say = heldOffTeller_.Look(heldOff, timeoutCameAgain))
+            std::cerr << "idlehost: idle for the time-out; " << HoldText(*say) << ", no screen saver starts\n";
+    }
+
+    static const char* HoldText(HeldOff heldOff) {
+        switch (heldOff) {
+            case HeldOff::ScreenSaveActiveOff: return "ScreenSaveActive is 0";
+            case HeldOff::Inhibited: return "a program on the session bus inhibits the screen saver";
+            case HeldOff::ServerSaverSwitchedOff: return "the X server's screen saver is switched off";
+            case HeldOff::ServerSaverSuspended: return "a program suspends the X server's screen saver";
+        }
+        return "";
     }
 
     void StartShow(const SaverSettings& settings) {
@@ -336,6 +354,7 @@ private:
     std::optional<Milliseconds> showStartedAt_;  // of the running or last show
     std::optional<Milliseconds> showEndedAt_;
     std::optional<std::string> saidUnusableTimeout_;
+    HeldOffTeller heldOffTeller_;
     ScreenHold hold_{server_->Connection()};
     bool leaving_ = false;  // asked to end while a locked show is pending
 };

@@ -4,8 +4,10 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
+#include <X11/extensions/sync.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unistd.h>
 
 namespace idlehost {
@@ -24,7 +26,22 @@ std::unique_ptr<ServerWatch> ServerWatch::Open(std::string& problem) {
     }
     XScreenSaverSelectInput(display, DefaultRootWindow(display), ScreenSaverNotifyMask);
     XFlush(display);
-    return std::unique_ptr<ServerWatch>(new ServerWatch(display, eventBase));
+    std::unique_ptr<ServerWatch> watch(new ServerWatch(display, eventBase));
+    watch->FindIdleCounter();
+    return watch;
+}
+
+void ServerWatch::FindIdleCounter() {
+    int errorBase = 0, major = 0, minor = 0;
+    if (!XSyncQueryExtension(display_, &syncEventBase_, &errorBase) || !XSyncInitialize(display_, &major, &minor)) {
+        syncEventBase_ = -1;
+        return;
+    }
+    int count = 0;
+    XSyncSystemCounter* const counters = XSyncListSystemCounters(display_, &count);
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(counters[i].name, "IDLETIME") == 0) idleCounter_ = counters[i].counter;
+    if (counters) XSyncFreeSystemCounterList(counters);
 }
 
 ServerWatch::~ServerWatch() {
@@ -58,6 +75,11 @@ ServerWatch::ServerEvents ServerWatch::TakeEvents() {
         for (const int change :
              {MapNotify, UnmapNotify, DestroyNotify, ReparentNotify, ConfigureNotify, CirculateNotify, PropertyNotify})
             events.windowsChanged = events.windowsChanged || event.type == change;
+        if (syncEventBase_ >= 0 && event.type == syncEventBase_ + XSyncAlarmNotify) {
+            const auto& alarm = reinterpret_cast<XSyncAlarmNotifyEvent&>(event);
+            events.idleReached = events.idleReached || (alarm.alarm == alarm_ && alarm_ != 0 && alarm.state != XSyncAlarmDestroyed);
+            continue;
+        }
         if (event.type != eventBase_ + ScreenSaverNotify) continue;
         const auto& notify = reinterpret_cast<XScreenSaverNotifyEvent&>(event);
         if (notify.state != ScreenSaverOn) continue;
@@ -65,6 +87,33 @@ ServerWatch::ServerEvents ServerWatch::TakeEvents() {
         events.forced = events.forced || notify.forced;
     }
     return events;
+}
+
+// Counting up to it, not being past it: the alarm comes once for each time the idle time gets there.
+// A server that refuses it has none from then on, and ends nothing.
+void ServerWatch::AlarmAtIdle(std::optional<Milliseconds> idle) {
+    if (idleCounter_ == 0 || idle == alarmAt_) return;
+    alarmAt_ = idle;
+    platform::XErrorTrap trap(display_);
+    if (!idle) {
+        XSyncDestroyAlarm(display_, alarm_);
+        alarm_ = 0;
+    } else {
+        XSyncAlarmAttributes attributes{};
+        attributes.trigger.counter = idleCounter_;
+        attributes.trigger.value_type = XSyncAbsolute;
+        XSyncIntsToValue(&attributes.trigger.wait_value, static_cast<unsigned>(idle->count() & 0xFFFFFFFF),
+                         static_cast<int>(idle->count() >> 32));
+        attributes.trigger.test_type = XSyncPositiveTransition;
+        XSyncIntToValue(&attributes.delta, 0);
+        attributes.events = True;
+        const unsigned long mask = XSyncCACounter | XSyncCAValueType | XSyncCAValue | XSyncCATestType | XSyncCADelta | XSyncCAEvents;
+        if (alarm_) XSyncChangeAlarm(display_, alarm_, mask, &attributes);
+        else alarm_ = XSyncCreateAlarm(display_, mask, &attributes);
+    }
+    if (trap.Failures().empty()) return;
+    idleCounter_ = alarm_ = 0;
+    alarmAt_.reset();
 }
 
 bool ServerWatch::EventsQueued() { return XEventsQueued(display_, QueuedAlready) > 0; }

@@ -1,10 +1,12 @@
 #pragma once
 // The X server's idle time and screen-saver state, through the screen-saver extension: a query,
-// and the notify events of the server's own saver, read from the connection the host sleeps on.
+// and the notify events of the server's own saver, read from the connection the host sleeps on;
+// and an alarm of the server's when its idle time reaches a value (the SYNC extension's IDLETIME).
 #include "tools/idlehost/idle_judge.h"
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct _XDisplay;
@@ -26,15 +28,20 @@ public:
     // Reads every event that has arrived and tells whether the server's own saver went on among
     // them (its time came, or a client such as "xset s activate" forced it), and whether windows
     // came on the screen, moved or went while they are watched, or a watched window's properties
-    // changed.
+    // changed, and whether the idle time reached the alarm's.
     struct ServerEvents {
         bool wentOn = false;
         bool forced = false;
         bool windowsChanged = false;
+        bool idleReached = false;
     };
     ServerEvents TakeEvents();
     // Events already read from the connection that TakeEvents has not taken yet.
     bool EventsQueued();
+    // The server tells each time its idle time reaches idle (counting up to it from below, as after
+    // input), until another is asked; none: it tells nothing. A server without the SYNC extension's
+    // idle counter never tells.
+    void AlarmAtIdle(std::optional<Milliseconds> idle);
     // The server's blank goes, so that the show is seen instead.
     void LiftServerSaver();
     // While held (a program inhibits), the server's own saver and its power saving do not come.
@@ -59,11 +66,16 @@ public:
 
 private:
     explicit ServerWatch(_XDisplay* display, int eventBase) : display_(display), eventBase_(eventBase) {}
+    void FindIdleCounter();
     static void ConnectionLost(_XDisplay* display, void* watch);
     bool DrawNothingAsServerSaver(bool nothing);
 
     _XDisplay* display_;
     int eventBase_;
+    int syncEventBase_ = -1;
+    unsigned long idleCounter_ = 0;  // the server's IDLETIME; 0 where it has none
+    unsigned long alarm_ = 0;
+    std::optional<Milliseconds> alarmAt_;
     int ownTimeout_ = -1;    // the server's time-out before the host took it; -1 while not taken
     int takenTimeout_ = -1;  // the one the host gave it
     bool held_ = false;

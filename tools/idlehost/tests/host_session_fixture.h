@@ -169,6 +169,9 @@ inline std::optional<pid_t> RunningProgram(const std::string& program) {
 // starts it at log-in, from its autostart entry, which must be valid.
 class InstalledHostSession : public IdleHostSession {
 protected:
+    // A fixture whose cases start the host themselves (StartHost) clears it.
+    bool hostStartsInSetUp_ = true;
+
     void SetUp() override {
         IdleHostSession::SetUp();
         // Made once the display is open: the target empties the environment's DISPLAY.
@@ -184,6 +187,10 @@ protected:
 
         const platform::ProcessResult valid = platform::RunProcess({"desktop-file-validate", Entry()}, {}, kLimit);
         EXPECT_EQ(valid.status, 0) << valid.output;
+        if (hostStartsInSetUp_) StartHost();
+    }
+
+    void StartHost() {
         const std::string text = platform::ReadWholeFile(Entry()).bytes;
         const std::size_t exec = text.find("\nExec=");
         ASSERT_NE(exec, std::string::npos) << text;
@@ -207,6 +214,13 @@ protected:
     }
 
     std::optional<setuptest::InstallTarget> target;
+};
+
+// As above, the host started by the case once it has set what holds the show off: the server's
+// idle time counts from its own start, so a show due before the hold was set cannot come first.
+class HeldOffInstalledHostSession : public InstalledHostSession {
+protected:
+    HeldOffInstalledHostSession() { hostStartsInSetUp_ = false; }
 };
 
 }  // namespace idlehosttest

@@ -9,6 +9,8 @@ using namespace std::chrono_literals;
 using namespace idlehosttest;
 
 // Each case waits out time-outs of its own: they are cases apart, each on an X server of its own.
+// A case where no show must come waits for the host to say that the time-out came and what holds
+// the show off: a host that is merely slow does not pass it.
 TEST_F(InstalledHostSession, TheSaverStartsWhenTheDesktopIsIdleAndTheHostGoesWithTheLastSaver) {
     ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "no show after the time-out";
     PressKey();
@@ -27,20 +29,27 @@ TEST_F(InstalledHostSession, TheSaverStartsWhenTheDesktopIsIdleAndTheHostGoesWit
     host_.reset();
 }
 
-TEST_F(InstalledHostSession, ScreenSaveActiveOffStartsNoShow) {
+TEST_F(HeldOffInstalledHostSession, ScreenSaveActiveOffStartsNoShow) {
     ASSERT_TRUE(SetDesktopValue("ScreenSaveActive", "0"));
-    std::this_thread::sleep_for(kQuietTime);
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    ASSERT_TRUE(WaitUntil([&] { return Said("idle for the time-out; ScreenSaveActive is 0, no screen saver starts") > 0; }))
+        << ErrorText();
     EXPECT_TRUE(NoShow()) << "ScreenSaveActive 0 starts no show";
 }
 
-TEST_F(InstalledHostSession, TheServersSaverSwitchedOffHoldsTheShowOffUntilItIsActivated) {
+TEST_F(HeldOffInstalledHostSession, TheServersSaverSwitchedOffHoldsTheShowOffUntilItIsActivated) {
     Xset({"s", "off"});
-    std::this_thread::sleep_for(kQuietTime);
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    const std::string switchedOff = "idle for the time-out; the X server's screen saver is switched off, no screen saver starts";
+    ASSERT_TRUE(WaitUntil([&] { return Said(switchedOff) > 0; })) << ErrorText();
     EXPECT_TRUE(NoShow()) << "the server's saver switched off holds the show off";
     Xset({"s", "activate"});
     ASSERT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "xset s activate starts no show";
     PressKey();
     EXPECT_TRUE(WaitUntil([&] { return NoShow(); })) << "a key does not end the show";
+    // Still switched off: the next time-out is held off too, and said again.
+    ASSERT_TRUE(WaitUntil([&] { return Said(switchedOff) >= 2; })) << ErrorText();
+    EXPECT_TRUE(NoShow()) << "the server's saver switched off does not hold the next show off";
 }
 
 // The show starts at the user's time-out, not at the server's own, which is due first here. The
@@ -92,6 +101,9 @@ TEST_F(InstalledHostSession, AnInhibitOnTheSessionBusHoldsTheShowOffUntilItEnds)
     ASSERT_TRUE(SetDesktopValue("ScreenSaveTimeOut", "3"));
     ASSERT_TRUE(WaitUntil([&] { return ServerTimeout() == 3; })) << "the host does not take the new time-out";
     ASSERT_TRUE(WaitUntil([&] { return ServerIdle() >= 5s; }));
+    const std::string inhibited =
+        "idle for the time-out; a program on the session bus inhibits the screen saver, no screen saver starts";
+    ASSERT_TRUE(WaitUntil([&] { return Said(inhibited) > 0; })) << ErrorText();
     EXPECT_TRUE(NoShow()) << "an inhibit does not hold the show off";
 
     QDBusMessage uninhibit = QDBusMessage::createMethodCall(name, "/org/freedesktop/ScreenSaver", name, "UnInhibit");
@@ -108,7 +120,8 @@ TEST_F(InstalledHostSession, TheServersSaverSwitchedOffDuringAShowStaysOffAfterI
     Xset({"s", "off"});
     PressKey();
     ASSERT_TRUE(WaitUntil([&] { return NoShow(); })) << "a key does not end the show";
-    std::this_thread::sleep_for(kQuietTime);
+    const std::string switchedOff = "idle for the time-out; the X server's screen saver is switched off, no screen saver starts";
+    ASSERT_TRUE(WaitUntil([&] { return Said(switchedOff) > 0; })) << ErrorText();
     EXPECT_EQ(ServerTimeout(), 0) << "the user's setting is lost after the show";
     EXPECT_TRUE(NoShow()) << "the server's saver switched off does not hold the show off";
 }
@@ -130,10 +143,10 @@ TEST_F(InstalledHostSession, ATimeOutThatIsNoPositiveNumberIsSaidOnce) {
     EXPECT_TRUE(NoShow());
 }
 
-// The setup starts the host on the display it runs on. A client that suspends the server's saver,
-// as a video player does, holds the show off, though the server's own time-out (600 s) is far
-// beyond the host's.
-TEST_F(IdleHostSession, TheSetupStartsTheHostAndAServerSaverSuspendHoldsTheShowOff) {
+// The setup starts the host on the display it runs on, where a client suspends the server's saver
+// as a video player does; once the suspend ends, the show starts. (Whether the suspend held the show
+// off is the next case's: the host the setup starts says nothing where the case can read it.)
+TEST_F(IdleHostSession, TheSetupStartsTheHostWhereAClientSuspendsTheServersSaver) {
     setuptest::InstallTarget target;
     const std::string package = target.MakePackage("package");
     EnterSession();
@@ -150,8 +163,6 @@ TEST_F(IdleHostSession, TheSetupStartsTheHostAndAServerSaverSuspendHoldsTheShowO
         << "the setup does not start the host";
     hostPid_ = *RunningProgram(target.Windows() + "/idlehost");
 
-    std::this_thread::sleep_for(kQuietTime);
-    EXPECT_TRUE(NoShow()) << "a suspended server saver holds the show off";
     XScreenSaverSuspend(display_, False);
     XFlush(display_);
     EXPECT_TRUE(WaitUntil([&] { return Show().has_value(); })) << "the show does not start once the suspend ends";
@@ -162,6 +173,20 @@ TEST_F(IdleHostSession, TheSetupStartsTheHostAndAServerSaverSuspendHoldsTheShowO
         << "the host outlives its autostart entry";
     ASSERT_TRUE(show);
     EXPECT_FALSE(fs::exists("/proc/" + std::to_string(*show))) << "the show is left behind";
+}
+
+// A client that suspends the server's saver before the host starts, as a video player does, holds
+// the show off, though the server's own time-out (600 s) is far beyond the host's, until it ends.
+TEST_F(HeldOffInstalledHostSession, AServerSaverSuspendHoldsTheShowOffUntilItEnds) {
+    XScreenSaverSuspend(display_, True);
+    XFlush(display_);
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    const std::string suspended = "idle for the time-out; a program suspends the X server's screen saver, no screen saver starts";
+    ASSERT_TRUE(WaitUntil([&] { return Said(suspended) > 0; })) << ErrorText();
+    EXPECT_TRUE(NoShow()) << "a suspended server saver holds the show off";
+    XScreenSaverSuspend(display_, False);
+    XFlush(display_);
+    EXPECT_TRUE(WaitUntil([&] { return ShowOnScreen(); })) << "the show does not start once the suspend ends";
 }
 
 }  // namespace

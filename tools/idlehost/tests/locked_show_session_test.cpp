@@ -47,7 +47,14 @@ TEST_P(HostEndingUnderALockedShow, LeavesTheLockedShowToItsPassword) {
     else kill(host_->Pid(), ending == "SIGTERM" ? SIGTERM : SIGHUP);
     ASSERT_TRUE(WaitUntil([&] { return Said("the locked show stays until its password is given") == 1; })) << ErrorText();
     const pid_t show = *Show();
-    std::this_thread::sleep_for(kQuietTime);
+    // The host still holds the lock after it said so: its cover, unmapped, is put back under the show.
+    const Window window = ShowWindowOnScreen();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(window)); })) << "the host has no cover under the locked show";
+    XUnmapWindow(display_, WindowUnder(window));
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(window)); })) << "the host no longer holds the lock\n"
+                                                                                  << ErrorText();
     ASSERT_TRUE(fs::exists("/proc/" + std::to_string(show))) << "the host's end ends the locked show";
     KillShowAndWatch(SIGSEGV);
     ASSERT_TRUE(EndShowWithPassword()) << "the password does not end the show\n" << ErrorText();
