@@ -6,7 +6,6 @@
 // Programs that play hold it off through the server's suspend or the session bus's inhibit.
 #include "platform/desktop/screen_saver_host.h"
 #include "platform/desktop/single_instance.h"
-#include "platform/desktop/x_authority_copy.h"
 #include "platform/files/file_names.h"
 #include "platform/files/windows_folder.h"
 #include "platform/runtime/process.h"
@@ -55,7 +54,6 @@ int main(int argc, char** argv) {
 
     const std::optional<platform::InstanceClaim> claim = platform::ClaimSingleInstance();
     if (!claim) return 0;  // the running host goes on
-    platform::KeepXAuthorityAsItIs();
     std::string problem;
     std::unique_ptr<idlehost::ServerWatch> server = idlehost::ServerWatch::Open(problem);
     // A server with no room for another client keeps a host that carries a locked show trying for

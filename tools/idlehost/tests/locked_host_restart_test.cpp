@@ -5,7 +5,6 @@
 #include "tools/idlehost/tests/other_program_moves.h"
 
 #include "platform/files/screen_saver_password.h"
-#include "platform/files/whole_file.h"
 
 namespace {
 
@@ -276,48 +275,37 @@ std::optional<pid_t> SessionBusDaemon() {
     return std::nullopt;
 }
 
-// Another program of the user's changes what the host needs on its way back, closes the host's X
-// connection (as xkill does) and, once the host starts again in its place, the locked show's:
-// - it empties the X authority file the session's programs read their cookie from: the server is
-//   there and has room but refuses a client without the cookie. It shows that the host, which reads
-//   the file anew at each try, never connects again, with no program keeping anything from it;
-// - it stops the session bus's daemon (SIGSTOP: a process of the user's, not the lock's). It shows
-//   that the host waits for the bus to answer before it goes on with the lock, for as long as the
-//   bus's time-outs.
-// Meanwhile nothing covers or holds the screen, and the desktop gets the keys.
-class HostHinderedOnItsWayBack : public LockedShowSession, public testing::WithParamInterface<const char*> {};
-
-TEST_P(HostHinderedOnItsWayBack, DISABLED_NothingOpensTheDesktop) {
-    const std::string change = GetParam();
-    const char* const authority = std::getenv("XAUTHORITY");
+// Another program of the user's stops the session bus's daemon (SIGSTOP: a process of the user's,
+// not the lock's), which then answers no one, closes the host's X connection (as xkill does) and,
+// once the host has started again in its place, the locked show's: the host covers and holds the
+// screen again without waiting for the bus, and starts the show again.
+TEST_F(LockedShowSession, ASessionBusThatAnswersNoOneDoesNotHoldTheHostBackFromTheLock) {
     const std::optional<pid_t> bus = SessionBusDaemon();
-    if (change == "cookie file emptied" && !authority) GTEST_SKIP() << "the X server takes clients without a cookie";
-    if (change == "session bus stopped" && !bus) GTEST_SKIP() << "no session bus of the test's own";
+    if (!bus) GTEST_SKIP() << "no session bus of the test's own";
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
+    const pid_t first = *Show();
     ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    std::string cookies;
-    if (change == "cookie file emptied") {
-        cookies = platform::ReadWholeFile(authority).bytes;
-        ASSERT_FALSE(cookies.empty());
-        std::ofstream(authority, std::ios::trunc).close();
-    } else {
-        ASSERT_EQ(kill(*bus, SIGSTOP), 0);
-    }
+    ASSERT_EQ(kill(*bus, SIGSTOP), 0);
     XKillClient(display_, WindowUnder(show));
     XSync(display_, False);
     const bool tries = WaitUntil([&] { return Said("the host connects again") == 1; });
-    XKillClient(display_, show);
-    XSync(display_, False);
-    const bool desktopGetsKeys = DesktopGetsKeys();
-    if (change == "cookie file emptied") std::ofstream(authority, std::ios::binary | std::ios::trunc) << cookies;
-    else kill(*bus, SIGCONT);
+    const bool covered = tries && WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); });
+    if (covered) {
+        XKillClient(display_, show);
+        XSync(display_, False);
+    }
+    const bool restarted = covered && WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    });
+    const bool desktopGetsKeys = covered && DesktopGetsKeys();
+    kill(*bus, SIGCONT);
     ASSERT_TRUE(tries) << ErrorText();
-    EXPECT_FALSE(desktopGetsKeys) << "the desktop gets keys without the password; the host "
-                                  << (host_->Running() ? "runs" : "has ended") << "\n" << ErrorText();
+    ASSERT_TRUE(covered) << "the host started again in its place does not cover the screen\n" << ErrorText();
+    EXPECT_TRUE(restarted) << "the show is not started again\n" << ErrorText();
+    EXPECT_FALSE(desktopGetsKeys) << "the desktop gets keys without the password\n" << ErrorText();
+    EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
 }
-
-INSTANTIATE_TEST_SUITE_P(Changes, HostHinderedOnItsWayBack, testing::Values("cookie file emptied", "session bus stopped"),
-                         ChangeName);
 
 }  // namespace
