@@ -130,19 +130,7 @@ public:
     // a locked show must not lose its host then. The host starts again in its own place, keeping
     // the show as its child, and goes on with it on a new connection.
     void ConnectionLost() {
-        if (LockedShowPending()) {
-            std::cerr << "idlehost: the connection to the X server went; the host connects again and goes on with the "
-                         "locked show\n";
-            std::vector<std::string> arguments{platform::ModuleFileName(), kCarriedLockedShowOption,
-                                               std::to_string(show_ ? show_->Pid() : 0), showSettings_.program};
-            if (leaving_) arguments.push_back(kCarriedLeavingOption);
-            // Another program that took the name in between would end the new host.
-            claim_.KeepAcrossReplace();
-            platform::ReplaceProcess(arguments);
-            // The show holds the screen by itself, until its password.
-            std::cerr << "idlehost: cannot start " << arguments.front() << " again; the locked show is left to itself\n";
-            return;
-        }
+        if (LockedShowPending()) return StartAgainInPlace(claim_, {show_ ? show_->Pid() : 0, showSettings_.program, leaving_});
         EndShow();
     }
 
@@ -154,15 +142,20 @@ public:
         showSettings_.passwordRequired = true;
         if (const std::string hash = platform::HostedLockHash(); !hash.empty()) showSettings_.passwordHash = hash;
         leaving_ = carried.leaving || !EntryExists();
-        hold_.Cover();
+        // Pending before the first request: a connection lost on the way starts the host again.
         if (carried.pid > 0) {
             show_.emplace(carried.pid, true);
             showEnd_.Reset(EndDescriptor(carried.pid));
-            server_->TakeServerTimeout(showSettings_.timeout, true);
-            hold_.FollowShow(carried.pid);
         }
         if (showEnd_.Get() < 0) {
             show_.reset();
+            restartAt_ = Now();
+        }
+        hold_.Cover();
+        if (show_) {
+            server_->TakeServerTimeout(showSettings_.timeout, true);
+            hold_.FollowShow(carried.pid);
+        } else {
             hold_.Take();
             StartLockedShowAgain();
         }
@@ -360,6 +353,19 @@ private:
 };
 
 }  // namespace
+
+void StartAgainInPlace(const platform::InstanceClaim& claim, const CarriedLockedShow& carried) {
+    std::cerr << "idlehost: the connection to the X server went; the host connects again and goes on with the "
+                 "locked show\n";
+    std::vector<std::string> arguments{platform::ModuleFileName(), kCarriedLockedShowOption, std::to_string(carried.pid),
+                                       carried.program};
+    if (carried.leaving) arguments.push_back(kCarriedLeavingOption);
+    // Another program that took the name in between would end the new host.
+    claim.KeepAcrossReplace();
+    platform::ReplaceProcess(arguments);
+    // The show holds the screen by itself, until its password.
+    std::cerr << "idlehost: cannot start " << arguments.front() << " again; the locked show is left to itself\n";
+}
 
 int RunHost(std::unique_ptr<ServerWatch> server, std::unique_ptr<InhibitService> inhibits,
             const platform::InstanceClaim& claim, std::optional<CarriedLockedShow> carried) {

@@ -25,6 +25,11 @@ struct CarriedLockedShow {
 constexpr const char* kCarriedLockedShowOption = "--locked-show";
 constexpr const char* kCarriedLeavingOption = "--leaving";
 
+// The host starts again in its own place (its program, kCarriedLockedShowOption and what it
+// carries), keeping its claim, when another program closed its X connection; where it cannot, it
+// says so and the show it carried holds the screen by itself. Returns only then.
+void StartAgainInPlace(const platform::InstanceClaim& claim, const CarriedLockedShow& carried);
+
 // Runs until the autostart entry goes, a termination request arrives or the X session ends; an
 // unlocked show ends with it, a locked one only through its password, which the host then waits
 // for. inhibits may be null (no session bus); claim is the host's single-instance claim, which it

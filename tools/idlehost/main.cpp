@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -36,6 +37,18 @@ std::optional<idlehost::CarriedLockedShow> CarriedLockedShow(int argc, char** ar
     return idlehost::CarriedLockedShow{static_cast<pid_t>(pid), argv[3], argc == 5};
 }
 
+// Until the host goes on with the show it carries, a connection lost on the way back starts it
+// again as it was; a host that carries none ends with the session.
+struct OnTheWayBack {
+    const platform::InstanceClaim& claim;
+    const std::optional<idlehost::CarriedLockedShow>& carried;
+};
+
+void ConnectionLostOnTheWayBack(void* context) {
+    const auto& back = *static_cast<const OnTheWayBack*>(context);
+    if (back.carried) idlehost::StartAgainInPlace(back.claim, *back.carried);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,18 +64,23 @@ int main(int argc, char** argv) {
     setenv(platform::kHostedShowVariable, "1", 1);
     // Out of the starting terminal's session: closing that terminal does not end the host.
     setsid();
+    // A write to the X connection that another program closed fails instead of ending the host
+    // unseen: the loss is then told, and the host starts again in its place.
+    signal(SIGPIPE, SIG_IGN);
 
     const std::optional<platform::InstanceClaim> claim = platform::ClaimSingleInstance();
     if (!claim) return 0;  // the running host goes on
     std::string problem;
-    std::unique_ptr<idlehost::ServerWatch> server = idlehost::ServerWatch::Open(problem);
+    OnTheWayBack back{*claim, carried};
+    const auto open = [&] { return idlehost::ServerWatch::Open(problem, ConnectionLostOnTheWayBack, &back); };
+    std::unique_ptr<idlehost::ServerWatch> server = open();
     // A server with no room for another client keeps a host that carries a locked show trying for
     // as long as the server is there, whether the show still holds the screen or has gone since:
     // the host that connects covers the screen and starts it again. Where the display is gone, the
     // show goes with it.
     while (!server && carried && idlehost::DisplayServerListens()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        server = idlehost::ServerWatch::Open(problem);
+        server = open();
     }
     if (!server) {
         std::cerr << "idlehost: " << problem << "\n";

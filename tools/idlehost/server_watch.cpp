@@ -12,21 +12,22 @@
 
 namespace idlehost {
 
-std::unique_ptr<ServerWatch> ServerWatch::Open(std::string& problem) {
+std::unique_ptr<ServerWatch> ServerWatch::Open(std::string& problem, void (*ending)(void*), void* context) {
     Display* const display = XOpenDisplay(nullptr);
     if (!display) {
         problem = "cannot open the X display";
         return nullptr;
     }
-    int eventBase = 0, errorBase = 0;
-    if (!XScreenSaverQueryExtension(display, &eventBase, &errorBase)) {
-        XCloseDisplay(display);
+    // Before its first question: another program may close the connection at any moment.
+    std::unique_ptr<ServerWatch> watch(new ServerWatch(display, 0));
+    watch->AtSessionEnd(ending, context);
+    int errorBase = 0;
+    if (!XScreenSaverQueryExtension(display, &watch->eventBase_, &errorBase)) {
         problem = "the X server has no screen-saver extension";
         return nullptr;
     }
     XScreenSaverSelectInput(display, DefaultRootWindow(display), ScreenSaverNotifyMask);
     XFlush(display);
-    std::unique_ptr<ServerWatch> watch(new ServerWatch(display, eventBase));
     watch->FindIdleCounter();
     return watch;
 }

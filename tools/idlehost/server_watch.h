@@ -16,8 +16,8 @@ namespace idlehost {
 class ServerWatch {
 public:
     // The display of $DISPLAY; nothing, with the reason, when it cannot be opened or has no
-    // screen-saver extension.
-    static std::unique_ptr<ServerWatch> Open(std::string& problem);
+    // screen-saver extension. ending is called when the connection is lost (AtSessionEnd).
+    static std::unique_ptr<ServerWatch> Open(std::string& problem, void (*ending)(void* context), void* context);
     ~ServerWatch();  // gives back the server's time-out
     ServerWatch(const ServerWatch&) = delete;
     ServerWatch& operator=(const ServerWatch&) = delete;

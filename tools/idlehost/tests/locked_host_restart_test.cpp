@@ -240,10 +240,9 @@ TEST_F(LockedShowSession, TheAutostartFolderRemovedBeforeTheHostsConnectionIsClo
 // Another program that has the display and nothing else closes the host's X connection (as xkill
 // does) and then each new connection of the host's process as soon as the server lists it (the
 // X-Resource extension names every local client's process), before the host has covered the screen
-// again, and at last the locked show's. It shows that a connection closed before the new host
-// covers the screen ends the host (Xlib's own handler, or a host with nothing yet pending), which
-// leaves the show alone: the desktop gets the keys once it is closed too.
-TEST_F(LockedShowSession, DISABLED_TheHostsNewConnectionClosedAtOnceDoesNotEndTheLock) {
+// again, and at last the locked show's: the host starts again in its place at each loss, whatever
+// it was doing, and once left alone covers the screen and starts the show again.
+TEST_F(LockedShowSession, TheHostsNewConnectionClosedAtOnceDoesNotEndTheLock) {
     const Window show = ShowWindowOnScreen();
     ASSERT_NE(show, 0u);
     ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
