@@ -207,9 +207,7 @@ TEST_F(LockedShowSession, DISABLED_TheServerGrabbedByAnotherProgramKeepsTheDeskt
     XKillClient(display_, cover);
     XKillClient(display_, show);
     XSetInputFocus(display_, typedInto, RevertToParent, CurrentTime);
-    const KeyCode key = XKeysymToKeycode(display_, XK_x);
-    XTestFakeKeyEvent(display_, key, True, 0);
-    XTestFakeKeyEvent(display_, key, False, 0);
+    PressKey();
     XSync(display_, False);
     XEvent event;
     const bool typed = WaitUntil([&] { return XCheckTypedWindowEvent(desktop, typedInto, KeyPress, &event); }, kQuietTime);
