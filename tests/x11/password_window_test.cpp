@@ -37,6 +37,15 @@ TEST_P(PasswordWindowChanged, DISABLED_ADestroyedPasswordWindowStillTakesThePass
     EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) { XDestroyWindow(display, window); }));
 }
 
+// As above, the password window put into a window of another program's that is not mapped:
+// the show takes back only its full-screen window.
+TEST_P(PasswordWindowChanged, DISABLED_APasswordWindowPutIntoAnotherProgramsWindowStillTakesThePassword) {
+    EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) {
+        const Window hidden = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        XReparentWindow(display, window, hidden, 0, 0);
+    }));
+}
+
 // As above for a message over the show (a damaged picture's), unmapped: the show waits for its
 // answer, and no key asks for the password.
 TEST_P(PasswordWindowChanged, DISABLED_AnUnmappedMessageLeavesThePasswordToBeGiven) {
