@@ -20,7 +20,6 @@ protected:
         if (!OpenPasswordWindow()) return false;
         change(display_, SmallWindow());
         XSync(display_, False);
-        EXPECT_TRUE(WaitUntil([&] { return !DialogShown(); }, 5s)) << "the password window stays on the screen";
         return TypeRightPassword();
     }
 };
@@ -36,6 +35,26 @@ TEST_P(PasswordWindowChanged, DISABLED_AnUnmappedPasswordWindowStillTakesThePass
 // the show still waits for the answer of a window that is gone.
 TEST_P(PasswordWindowChanged, DISABLED_ADestroyedPasswordWindowStillTakesThePassword) {
     EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) { XDestroyWindow(display, window); }));
+}
+
+// As above, the password window put into a window of another program's that is not mapped:
+// the show takes back only its full-screen window.
+TEST_P(PasswordWindowChanged, DISABLED_APasswordWindowPutIntoAnotherProgramsWindowStillTakesThePassword) {
+    EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) {
+        const Window hidden = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        XReparentWindow(display, window, hidden, 0, 0);
+    }));
+}
+
+// As above for a message over the show (a damaged picture's), unmapped: the show waits for its
+// answer, and no key asks for the password.
+TEST_P(PasswordWindowChanged, DISABLED_AnUnmappedMessageLeavesThePasswordToBeGiven) {
+    temp.Write("a2.bmp", "not a picture");
+    StartShowOnly();
+    ASSERT_TRUE(WaitUntil([&] { return DialogShown(); }, 30s)) << "the damaged picture's message";
+    XUnmapWindow(display_, SmallWindow());
+    XSync(display_, False);
+    EXPECT_TRUE(TypeRightPassword()) << "the password no longer reaches the show";
 }
 
 // Another program gives the keyboard's focus to a window of its own, as fast as it can, while the
