@@ -1,6 +1,6 @@
 // A locked show whose host another program makes start again in its own place: its connection
 // closed, its name taken, the server full, its program file and autostart folder changed, its new
-// connection closed at once, the server full or grabbed, the session bus answering no one.
+// connection closed at once, the session bus answering no one.
 #include "tools/idlehost/tests/locked_show_fixture.h"
 #include "tools/idlehost/tests/other_program_moves.h"
 

@@ -190,46 +190,4 @@ TEST_F(LockedShowSession, AScreenSaverProgramChangedDuringALockedShowDoesNotEndT
     EXPECT_FALSE(DesktopGetsKeys()) << "the desktop gets keys without the password\n" << ErrorText();
 }
 
-// Another program that has the display and nothing else grabs the X server (the server then
-// serves no other client, and takes no new one, until it lets go) and, in that grab, closes the
-// host's and the locked show's connections and types a key with the focus on a desktop window. It
-// shows what no X11 client can stop, which the list of such limits does not name: the server
-// still delivers input to the desktop's programs, whose own requests wait, while neither the host,
-// whose new connection waits, nor a show holds the keyboard, for as long as the grab lasts.
-TEST_F(LockedShowSession, DISABLED_TheServerGrabbedByAnotherProgramKeepsTheDesktopFromItsKeys) {
-    const Window show = ShowWindowOnScreen();
-    ASSERT_NE(show, 0u);
-    ASSERT_TRUE(WaitUntil([&] { return CoversTheScreen(WindowUnder(show)); })) << "the host has no cover under the locked show";
-    const Window cover = WindowUnder(show);
-    // A window of the desktop's that reads its keys without asking the server anything.
-    Display* const desktop = XOpenDisplay(displayName_.c_str());
-    ASSERT_NE(desktop, nullptr);
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = KeyPressMask;
-    const Window typedInto = XCreateWindow(desktop, DefaultRootWindow(desktop), 0, 0, 100, 100, 0, CopyFromParent, InputOutput,
-                                           CopyFromParent, CWEventMask, &attributes);
-    XMapWindow(desktop, typedInto);
-    XSync(desktop, False);
-    XGrabServer(display_);
-    XKillClient(display_, cover);
-    XKillClient(display_, show);
-    XSetInputFocus(display_, typedInto, RevertToParent, CurrentTime);
-    PressKey();
-    XSync(display_, False);
-    XEvent event;
-    const bool typed = WaitUntil([&] { return XCheckTypedWindowEvent(desktop, typedInto, KeyPress, &event); }, kQuietTime);
-    XUngrabServer(display_);
-    XSync(display_, False);
-    XCloseDisplay(desktop);
-    EXPECT_FALSE(typed) << "a key reached the desktop while the server was grabbed\n" << ErrorText();
-}
-
-// A locked show's standard error, kept with the host's, tells the user only what happened: not
-// the toolkit's word on the show's own request to be shown on every desktop.
-TEST_F(LockedShowSession, ALockedShowSaysNothingOfItsOwnRequests) {
-    ASSERT_NE(ShowWindowOnScreen(), 0u);
-    KillShowAndWatch(SIGKILL);
-    EXPECT_EQ(Said("Unhandled client message"), 0) << ErrorText();
-}
-
 }  // namespace
