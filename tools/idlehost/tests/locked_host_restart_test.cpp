@@ -294,16 +294,16 @@ TEST_F(LockedShowSession, ASessionBusThatAnswersNoOneDoesNotHoldTheHostBackFromT
         XKillClient(display_, show);
         XSync(display_, False);
     }
-    const bool restarted = covered && WaitUntil([&] {
-        const std::optional<pid_t> now = Show();
-        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
-    });
     const bool desktopGetsKeys = covered && DesktopGetsKeys();
+    // The new show itself asks the bus as it comes up: it comes once the bus answers again.
     kill(*bus, SIGCONT);
     ASSERT_TRUE(tries) << ErrorText();
     ASSERT_TRUE(covered) << "the host started again in its place does not cover the screen\n" << ErrorText();
-    EXPECT_TRUE(restarted) << "the show is not started again\n" << ErrorText();
     EXPECT_FALSE(desktopGetsKeys) << "the desktop gets keys without the password\n" << ErrorText();
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::optional<pid_t> now = Show();
+        return now && *now != first && platform::ViewableWindowOfProcess(display_, *now) != 0;
+    })) << "the show is not started again\n" << ErrorText();
     EXPECT_TRUE(EndShowWithPassword()) << "the password does not end the lock\n" << ErrorText();
 }
 
