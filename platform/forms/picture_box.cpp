@@ -146,6 +146,10 @@ void PictureBox::CopyRect(const PictureBox& source, int sourceX, int sourceY, in
     if (area.isEmpty()) return;
     if (area.width() <= kNarrowRun && &source != this) return DeferBand(from, shift, area);
     if (Surface().isNull()) return;
+    CopyDiffering(from, shift, area);
+}
+
+void PictureBox::CopyDiffering(const QImage& from, QPoint shift, const QRect& area) {
     NoteDrawn(area);
     // Both drawings are 32-bit: a row of the rectangle is one block of memory.
     const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
@@ -220,8 +224,15 @@ void PictureBox::DeferBand(const QImage& from, QPoint shift, const QRect& area) 
         else
             brought -= band.area;
     }
-    // Where the drawing is up to date and holds these pixels already, the copy changes nothing.
-    if (!underPending && !image_.isNull() && SamePixels(from, shift, area)) return;
+    if (!underPending && !image_.isNull()) {
+        // A small cell (of the cell transitions' thousands) is made at once, read and written in
+        // one pass where waiting would read the drawing to learn whether it changes anything and
+        // again to copy it, and each later copy would look through it. A tall band waits: the
+        // copies of a widening slat bring its new column alone.
+        if (area.height() <= kNarrowRun) return CopyDiffering(from, shift, area);
+        // Where the drawing is up to date and holds these pixels already, the copy changes nothing.
+        if (SamePixels(from, shift, area)) return;
+    }
     for (const QRect& rect : QRegion(area) - brought) changedRects_.push_back(rect);
     // A band that widens one beside it (a slat's next column) joins it, when no copy since
     // lies over the two: a transition then keeps a band for each slat, not one for each step.

@@ -77,9 +77,10 @@ public:
     // (x, y) of this box's drawing. Only the part that lies inside both drawings is copied; the
     // rest of the destination rectangle stays as it was. Nothing when a side is 0 or less. Only
     // what the copy changed counts as drawn on (TakeChanged): each run of changed rows, over the
-    // columns that changed in them. A narrow band from another box is what copies of the band
-    // since the drawing was last looked at did not already bring, whether or not its pixels
-    // differ: those copies are made together when the drawing is next looked at or drawn on.
+    // columns that changed in them. A narrow band from another box (but a small cell that falls on
+    // no copy still to be made, which is made at once) is what copies of the band since the
+    // drawing was last looked at did not already bring, whether or not its pixels differ: those
+    // copies are made together when the drawing is next looked at or drawn on.
     // Copies of one source to the same place that come to cover the whole box leave it sharing
     // that source's drawing, with nothing copied.
     void CopyRect(const PictureBox& source, int sourceX, int sourceY, int width, int height, int x, int y);
@@ -120,6 +121,9 @@ private:
     // The drawing, made when the box was only its back colour; pending copies are not in it.
     QImage& Drawing() const;
     void DeferBand(const QImage& from, QPoint shift, const QRect& area);
+    // Copies area (inside both drawings; none of it under a pending copy) from from, writing and
+    // reporting changed only the pixels that differ.
+    void CopyDiffering(const QImage& from, QPoint shift, const QRect& area);
     // Whether the drawing's area holds the pixels of from there shifted by shift.
     bool SamePixels(const QImage& from, QPoint shift, const QRect& area) const;
     // Makes the pending copies: the drawing is then up to date.

@@ -193,6 +193,7 @@ TEST(PictureBox, SlatsThatCoverTheBoxLeaveItThePicture) {
 // Waiting copies keep their order: a later copy wins where copies cross, and a copy over one of
 // other pixels is a change again.
 TEST(PictureBox, WaitingCopiesKeepTheirOrder) {
+    constexpr int kRows = 12;  // columns taller than a small cell, which is copied at once
     struct Copy {
         int source, x, width;
     };
@@ -203,23 +204,23 @@ TEST(PictureBox, WaitingCopiesKeepTheirOrder) {
         QRegion lastChanged;
     };
     const Case cases[] = {
-        {"a slat widens", {{0, 1, 1}, {0, 2, 1}}, {-1, 0, 0, -1, -1}, QRect(2, 0, 1, 4)},
+        {"a slat widens", {{0, 1, 1}, {0, 2, 1}}, {-1, 0, 0, -1, -1}, QRect(2, 0, 1, kRows)},
         {"the same column again", {{0, 1, 2}, {0, 2, 1}}, {-1, 0, 0, -1, -1}, QRegion()},
-        {"no widening across a later copy", {{0, 1, 1}, {1, 2, 1}, {0, 2, 1}}, {-1, 0, 0, -1, -1}, QRect(2, 0, 1, 4)},
-        {"a copy over another source", {{0, 1, 2}, {1, 2, 2}}, {-1, 0, 1, 1, -1}, QRect(2, 0, 2, 4)},
-        {"back over it", {{0, 2, 1}, {1, 2, 1}, {0, 2, 1}}, {-1, -1, 0, -1, -1}, QRect(2, 0, 1, 4)},
+        {"no widening across a later copy", {{0, 1, 1}, {1, 2, 1}, {0, 2, 1}}, {-1, 0, 0, -1, -1}, QRect(2, 0, 1, kRows)},
+        {"a copy over another source", {{0, 1, 2}, {1, 2, 2}}, {-1, 0, 1, 1, -1}, QRect(2, 0, 2, kRows)},
+        {"back over it", {{0, 2, 1}, {1, 2, 1}, {0, 2, 1}}, {-1, -1, 0, -1, -1}, QRect(2, 0, 1, kRows)},
     };
-    const QImage pictures[2] = {NumberedPicture(5, 4, 0xFF100000), NumberedPicture(5, 4, 0xFF200000)};
+    const QImage pictures[2] = {NumberedPicture(5, kRows, 0xFF100000), NumberedPicture(5, kRows, 0xFF200000)};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PictureBox sources[2] = {PictureBox({.AutoSize = true}), PictureBox({.AutoSize = true})};
         for (int i = 0; i < 2; ++i) sources[i].SetPicture(pictures[i]);
         PictureBox box({.AutoSize = true});
-        box.SetPicture(FilledPicture(5, 4, kRed));
+        box.SetPicture(FilledPicture(5, kRows, kRed));
         QRegion changed;
         for (const Copy& copy : c.copies) {
             box.TakeChanged();
-            box.CopyRect(sources[copy.source], copy.x, 0, copy.width, 4, copy.x, 0);
+            box.CopyRect(sources[copy.source], copy.x, 0, copy.width, kRows, copy.x, 0);
             changed = box.TakeChanged();
         }
         EXPECT_EQ(changed, c.lastChanged);
