@@ -67,6 +67,12 @@ public:
         AskToKeepAbove(display_, window);
     }
 
+    // A window over the show that has its keyboard input while it is open.
+    void Lend(QWidget* borrower) { borrowers_.emplace_back(borrower); }
+    void EndLoan(QWidget* borrower) {
+        std::erase_if(borrowers_, [borrower](const QPointer<QWidget>& lent) { return !lent || lent == borrower; });
+    }
+
     // Runs before the toolkit sees the event.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -98,11 +104,14 @@ public:
             case XCB_KEY_PRESS:
             case XCB_KEY_RELEASE: {
                 // A key with the focus outside the program comes to the grab's window, the
-                // root: it is the show's.
+                // root, or to the show's window under the pointer: it is the show's, or the
+                // window's that it lends its input to, which gets the focus back.
                 auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-                if (key->event == key->root && window_->internalWinId()) {
-                    key->event = static_cast<xcb_window_t>(window_->internalWinId());
+                const WId to = InputWindow();
+                if ((key->event == key->root || key->event == own) && to) {
+                    key->event = static_cast<xcb_window_t>(to);
                     key->child = XCB_NONE;
+                    if (to != own && kind == XCB_KEY_PRESS) GiveInputFocus(display_, to);
                 }
                 break;
             }
@@ -219,6 +228,14 @@ private:
             ReportErrorLine("another program's window stays over the show; the window manager does not let the show cover it");
     }
 
+    // The window that keys reaching the show belong to: the last one open that it lends its input
+    // to, else its own.
+    WId InputWindow() const {
+        for (auto lent = borrowers_.rbegin(); lent != borrowers_.rend(); ++lent)
+            if (*lent && (*lent)->isVisible() && (*lent)->internalWinId()) return (*lent)->internalWinId();
+        return window_->internalWinId();
+    }
+
     // True when the show was covered.
     bool Cover() {
         if (!window_->isVisible() || !window_->internalWinId()) return false;
@@ -237,6 +254,7 @@ private:
     bool heldToTheEnd_ = false;
     int coveredLooks_ = 0;
     std::vector<std::uint64_t> companions_;
+    std::vector<QPointer<QWidget>> borrowers_;
 };
 
 GrabKeeper* KeeperOf(const QWidget* window) {
@@ -306,11 +324,14 @@ void KeepOverScreenSaver(std::uint64_t window) {
 ScreenSaverInputLoan::ScreenSaverInputLoan(QWidget* owner, QWidget* borrower) {
     if (!ScreenSaverRunning(owner) || !borrower) return;
     owner_ = owner;
+    borrower_ = borrower;
     focusGiver_ = new FocusGiver(borrower);
+    KeeperOf(owner)->Lend(borrower);
 }
 
 ScreenSaverInputLoan::~ScreenSaverInputLoan() {
     delete focusGiver_;
+    if (GrabKeeper* keeper = KeeperOf(owner_)) keeper->EndLoan(borrower_);
     if (!owner_ || !owner_->isVisible() || !owner_->internalWinId()) return;
     if (_XDisplay* display = ProgramDisplay()) GiveInputFocus(display, owner_->internalWinId());
 }

@@ -39,10 +39,10 @@ TEST_P(PasswordWindowChanged, DISABLED_ADestroyedPasswordWindowStillTakesThePass
 }
 
 // Another program gives the keyboard's focus to a window of its own, as fast as it can, while the
-// user types the password. It shows that a key with the focus outside the show goes to the show's
-// full-screen window, which the open password window keeps from input: with no window manager that
-// gives the focus back, the password never arrives.
-TEST_P(PasswordWindowChanged, DISABLED_TheFocusTakenByAnotherProgramLetsThePasswordIn) {
+// user types the password: a key with the focus outside the show, which would come to the show's
+// full-screen window that the open password window keeps from input, still reaches the password
+// window, also with no window manager that gives the focus back.
+TEST_P(PasswordWindowChanged, TheFocusTakenByAnotherProgramLetsThePasswordIn) {
     StartShow();
     ASSERT_TRUE(OpenPasswordWindow());
     std::atomic<bool> stop = false;
