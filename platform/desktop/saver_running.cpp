@@ -116,13 +116,7 @@ public:
                 break;
             }
             case XCB_UNMAP_NOTIFY: {
-                auto* unmap = reinterpret_cast<xcb_unmap_notify_event_t*>(event);
-                // The program unmaps a window only after hiding it: one still visible was
-                // unmapped by another program.
-                if (!sent && unmap->window == window_->internalWinId() && window_->isVisible()) {
-                    ReportErrorLine("another program took the show off the screen; it is shown again");
-                    MapWindowAgain(display_, unmap->window);
-                }
+                if (!sent) MapAgain(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
                 break;
             }
             case XCB_MAP_NOTIFY: {
@@ -189,6 +183,24 @@ private:
         const WId own = window_->internalWinId();
         if (!own || !window_->isVisible()) return;
         if (TakeShowWindowBack(display_, own)) ReportErrorLine("another program changed the show's window; it covers the screen again");
+    }
+
+    // The program unmaps a window only after hiding it: one still visible (the show's, or one over
+    // it that the show waits for), or the frame a window manager keeps it in, was unmapped by
+    // another program. It is mapped again; the frame is the manager's to map, so the window leaves
+    // it, and its own unmapping, seen here in turn, brings it back in a new one.
+    void MapAgain(std::uint64_t unmapped) {
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            const WId shown = window->isVisible() ? window->internalWinId() : 0;
+            if (!shown || (shown != unmapped && TopWindowOf(display_, shown) != unmapped)) continue;
+            ReportErrorLine(window == window_ ? "another program took the show off the screen; it is shown again"
+                                              : "another program took a window of the show's off the screen; it is shown again");
+            if (shown == unmapped)
+                MapWindowAgain(display_, shown);
+            else
+                UnmapOwnWindow(display_, shown);
+            return;
+        }
     }
 
     // Destroyed by another program, the show's window is made anew; the grabs, held on the root,

@@ -30,18 +30,6 @@ std::vector<Window> Children(Display* display, Window window, Window* parentOut 
     return result;
 }
 
-// The window under the root that holds window: itself, or a window manager's frame around it.
-Window TopOf(Display* display, Window window) {
-    const Window root = DefaultRootWindow(display);
-    for (int depth = 0; depth < 16; ++depth) {
-        Window parent = 0;
-        Children(display, window, &parent);
-        if (parent == 0 || parent == root) return window;
-        window = parent;
-    }
-    return window;
-}
-
 // The X server gives each client a range of resource ids: a window's id says which program made it.
 XID CreatorOf(Display* display, XID resource) { return resource & ~xcb_get_setup(XGetXCBConnection(display))->resource_id_mask; }
 
@@ -103,6 +91,17 @@ Covering CoveringKind(Display* display, Window window) {
 }
 
 }  // namespace
+
+std::uint64_t TopWindowOf(Display* display, std::uint64_t window) {
+    const Window root = DefaultRootWindow(display);
+    for (int depth = 0; depth < 16; ++depth) {
+        Window parent = 0;
+        Children(display, window, &parent);
+        if (parent == 0 || parent == root) return window;
+        window = parent;
+    }
+    return window;
+}
 
 HeldInput GrabScreenInput(Display* display) {
     const Window root = DefaultRootWindow(display);
@@ -234,6 +233,11 @@ void MapWindowAgain(Display* display, std::uint64_t window) {
     XFlush(display);
 }
 
+void UnmapOwnWindow(Display* display, std::uint64_t window) {
+    XUnmapWindow(display, window);
+    XFlush(display);
+}
+
 bool PlaceWindowAgain(Display* display, std::uint64_t window, int x, int y, int width, int height) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
@@ -302,11 +306,11 @@ void AskToShowOnEveryDesktop(Display* display, std::uint64_t window) {
 
 bool CoverOtherWindows(Display* display, std::uint64_t show, const std::vector<std::uint64_t>& own) {
     const std::vector<Window> stack = Children(display, DefaultRootWindow(display));
-    const Window showTop = TopOf(display, show);
+    const Window showTop = TopWindowOf(display, show);
     const auto showAt = std::find(stack.begin(), stack.end(), showTop);
     if (showAt == stack.end()) return false;
     std::vector<std::pair<Window, Window>> ownTops;  // (top, window)
-    for (std::uint64_t window : own) ownTops.emplace_back(TopOf(display, window), window);
+    for (std::uint64_t window : own) ownTops.emplace_back(TopWindowOf(display, window), window);
     bool covered = false, managedOver = false;
     for (auto top = showAt + 1; top != stack.end(); ++top) {
         if (std::any_of(ownTops.begin(), ownTops.end(), [top](const auto& pair) { return pair.first == *top; })) continue;

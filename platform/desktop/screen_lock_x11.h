@@ -52,7 +52,12 @@ bool CoversScreen(_XDisplay* display, std::uint64_t window);
 // Whether the window still exists.
 bool WindowExists(_XDisplay* display, std::uint64_t window);
 
+// The window under the root that holds window: itself, or a window manager's frame around it.
+std::uint64_t TopWindowOf(_XDisplay* display, std::uint64_t window);
 void MapWindowAgain(_XDisplay* display, std::uint64_t window);
+// A window manager maps the frame it keeps a window in, no other program: a window taken out of
+// sight with its frame is unmapped, which has the manager let the frame go, and mapped again.
+void UnmapOwnWindow(_XDisplay* display, std::uint64_t window);
 // Places and sizes a window on the screen directly under the root as asked, whoever changed it;
 // false, and nothing done, when it is not on the screen or lies in a window manager's frame: the
 // manager places it then.

@@ -25,10 +25,10 @@ protected:
     }
 };
 
-// Another program unmaps the password window as soon as it is on the screen. It shows that the
-// show, which maps again only its full-screen window, leaves its password window off the screen
-// and waits for it: no key brings another, and the user is locked out for as long as the show runs.
-TEST_P(PasswordWindowChanged, DISABLED_AnUnmappedPasswordWindowStillTakesThePassword) {
+// Another program unmaps the password window (under a window manager, the frame it lies in) as
+// soon as it is on the screen: the show, which waits for its answer, brings it back, or the user
+// would be locked out for as long as the show runs.
+TEST_P(PasswordWindowChanged, AnUnmappedPasswordWindowStillTakesThePassword) {
     EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) { XUnmapWindow(display, window); }));
 }
 
