@@ -92,8 +92,10 @@ public:
                 break;
             }
             case XCB_DESTROY_NOTIFY:
-                if (reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == own && own && window_->isVisible())
-                    QTimer::singleShot(0, this, &GrabKeeper::MakeAnew);
+                if (QWidget* gone = KeptWindow(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window))
+                    QTimer::singleShot(0, this, [this, gone = QPointer<QWidget>(gone)] {
+                        if (gone) MakeAnew(gone);
+                    });
                 break;
             case XCB_REPARENT_NOTIFY:
                 if (reinterpret_cast<xcb_reparent_notify_event_t*>(event)->window == own) TakeBack();
@@ -185,12 +187,27 @@ private:
         if (TakeShowWindowBack(display_, own)) ReportErrorLine("another program changed the show's window; it covers the screen again");
     }
 
-    // The program unmaps a window only after hiding it: one still visible (the show's, or one over
-    // it that the show waits for), or the frame a window manager keeps it in, was unmapped by
-    // another program. It is mapped again; the frame is the manager's to map, so the window leaves
-    // it, and its own unmapping, seen here in turn, brings it back in a new one.
+    // The show's window and the ones over it that it waits for (it lends them its input).
+    std::vector<QWidget*> KeptWindows() const {
+        std::vector<QWidget*> kept{window_};
+        for (const QPointer<QWidget>& lent : borrowers_)
+            if (lent) kept.push_back(lent);
+        return kept;
+    }
+
+    // The one of them on screen that is this native window; none when no such window is shown.
+    QWidget* KeptWindow(std::uint64_t native) const {
+        for (QWidget* window : KeptWindows())
+            if (window->isVisible() && window->internalWinId() == native) return window;
+        return nullptr;
+    }
+
+    // The program unmaps a window only after hiding it: one of the kept windows still visible, or
+    // the frame a window manager keeps it in, was unmapped by another program. It is mapped again;
+    // the frame is the manager's to map, so the window leaves it, and its own unmapping, seen here
+    // in turn, brings it back in a new one.
     void MapAgain(std::uint64_t unmapped) {
-        for (const QWidget* window : QApplication::topLevelWidgets()) {
+        for (const QWidget* window : KeptWindows()) {
             const WId shown = window->isVisible() ? window->internalWinId() : 0;
             if (!shown || (shown != unmapped && TopWindowOf(display_, shown) != unmapped)) continue;
             ReportErrorLine(window == window_ ? "another program took the show off the screen; it is shown again"
@@ -203,15 +220,19 @@ private:
         }
     }
 
-    // Destroyed by another program, the show's window is made anew; the grabs, held on the root,
-    // stay meanwhile.
-    void MakeAnew() {
-        if (!window_->isVisible() || WindowExists(display_, window_->internalWinId())) return;
-        ReportErrorLine("another program destroyed the show's window; it is made anew");
-        covered_ = false;  // the new window is still coming up
-        QWindow* handle = window_->windowHandle();
-        window_->hide();
+    // Destroyed by another program, the show's window is made anew; one over it that it waits for
+    // (the password window, a message) closes unanswered, as when cancelled, and is made anew when
+    // shown again.
+    // The grabs, held on the root, stay meanwhile.
+    void MakeAnew(QWidget* window) {
+        if (!window->isVisible() || WindowExists(display_, window->internalWinId())) return;
+        ReportErrorLine(window == window_ ? "another program destroyed the show's window; it is made anew"
+                                          : "another program destroyed a window of the show's; it is closed");
+        QWindow* handle = window->windowHandle();
+        window->hide();
         if (handle) handle->destroy();
+        if (window != window_) return;
+        covered_ = false;  // the new window is still coming up
         window_->showFullScreen();
         Hold();
     }
@@ -231,7 +252,7 @@ private:
         refused_ = !held.Both();
         refusalSaid_ = refusalSaid_ && refused_;
         if (refused_ && window_->internalWinId()) AskForScreenInput(display_, window_->internalWinId());
-        if (window_->isVisible() && !WindowExists(display_, window_->internalWinId())) return MakeAnew();
+        if (window_->isVisible() && !WindowExists(display_, window_->internalWinId())) return MakeAnew(window_);
         TakeBack();
         KeepCovering();
         if (CoversScreen(display_, window_->internalWinId())) askedFullScreen_ = false;

@@ -33,8 +33,8 @@ TEST_P(PasswordWindowChanged, AnUnmappedPasswordWindowStillTakesThePassword) {
 }
 
 // As above, the password window destroyed (under a window manager, with the frame it lies in):
-// the show still waits for the answer of a window that is gone.
-TEST_P(PasswordWindowChanged, DISABLED_ADestroyedPasswordWindowStillTakesThePassword) {
+// the show waits no longer for the answer of a window that is gone, and the next key opens another.
+TEST_P(PasswordWindowChanged, ADestroyedPasswordWindowStillTakesThePassword) {
     EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) { XDestroyWindow(display, window); }));
 }
 
