@@ -44,6 +44,7 @@ public:
         setObjectName(kKeeperName);
         if (!display_) return;
         events_ = WatchScreenWindows(display_);
+        keyboardMapping_ = ReadKeyboardMapping(display_);
         QCoreApplication::instance()->installNativeEventFilter(this);
         retry_.setInterval(kRetryInterval);
         connect(&retry_, &QTimer::timeout, this, &GrabKeeper::Hold);
@@ -84,6 +85,9 @@ public:
             TakeBack();
             return false;
         }
+        // Keys that give other symbols than when the lock began would keep the password out.
+        if (TellsKeyboardMappingChange(events_, event) && PutBackKeyboardMapping(display_, keyboardMapping_))
+            ReportErrorLine("another program changed the keyboard mapping; it is put back");
         switch (kind) {
             case XCB_GE_GENERIC: {
                 // A master or device that came or moved is taken at once.
@@ -288,6 +292,7 @@ private:
     int coveredLooks_ = 0;
     std::vector<std::uint64_t> companions_;
     std::vector<QPointer<QWidget>> borrowers_;
+    KeyboardMapping keyboardMapping_;  // as it was when the lock began
 };
 
 GrabKeeper* KeeperOf(const QWidget* window) {

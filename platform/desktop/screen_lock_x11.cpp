@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 
@@ -155,6 +156,8 @@ ScreenEvents WatchScreenWindows(Display* display) {
         events.inputExtension = -1;
     }
     if (XShapeQueryExtension(display, &event, &error)) events.shapeNotify = event + ShapeNotify;
+    int opcode = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(display, &opcode, &event, &error, &major, &minor)) events.keyboardExtension = event;
     events.everyDesktopRequest = static_cast<std::uint32_t>(XInternAtom(display, kEveryDesktopRequest, False));
     XFlush(display);
     return events;
@@ -211,6 +214,40 @@ bool TakeShowWindowBack(Display* display, std::uint64_t show) {
     }
     XFlush(display);
     return undone;
+}
+
+KeyboardMapping ReadKeyboardMapping(Display* display) {
+    KeyboardMapping mapping;
+    int last = 0;
+    XDisplayKeycodes(display, &mapping.firstKey, &last);
+    KeySym* symbols = XGetKeyboardMapping(display, static_cast<KeyCode>(mapping.firstKey), last - mapping.firstKey + 1,
+                                          &mapping.symbolsPerKey);
+    if (!symbols) return {};
+    mapping.symbols.assign(symbols, symbols + static_cast<std::size_t>(last - mapping.firstKey + 1) * mapping.symbolsPerKey);
+    XFree(symbols);
+    return mapping;
+}
+
+bool PutBackKeyboardMapping(Display* display, const KeyboardMapping& mapping) {
+    const KeyboardMapping now = ReadKeyboardMapping(display);
+    if (mapping.symbols.empty() || now.symbols.size() != mapping.symbols.size() || now.symbols == mapping.symbols) return false;
+    // One request for the keys from the first changed one to the last.
+    const auto first = std::mismatch(mapping.symbols.begin(), mapping.symbols.end(), now.symbols.begin()).first - mapping.symbols.begin();
+    const auto last = mapping.symbols.rend() - std::mismatch(mapping.symbols.rbegin(), mapping.symbols.rend(), now.symbols.rbegin()).first;
+    const int perKey = mapping.symbolsPerKey;
+    const auto from = first / perKey, to = (last + perKey - 1) / perKey;
+    std::vector<KeySym> symbols(mapping.symbols.begin() + from * perKey, mapping.symbols.begin() + to * perKey);
+    XChangeKeyboardMapping(display, mapping.firstKey + static_cast<int>(from), perKey, symbols.data(), static_cast<int>(to - from));
+    XFlush(display);
+    return true;
+}
+
+bool TellsKeyboardMappingChange(const ScreenEvents& events, const void* event) {
+    const auto* bytes = static_cast<const unsigned char*>(event);
+    const int kind = bytes[0] & 0x7F;
+    if (kind == MappingNotify) return reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request == MappingKeyboard;
+    return events.keyboardExtension != -1 && kind == events.keyboardExtension &&
+           (bytes[1] == XkbNewKeyboardNotify || bytes[1] == XkbMapNotify);
 }
 
 bool CoversScreen(Display* display, std::uint64_t window) {

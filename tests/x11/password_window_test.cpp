@@ -68,9 +68,10 @@ TEST_P(PasswordWindowChanged, TheFocusTakenByAnotherProgramLetsThePasswordIn) {
 
 // Another program gives the keys of the password's letters the symbol of another letter (the
 // server's keyboard mapping is any client's to change, and the change stays after that program has
-// gone); the user presses the same keys as before. It shows that the show reads the keys through the
-// mapping as it is now: the password is never right, and the user is locked out for good.
-TEST_P(ScreenLock, DISABLED_TheKeyboardMappingChangedByAnotherProgramLetsThePasswordIn) {
+// gone); the user presses the same keys as before. The show reads the keys through the mapping as
+// it is now: unless the mapping comes back, the password is never right, and the user is locked out
+// for good.
+TEST_P(ScreenLock, TheKeyboardMappingChangedByAnotherProgramLetsThePasswordIn) {
     StartShow();
     std::vector<KeyCode> keys;
     for (const char* name : {"s", "e", "c", "r", "e", "t", "Return"}) keys.push_back(XKeysymToKeycode(display_, XStringToKeysym(name)));
