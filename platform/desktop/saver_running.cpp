@@ -226,8 +226,7 @@ private:
 
     // Destroyed by another program, the show's window is made anew; one over it that it waits for
     // (the password window, a message) closes unanswered, as when cancelled, and is made anew when
-    // shown again.
-    // The grabs, held on the root, stay meanwhile.
+    // shown again. The grabs, held on the root, stay meanwhile.
     void MakeAnew(QWidget* window) {
         if (!window->isVisible() || WindowExists(display_, window->internalWinId())) return;
         ReportErrorLine(window == window_ ? "another program destroyed the show's window; it is made anew"

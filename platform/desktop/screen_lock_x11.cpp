@@ -228,15 +228,35 @@ KeyboardMapping ReadKeyboardMapping(Display* display) {
     return mapping;
 }
 
+namespace {
+
+// The symbol in a key's column; the columns past a mapping's width hold none.
+KeySym SymbolOf(const KeyboardMapping& mapping, std::size_t key, int column) {
+    return column < mapping.symbolsPerKey ? mapping.symbols[key * mapping.symbolsPerKey + column] : NoSymbol;
+}
+
+// Another program may change the width too, which pads every key with no symbol.
+bool SameKey(const KeyboardMapping& one, const KeyboardMapping& other, std::size_t key) {
+    for (int column = 0; column < std::max(one.symbolsPerKey, other.symbolsPerKey); ++column)
+        if (SymbolOf(one, key, column) != SymbolOf(other, key, column)) return false;
+    return true;
+}
+
+}  // namespace
+
 bool PutBackKeyboardMapping(Display* display, const KeyboardMapping& mapping) {
     const KeyboardMapping now = ReadKeyboardMapping(display);
-    if (mapping.symbols.empty() || now.symbols.size() != mapping.symbols.size() || now.symbols == mapping.symbols) return false;
+    if (mapping.symbolsPerKey == 0 || now.symbolsPerKey == 0 || now.firstKey != mapping.firstKey) return false;
+    const std::size_t keys = mapping.symbols.size() / mapping.symbolsPerKey;
+    if (now.symbols.size() / now.symbolsPerKey != keys) return false;
+    std::size_t from = 0, to = keys;
+    while (from < to && SameKey(mapping, now, from)) ++from;
+    while (to > from && SameKey(mapping, now, to - 1)) --to;
+    if (from == to) return false;
     // One request for the keys from the first changed one to the last.
-    const auto first = std::mismatch(mapping.symbols.begin(), mapping.symbols.end(), now.symbols.begin()).first - mapping.symbols.begin();
-    const auto last = mapping.symbols.rend() - std::mismatch(mapping.symbols.rbegin(), mapping.symbols.rend(), now.symbols.rbegin()).first;
     const int perKey = mapping.symbolsPerKey;
-    const auto from = first / perKey, to = (last + perKey - 1) / perKey;
-    std::vector<KeySym> symbols(mapping.symbols.begin() + from * perKey, mapping.symbols.begin() + to * perKey);
+    std::vector<KeySym> symbols(mapping.symbols.begin() + static_cast<std::ptrdiff_t>(from * perKey),
+                                mapping.symbols.begin() + static_cast<std::ptrdiff_t>(to * perKey));
     XChangeKeyboardMapping(display, mapping.firstKey + static_cast<int>(from), perKey, symbols.data(), static_cast<int>(to - from));
     XFlush(display);
     return true;

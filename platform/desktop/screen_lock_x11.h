@@ -32,7 +32,7 @@ struct ScreenEvents {
     // The type of the program's own request to be shown on every desktop, which its watch of the
     // root sees too, as the toolkit (which knows no answer to it) would.
     std::uint32_t everyDesktopRequest = 0;
-    int keyboardExtension = -1;  // the event of the keyboard extension, which tells mapping changes
+    int keyboardExtension = -1;  // the event number of the keyboard extension, which tells mapping changes
 };
 
 // Every window that comes, goes or moves on the screen, every keyboard grab that ends and every
@@ -50,7 +50,7 @@ struct KeyboardMapping {
 KeyboardMapping ReadKeyboardMapping(_XDisplay* display);
 // Gives the keys whose symbols differ from mapping's their symbols again; true when any did.
 bool PutBackKeyboardMapping(_XDisplay* display, const KeyboardMapping& mapping);
-// Whether an event of the keyboard extension says the keyboard mapping changed.
+// Whether an event, the core one or the keyboard extension's, says the keyboard mapping changed.
 bool TellsKeyboardMappingChange(const ScreenEvents& events, const void* event);
 
 // The show window's shape and the windows another program creates inside it are told too.

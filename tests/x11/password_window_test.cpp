@@ -18,9 +18,18 @@ protected:
     bool PasswordEndsTheShowAfter(void (*change)(Display*, Window)) {
         StartShow();
         if (!OpenPasswordWindow()) return false;
-        change(display_, SmallWindow());
+        // Seen as it happens: the show may bring its window back before the screen is looked at.
+        const Window window = SmallWindow();
+        XSelectInput(display_, window, StructureNotifyMask);
+        change(display_, window);
         XSync(display_, False);
-        EXPECT_TRUE(WaitUntil([&] { return !DialogShown(); }, 5s)) << "the password window stays on the screen";
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                XEvent gone;
+                return XCheckWindowEvent(display_, window, StructureNotifyMask, &gone) && gone.type == UnmapNotify;
+            },
+            5s))
+            << "the password window stays on the screen";
         return TypeRightPassword();
     }
 };
