@@ -44,6 +44,7 @@ public:
         setObjectName(kKeeperName);
         if (!display_) return;
         events_ = WatchScreenWindows(display_);
+        keyboardMapping_ = ReadKeyboardMapping(display_);
         QCoreApplication::instance()->installNativeEventFilter(this);
         retry_.setInterval(kRetryInterval);
         connect(&retry_, &QTimer::timeout, this, &GrabKeeper::Hold);
@@ -67,6 +68,12 @@ public:
         AskToKeepAbove(display_, window);
     }
 
+    // A window over the show that has its keyboard input while it is open.
+    void Lend(QWidget* borrower) { borrowers_.emplace_back(borrower); }
+    void EndLoan(QWidget* borrower) {
+        std::erase_if(borrowers_, [borrower](const QPointer<QWidget>& lent) { return !lent || lent == borrower; });
+    }
+
     // Runs before the toolkit sees the event.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -78,6 +85,9 @@ public:
             TakeBack();
             return false;
         }
+        // Keys that give other symbols than when the lock began would keep the password out.
+        if (TellsKeyboardMappingChange(events_, event) && PutBackKeyboardMapping(display_, keyboardMapping_))
+            ReportErrorLine("another program changed the keyboard mapping; it is put back");
         switch (kind) {
             case XCB_GE_GENERIC: {
                 // A master or device that came or moved is taken at once.
@@ -86,8 +96,10 @@ public:
                 break;
             }
             case XCB_DESTROY_NOTIFY:
-                if (reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == own && own && window_->isVisible())
-                    QTimer::singleShot(0, this, &GrabKeeper::MakeAnew);
+                if (QWidget* gone = KeptWindow(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window))
+                    QTimer::singleShot(0, this, [this, gone = QPointer<QWidget>(gone)] {
+                        if (gone) MakeAnew(gone);
+                    });
                 break;
             case XCB_REPARENT_NOTIFY:
                 if (reinterpret_cast<xcb_reparent_notify_event_t*>(event)->window == own) TakeBack();
@@ -98,22 +110,19 @@ public:
             case XCB_KEY_PRESS:
             case XCB_KEY_RELEASE: {
                 // A key with the focus outside the program comes to the grab's window, the
-                // root: it is the show's.
+                // root, or to the show's window under the pointer: it is the show's, or the
+                // window's that it lends its input to, which gets the focus back.
                 auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-                if (key->event == key->root && window_->internalWinId()) {
-                    key->event = static_cast<xcb_window_t>(window_->internalWinId());
+                const WId to = InputWindow();
+                if ((key->event == key->root || key->event == own) && to) {
+                    key->event = static_cast<xcb_window_t>(to);
                     key->child = XCB_NONE;
+                    if (to != own && kind == XCB_KEY_PRESS) GiveInputFocus(display_, to);
                 }
                 break;
             }
             case XCB_UNMAP_NOTIFY: {
-                auto* unmap = reinterpret_cast<xcb_unmap_notify_event_t*>(event);
-                // The program unmaps a window only after hiding it: one still visible was
-                // unmapped by another program.
-                if (!sent && unmap->window == window_->internalWinId() && window_->isVisible()) {
-                    ReportErrorLine("another program took the show off the screen; it is shown again");
-                    MapWindowAgain(display_, unmap->window);
-                }
+                if (!sent) MapAgain(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
                 break;
             }
             case XCB_MAP_NOTIFY: {
@@ -182,15 +191,51 @@ private:
         if (TakeShowWindowBack(display_, own)) ReportErrorLine("another program changed the show's window; it covers the screen again");
     }
 
-    // Destroyed by another program, the show's window is made anew; the grabs, held on the root,
-    // stay meanwhile.
-    void MakeAnew() {
-        if (!window_->isVisible() || WindowExists(display_, window_->internalWinId())) return;
-        ReportErrorLine("another program destroyed the show's window; it is made anew");
-        covered_ = false;  // the new window is still coming up
-        QWindow* handle = window_->windowHandle();
-        window_->hide();
+    // The show's window and the ones over it that it waits for (it lends them its input).
+    std::vector<QWidget*> KeptWindows() const {
+        std::vector<QWidget*> kept{window_};
+        for (const QPointer<QWidget>& lent : borrowers_)
+            if (lent) kept.push_back(lent);
+        return kept;
+    }
+
+    // The one of them on screen that is this native window; none when no such window is shown.
+    QWidget* KeptWindow(std::uint64_t native) const {
+        for (QWidget* window : KeptWindows())
+            if (window->isVisible() && window->internalWinId() == native) return window;
+        return nullptr;
+    }
+
+    // The program unmaps a window only after hiding it: one of the kept windows still visible, or
+    // the frame a window manager keeps it in, was unmapped by another program. It is mapped again;
+    // the frame is the manager's to map, so the window leaves it, and its own unmapping, seen here
+    // in turn, brings it back in a new one.
+    void MapAgain(std::uint64_t unmapped) {
+        for (const QWidget* window : KeptWindows()) {
+            const WId shown = window->isVisible() ? window->internalWinId() : 0;
+            if (!shown || (shown != unmapped && TopWindowOf(display_, shown) != unmapped)) continue;
+            ReportErrorLine(window == window_ ? "another program took the show off the screen; it is shown again"
+                                              : "another program took a window of the show's off the screen; it is shown again");
+            if (shown == unmapped)
+                MapWindowAgain(display_, shown);
+            else
+                UnmapOwnWindow(display_, shown);
+            return;
+        }
+    }
+
+    // Destroyed by another program, the show's window is made anew; one over it that it waits for
+    // (the password window, a message) closes unanswered, as when cancelled, and is made anew when
+    // shown again. The grabs, held on the root, stay meanwhile.
+    void MakeAnew(QWidget* window) {
+        if (!window->isVisible() || WindowExists(display_, window->internalWinId())) return;
+        ReportErrorLine(window == window_ ? "another program destroyed the show's window; it is made anew"
+                                          : "another program destroyed a window of the show's; it is closed");
+        QWindow* handle = window->windowHandle();
+        window->hide();
         if (handle) handle->destroy();
+        if (window != window_) return;
+        covered_ = false;  // the new window is still coming up
         window_->showFullScreen();
         Hold();
     }
@@ -210,13 +255,21 @@ private:
         refused_ = !held.Both();
         refusalSaid_ = refusalSaid_ && refused_;
         if (refused_ && window_->internalWinId()) AskForScreenInput(display_, window_->internalWinId());
-        if (window_->isVisible() && !WindowExists(display_, window_->internalWinId())) return MakeAnew();
+        if (window_->isVisible() && !WindowExists(display_, window_->internalWinId())) return MakeAnew(window_);
         TakeBack();
         KeepCovering();
         if (CoversScreen(display_, window_->internalWinId())) askedFullScreen_ = false;
         coveredLooks_ = Cover() ? coveredLooks_ + 1 : 0;
         if (coveredLooks_ == kCoveredLooksToReport)
             ReportErrorLine("another program's window stays over the show; the window manager does not let the show cover it");
+    }
+
+    // The window that keys reaching the show belong to: the last one open that it lends its input
+    // to, else its own.
+    WId InputWindow() const {
+        for (auto lent = borrowers_.rbegin(); lent != borrowers_.rend(); ++lent)
+            if (*lent && (*lent)->isVisible() && (*lent)->internalWinId()) return (*lent)->internalWinId();
+        return window_->internalWinId();
     }
 
     // True when the show was covered.
@@ -237,6 +290,8 @@ private:
     bool heldToTheEnd_ = false;
     int coveredLooks_ = 0;
     std::vector<std::uint64_t> companions_;
+    std::vector<QPointer<QWidget>> borrowers_;
+    KeyboardMapping keyboardMapping_;  // as it was when the lock began
 };
 
 GrabKeeper* KeeperOf(const QWidget* window) {
@@ -306,11 +361,14 @@ void KeepOverScreenSaver(std::uint64_t window) {
 ScreenSaverInputLoan::ScreenSaverInputLoan(QWidget* owner, QWidget* borrower) {
     if (!ScreenSaverRunning(owner) || !borrower) return;
     owner_ = owner;
+    borrower_ = borrower;
     focusGiver_ = new FocusGiver(borrower);
+    KeeperOf(owner)->Lend(borrower);
 }
 
 ScreenSaverInputLoan::~ScreenSaverInputLoan() {
     delete focusGiver_;
+    if (GrabKeeper* keeper = KeeperOf(owner_)) keeper->EndLoan(borrower_);
     if (!owner_ || !owner_->isVisible() || !owner_->internalWinId()) return;
     if (_XDisplay* display = ProgramDisplay()) GiveInputFocus(display, owner_->internalWinId());
 }

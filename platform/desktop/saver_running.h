@@ -26,7 +26,9 @@ QWidget* RunningScreenSaverWindow();
 void KeepOverScreenSaver(std::uint64_t window);
 
 // Gives a window that opens over a running saver the keyboard's input (the grabs stay where they
-// are), and gives it back when it goes. Nothing happens when the owner is not running.
+// are), and gives it back when it goes. A key that reaches the saver from outside its focus
+// meanwhile (another program took the focus) goes to the window, which gets the focus back.
+// Nothing happens when the owner is not running.
 class ScreenSaverInputLoan {
 public:
     ScreenSaverInputLoan(QWidget* owner, QWidget* borrower);
@@ -36,6 +38,7 @@ public:
 
 private:
     QPointer<QWidget> owner_;
+    QPointer<QWidget> borrower_;
     QPointer<QObject> focusGiver_;
 };
 

@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 
@@ -28,18 +29,6 @@ std::vector<Window> Children(Display* display, Window window, Window* parentOut 
     }
     if (children) XFree(children);
     return result;
-}
-
-// The window under the root that holds window: itself, or a window manager's frame around it.
-Window TopOf(Display* display, Window window) {
-    const Window root = DefaultRootWindow(display);
-    for (int depth = 0; depth < 16; ++depth) {
-        Window parent = 0;
-        Children(display, window, &parent);
-        if (parent == 0 || parent == root) return window;
-        window = parent;
-    }
-    return window;
 }
 
 // The X server gives each client a range of resource ids: a window's id says which program made it.
@@ -104,6 +93,17 @@ Covering CoveringKind(Display* display, Window window) {
 
 }  // namespace
 
+std::uint64_t TopWindowOf(Display* display, std::uint64_t window) {
+    const Window root = DefaultRootWindow(display);
+    for (int depth = 0; depth < 16; ++depth) {
+        Window parent = 0;
+        Children(display, window, &parent);
+        if (parent == 0 || parent == root) return window;
+        window = parent;
+    }
+    return window;
+}
+
 HeldInput GrabScreenInput(Display* display) {
     const Window root = DefaultRootWindow(display);
     // Owner events: what falls on the program's own windows is reported to them as usual.
@@ -156,6 +156,8 @@ ScreenEvents WatchScreenWindows(Display* display) {
         events.inputExtension = -1;
     }
     if (XShapeQueryExtension(display, &event, &error)) events.shapeNotify = event + ShapeNotify;
+    int opcode = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(display, &opcode, &event, &error, &major, &minor)) events.keyboardExtension = event;
     events.everyDesktopRequest = static_cast<std::uint32_t>(XInternAtom(display, kEveryDesktopRequest, False));
     XFlush(display);
     return events;
@@ -214,6 +216,60 @@ bool TakeShowWindowBack(Display* display, std::uint64_t show) {
     return undone;
 }
 
+KeyboardMapping ReadKeyboardMapping(Display* display) {
+    KeyboardMapping mapping;
+    int last = 0;
+    XDisplayKeycodes(display, &mapping.firstKey, &last);
+    KeySym* symbols = XGetKeyboardMapping(display, static_cast<KeyCode>(mapping.firstKey), last - mapping.firstKey + 1,
+                                          &mapping.symbolsPerKey);
+    if (!symbols) return {};
+    mapping.symbols.assign(symbols, symbols + static_cast<std::size_t>(last - mapping.firstKey + 1) * mapping.symbolsPerKey);
+    XFree(symbols);
+    return mapping;
+}
+
+namespace {
+
+// The symbol in a key's column; the columns past a mapping's width hold none.
+KeySym SymbolOf(const KeyboardMapping& mapping, std::size_t key, int column) {
+    return column < mapping.symbolsPerKey ? mapping.symbols[key * mapping.symbolsPerKey + column] : NoSymbol;
+}
+
+// Another program may change the width too, which pads every key with no symbol.
+bool SameKey(const KeyboardMapping& one, const KeyboardMapping& other, std::size_t key) {
+    for (int column = 0; column < std::max(one.symbolsPerKey, other.symbolsPerKey); ++column)
+        if (SymbolOf(one, key, column) != SymbolOf(other, key, column)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool PutBackKeyboardMapping(Display* display, const KeyboardMapping& mapping) {
+    const KeyboardMapping now = ReadKeyboardMapping(display);
+    if (mapping.symbolsPerKey == 0 || now.symbolsPerKey == 0 || now.firstKey != mapping.firstKey) return false;
+    const std::size_t keys = mapping.symbols.size() / mapping.symbolsPerKey;
+    if (now.symbols.size() / now.symbolsPerKey != keys) return false;
+    std::size_t from = 0, to = keys;
+    while (from < to && SameKey(mapping, now, from)) ++from;
+    while (to > from && SameKey(mapping, now, to - 1)) --to;
+    if (from == to) return false;
+    // One request for the keys from the first changed one to the last.
+    const int perKey = mapping.symbolsPerKey;
+    std::vector<KeySym> symbols(mapping.symbols.begin() + static_cast<std::ptrdiff_t>(from * perKey),
+                                mapping.symbols.begin() + static_cast<std::ptrdiff_t>(to * perKey));
+    XChangeKeyboardMapping(display, mapping.firstKey + static_cast<int>(from), perKey, symbols.data(), static_cast<int>(to - from));
+    XFlush(display);
+    return true;
+}
+
+bool TellsKeyboardMappingChange(const ScreenEvents& events, const void* event) {
+    const auto* bytes = static_cast<const unsigned char*>(event);
+    const int kind = bytes[0] & 0x7F;
+    if (kind == MappingNotify) return reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request == MappingKeyboard;
+    return events.keyboardExtension != -1 && kind == events.keyboardExtension &&
+           (bytes[1] == XkbNewKeyboardNotify || bytes[1] == XkbMapNotify);
+}
+
 bool CoversScreen(Display* display, std::uint64_t window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
@@ -231,6 +287,11 @@ bool WindowExists(Display* display, std::uint64_t window) {
 
 void MapWindowAgain(Display* display, std::uint64_t window) {
     XMapRaised(display, window);
+    XFlush(display);
+}
+
+void UnmapOwnWindow(Display* display, std::uint64_t window) {
+    XUnmapWindow(display, window);
     XFlush(display);
 }
 
@@ -302,11 +363,11 @@ void AskToShowOnEveryDesktop(Display* display, std::uint64_t window) {
 
 bool CoverOtherWindows(Display* display, std::uint64_t show, const std::vector<std::uint64_t>& own) {
     const std::vector<Window> stack = Children(display, DefaultRootWindow(display));
-    const Window showTop = TopOf(display, show);
+    const Window showTop = TopWindowOf(display, show);
     const auto showAt = std::find(stack.begin(), stack.end(), showTop);
     if (showAt == stack.end()) return false;
     std::vector<std::pair<Window, Window>> ownTops;  // (top, window)
-    for (std::uint64_t window : own) ownTops.emplace_back(TopOf(display, window), window);
+    for (std::uint64_t window : own) ownTops.emplace_back(TopWindowOf(display, window), window);
     bool covered = false, managedOver = false;
     for (auto top = showAt + 1; top != stack.end(); ++top) {
         if (std::any_of(ownTops.begin(), ownTops.end(), [top](const auto& pair) { return pair.first == *top; })) continue;

@@ -32,6 +32,7 @@ struct ScreenEvents {
     // The type of the program's own request to be shown on every desktop, which its watch of the
     // root sees too, as the toolkit (which knows no answer to it) would.
     std::uint32_t everyDesktopRequest = 0;
+    int keyboardExtension = -1;  // the event number of the keyboard extension, which tells mapping changes
 };
 
 // Every window that comes, goes or moves on the screen, every keyboard grab that ends and every
@@ -39,6 +40,18 @@ struct ScreenEvents {
 ScreenEvents WatchScreenWindows(_XDisplay* display);
 // The XInput 2 event that says masters or devices came, went or moved.
 constexpr int kInputHierarchyEvent = 11;
+
+// The server's keyboard mapping: the symbols of each key, which any client may change.
+struct KeyboardMapping {
+    int firstKey = 0;
+    int symbolsPerKey = 0;
+    std::vector<unsigned long> symbols;
+};
+KeyboardMapping ReadKeyboardMapping(_XDisplay* display);
+// Gives the keys whose symbols differ from mapping's their symbols again; true when any did.
+bool PutBackKeyboardMapping(_XDisplay* display, const KeyboardMapping& mapping);
+// Whether an event, the core one or the keyboard extension's, says the keyboard mapping changed.
+bool TellsKeyboardMappingChange(const ScreenEvents& events, const void* event);
 
 // The show window's shape and the windows another program creates inside it are told too.
 void WatchShowWindow(_XDisplay* display, std::uint64_t window);
@@ -52,7 +65,12 @@ bool CoversScreen(_XDisplay* display, std::uint64_t window);
 // Whether the window still exists.
 bool WindowExists(_XDisplay* display, std::uint64_t window);
 
+// The window under the root that holds window: itself, or a window manager's frame around it.
+std::uint64_t TopWindowOf(_XDisplay* display, std::uint64_t window);
 void MapWindowAgain(_XDisplay* display, std::uint64_t window);
+// A window manager maps the frame it keeps a window in, no other program: a window taken out of
+// sight with its frame is unmapped, which has the manager let the frame go, and mapped again.
+void UnmapOwnWindow(_XDisplay* display, std::uint64_t window);
 // Places and sizes a window on the screen directly under the root as asked, whoever changed it;
 // false, and nothing done, when it is not on the screen or lies in a window manager's frame: the
 // manager places it then.

@@ -18,22 +18,32 @@ protected:
     bool PasswordEndsTheShowAfter(void (*change)(Display*, Window)) {
         StartShow();
         if (!OpenPasswordWindow()) return false;
-        change(display_, SmallWindow());
+        // Seen as it happens: the show may bring its window back before the screen is looked at.
+        const Window window = SmallWindow();
+        XSelectInput(display_, window, StructureNotifyMask);
+        change(display_, window);
         XSync(display_, False);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                XEvent gone;
+                return XCheckWindowEvent(display_, window, StructureNotifyMask, &gone) && gone.type == UnmapNotify;
+            },
+            5s))
+            << "the password window stays on the screen";
         return TypeRightPassword();
     }
 };
 
-// Another program unmaps the password window as soon as it is on the screen. It shows that the
-// show, which maps again only its full-screen window, leaves its password window off the screen
-// and waits for it: no key brings another, and the user is locked out for as long as the show runs.
-TEST_P(PasswordWindowChanged, DISABLED_AnUnmappedPasswordWindowStillTakesThePassword) {
+// Another program unmaps the password window (under a window manager, the frame it lies in) as
+// soon as it is on the screen: the show, which waits for its answer, brings it back, or the user
+// would be locked out for as long as the show runs.
+TEST_P(PasswordWindowChanged, AnUnmappedPasswordWindowStillTakesThePassword) {
     EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) { XUnmapWindow(display, window); }));
 }
 
 // As above, the password window destroyed (under a window manager, with the frame it lies in):
-// the show still waits for the answer of a window that is gone.
-TEST_P(PasswordWindowChanged, DISABLED_ADestroyedPasswordWindowStillTakesThePassword) {
+// the show waits no longer for the answer of a window that is gone, and the next key opens another.
+TEST_P(PasswordWindowChanged, ADestroyedPasswordWindowStillTakesThePassword) {
     EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) { XDestroyWindow(display, window); }));
 }
 
@@ -58,10 +68,10 @@ TEST_P(PasswordWindowChanged, DISABLED_AnUnmappedMessageLeavesThePasswordToBeGiv
 }
 
 // Another program gives the keyboard's focus to a window of its own, as fast as it can, while the
-// user types the password. It shows that a key with the focus outside the show goes to the show's
-// full-screen window, which the open password window keeps from input: with no window manager that
-// gives the focus back, the password never arrives.
-TEST_P(PasswordWindowChanged, DISABLED_TheFocusTakenByAnotherProgramLetsThePasswordIn) {
+// user types the password: a key with the focus outside the show, which would come to the show's
+// full-screen window that the open password window keeps from input, still reaches the password
+// window, also with no window manager that gives the focus back.
+TEST_P(PasswordWindowChanged, TheFocusTakenByAnotherProgramLetsThePasswordIn) {
     StartShow();
     ASSERT_TRUE(OpenPasswordWindow());
     std::atomic<bool> stop = false;
@@ -87,9 +97,10 @@ TEST_P(PasswordWindowChanged, DISABLED_TheFocusTakenByAnotherProgramLetsThePassw
 
 // Another program gives the keys of the password's letters the symbol of another letter (the
 // server's keyboard mapping is any client's to change, and the change stays after that program has
-// gone); the user presses the same keys as before. It shows that the show reads the keys through the
-// mapping as it is now: the password is never right, and the user is locked out for good.
-TEST_P(ScreenLock, DISABLED_TheKeyboardMappingChangedByAnotherProgramLetsThePasswordIn) {
+// gone); the user presses the same keys as before. The show reads the keys through the mapping as
+// it is now: unless the mapping comes back, the password is never right, and the user is locked out
+// for good.
+TEST_P(ScreenLock, TheKeyboardMappingChangedByAnotherProgramLetsThePasswordIn) {
     StartShow();
     std::vector<KeyCode> keys;
     for (const char* name : {"s", "e", "c", "r", "e", "t", "Return"}) keys.push_back(XKeysymToKeycode(display_, XStringToKeysym(name)));
