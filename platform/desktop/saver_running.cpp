@@ -82,7 +82,7 @@ public:
         const int kind = event->response_type & ~0x80;
         const WId own = window_->internalWinId();
         if (kind == events_.shapeNotify && events_.shapeNotify != -1) {
-            TakeBack();
+            TakeBack(window_);
             return false;
         }
         // Keys that give other symbols than when the lock began would keep the password out.
@@ -102,10 +102,11 @@ public:
                     });
                 break;
             case XCB_REPARENT_NOTIFY:
-                if (reinterpret_cast<xcb_reparent_notify_event_t*>(event)->window == own) TakeBack();
+                // The window itself or, under a window manager, the frame it lies in.
+                for (QWidget* kept : KeptWindows()) TakeBack(kept);
                 break;
             case XCB_CREATE_NOTIFY:
-                if (reinterpret_cast<xcb_create_notify_event_t*>(event)->parent == own) TakeBack();
+                if (reinterpret_cast<xcb_create_notify_event_t*>(event)->parent == own) TakeBack(window_);
                 break;
             case XCB_KEY_PRESS:
             case XCB_KEY_RELEASE: {
@@ -131,7 +132,7 @@ public:
                     AskToShowOnEveryDesktop(display_, own);
                     WatchShowWindow(display_, own);
                 }
-                if (map->event == own) TakeBack();
+                if (map->event == own) TakeBack(window_);
                 Cover();
                 break;
             }
@@ -184,11 +185,12 @@ private:
     }
 
     // Put into another program's window, shaped or given windows of another program's, the show
-    // covers the screen again.
-    void TakeBack() {
-        const WId own = window_->internalWinId();
-        if (!own || !window_->isVisible()) return;
-        if (TakeShowWindowBack(display_, own)) ReportErrorLine("another program changed the show's window; it covers the screen again");
+    // covers the screen again; a window over it that it waits for comes back on the screen.
+    void TakeBack(QWidget* window) {
+        const WId own = window->internalWinId();
+        if (!own || !window->isVisible() || !TakeShowWindowBack(display_, own)) return;
+        ReportErrorLine(window == window_ ? "another program changed the show's window; it covers the screen again"
+                                          : "another program changed a window of the show's; it is shown again");
     }
 
     // The show's window and the ones over it that it waits for (it lends them its input).
@@ -256,7 +258,7 @@ private:
         refusalSaid_ = refusalSaid_ && refused_;
         if (refused_ && window_->internalWinId()) AskForScreenInput(display_, window_->internalWinId());
         if (window_->isVisible() && !WindowExists(display_, window_->internalWinId())) return MakeAnew(window_);
-        TakeBack();
+        TakeBack(window_);
         KeepCovering();
         if (CoversScreen(display_, window_->internalWinId())) askedFullScreen_ = false;
         coveredLooks_ = Cover() ? coveredLooks_ + 1 : 0;

@@ -47,18 +47,18 @@ TEST_P(PasswordWindowChanged, ADestroyedPasswordWindowStillTakesThePassword) {
     EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) { XDestroyWindow(display, window); }));
 }
 
-// As above, the password window put into a window of another program's that is not mapped:
-// the show takes back only its full-screen window.
-TEST_P(PasswordWindowChanged, DISABLED_APasswordWindowPutIntoAnotherProgramsWindowStillTakesThePassword) {
+// As above, the password window put into a window of another program's that is not mapped: the
+// show puts it back under the root, where it is seen and takes the password.
+TEST_P(PasswordWindowChanged, APasswordWindowPutIntoAnotherProgramsWindowStillTakesThePassword) {
     EXPECT_TRUE(PasswordEndsTheShowAfter([](Display* display, Window window) {
         const Window hidden = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
         XReparentWindow(display, window, hidden, 0, 0);
     }));
 }
 
-// As above for a message over the show (a damaged picture's), unmapped: the show waits for its
-// answer, and no key asks for the password.
-TEST_P(PasswordWindowChanged, DISABLED_AnUnmappedMessageLeavesThePasswordToBeGiven) {
+// As above for a message over the show (a damaged picture's), unmapped: the show, which waits for
+// its answer, shows it again, and once it is answered the password is asked.
+TEST_P(PasswordWindowChanged, AnUnmappedMessageLeavesThePasswordToBeGiven) {
     temp.Write("a2.bmp", "not a picture");
     StartShowOnly();
     ASSERT_TRUE(WaitUntil([&] { return DialogShown(); }, 30s)) << "the damaged picture's message";
