@@ -60,7 +60,9 @@ int CloseConnectionsOf(Display* display, pid_t pid) {
     int closed = 0;
     for (long i = 0; i < count; ++i) {
         if (XResGetClientIdType(&values[i]) != XRES_CLIENT_ID_PID || XResGetClientPid(&values[i]) != pid) continue;
-        XKillClient(display, values[i].spec.client | 1);
+        // Xlib's default GC, the client's first resource after its base.
+        const auto& [owner, length, value] = values[i];
+        XKillClient(display, owner.client | 1);
         ++closed;
     }
     XResClientIdsDestroy(count, values);
